@@ -19,7 +19,8 @@ std::filesystem::path utf8_to_path(std::string_view text);
 
 // Windows-1252 to UTF-8; the five undefined bytes map to their C1 code points, never an error.
 std::string gf_ansiToUtf8(std::string_view text);
-// True when the bytes are valid UTF-8 (shortest forms, no surrogates, nothing above U+10FFFF).
+// True when the bytes are valid UTF-8 (shortest forms, nothing above U+10FFFF). The encoded UTF-16
+// surrogates (ED A0-BF ..) pass, as the charset detection of outside files has always judged them.
 bool gf_isValidUtf8(std::string_view bytes);
 // The first n bytes of UTF-8 text, shortened so that no character is cut.
 std::string gf_utf8Prefix(std::string_view text, std::size_t n);
