@@ -1,84 +1,102 @@
 #pragma once
-// The way of a live aircraft in the air from where it is to its next sample: two circular arcs (a
-// piece that does not turn is straight) that leave along its heading, pass through the sample and
-// arrive there along a chosen heading. The nose follows the tangent of the way, so it always points
-// along the track flown, and the bank is that of the arc. Main worker only.
+// The way of a live aircraft in the air: from where it is along its track, its curvature changing
+// evenly between knots (a knot at each coming sample the way was laid through), then rolling out to
+// straight. The curvature never jumps, so the bank of the turn flown rolls in and out rather than
+// changing at once. The nose follows the tangent of the way, so it always points along the track
+// flown. The leg is the stretch to the next sample; the way goes on beyond it, as flown when the
+// aircraft is early. Main worker only.
 
 #include <array>
+#include <cstddef>
 #include <limits>
+#include <span>
 
 #include "foundation/lalo.h"
 
 namespace mrw {
 
-// A piece of constant curvature, in metres east and north of the way's origin; headings in radians
-// clockwise from north, curvature in 1/m (positive: turning right). The start heading's sine and
-// cosine are kept with it: the aircraft's point on the arc needs them every tick.
-struct AirArc {
-    AirArc() = default;
-    AirArc(double eastM, double northM, double heading, double curvatureInvM, double length);
+// A piece whose curvature changes evenly, in metres east and north of the way's origin; headings in
+// radians clockwise from north, curvature in 1/m (positive: turning right). The start heading's sine
+// and cosine are kept with it: the aircraft's point on the piece needs them every tick.
+struct AirPiece {
+    AirPiece() = default;
+    AirPiece(double eastM, double northM, double heading, double curvatureInvM, double slopeInvM2,
+             double length);
 
     double startEastM = 0.0;
     double startNorthM = 0.0;
     double startHeading = 0.0;
     double startSin = 0.0;
     double startCos = 1.0;
-    double curvature = 0.0;
+    double curvature = 0.0;  // at the start
+    double slope = 0.0;      // the change of curvature per metre
     double lengthM = 0.0;
+
+    double curvatureAt(double alongM) const { return curvature + slope * alongM; }
+    double headingAt(double alongM) const { return startHeading + alongM * (curvature + slope * alongM / 2); }
+};
+
+// The knots of a way: the distance along it (the first at 0) and the curvature there.
+struct AirKnot {
+    double alongM = 0.0;
+    double curvature = 0.0;
 };
 
 class AirPath {
   public:
-    // The way from `from`, heading `headingRad`, to `to`, arriving along `arrivalRad`; none when no
-    // two arcs join them (the arrival heading turned half round from the way there, for instance).
-    static AirPath between(Lalo from, double headingRad, Lalo to, double arrivalRad);
+    // The most knots a way is laid through.
+    static constexpr std::size_t kMostKnots = 9;
 
-    // The way from `from`, heading `headingRad`, along one arc of the curvature and length.
-    static AirPath turning(Lalo from, double headingRad, double curvature, double lengthM);
+    // The way from `from` along `headingRad` through the knots (at least one; the first at 0, the
+    // others farther on each), its leg `legM` long; beyond the last knot the curvature changes by
+    // at most `rollOutSlope` per metre to none, and the way goes on straight.
+    static AirPath through(Lalo from, double headingRad, std::span<const AirKnot> knots, double legM,
+                           double rollOutSlope);
 
     bool exists() const { return m_exists; }
     void clear() { *this = AirPath{}; }
-    double lengthM() const { return m_arcs[0].lengthM + m_arcs[1].lengthM; }
-    // The largest curvature on the way (1/m), 0 when it is straight.
+    // The leg: the way to the next sample.
+    double lengthM() const { return m_legM; }
+    // The largest curvature on the leg (1/m), and the largest change of curvature per metre there.
     double sharpestCurvature() const;
-    // The point and heading at a distance along the way; beyond its end the way goes on straight.
+    double steepestSlope() const;
+    // The point and heading at a distance along the way.
     void positionAt(double metres, Lalo& position, double& headingRad) const;
     // Moves the aircraft `metres` on along the way from where it is (flownM): its new position, the
     // track there, and how far the track turned on the step (radians, positive right). It gives what
-    // positionAt gives, but steps each arc by turning the direction of flight through the arc's angle
-    // rather than taking sines and cosines of the heading: a tick moves every aircraft in the air.
+    // positionAt gives, but steps by turning the direction of flight through the step's angle rather
+    // than taking sines and cosines of the heading: a tick moves every aircraft in the air.
     void advance(double metres, Lalo& position, double& trackRad, double& turnedRad);
-
-    // The angle (radians) of a coordinated bank whose tangent is `tanBank`: worked out
-    // again only when that changes by more than a millionth, which along an arc flown at a steady
-    // pace it does not.
-    double coordinatedBank(double tanBank);
 
     double flownM = 0.0;   // how far along the way the aircraft is
     double stepM = 0.0;    // how far it moves per tick
     double crabRad = 0.0;  // the angle the nose is to hold off the way on this leg (into the wind)
 
   private:
-    // The arc at a distance along the way, and the distance along that arc (its end at most).
-    const AirArc& arcAt(double metres, double& alongM) const;
-    // Puts the aircraft at the start of arc m_arc, or at the way's end when no arc is left.
-    void enterArc(std::size_t arc);
+    // Pieces between the knots, the roll-out and the straight beyond.
+    static constexpr std::size_t kMostPieces = kMostKnots + 1;
+
+    // The piece at a distance along the way, and the distance along that piece.
+    const AirPiece& pieceAt(double metres, double& alongM) const;
+    // Appends a piece from the end of the last one (its start worked out from that piece).
+    void append(double curvature, double slope, double lengthM);
+    // Puts the aircraft at the start of piece m_piece.
+    void enterPiece(std::size_t piece);
 
     Lalo m_origin;
     double m_metresPerDegreeEast = 111120.0;  // at the origin's latitude (a minute is a mile)
-    std::array<AirArc, 2> m_arcs{};
+    std::array<AirPiece, kMostPieces> m_pieces{};
+    std::size_t m_pieceCount = 0;  // the last one goes on straight without end
+    double m_legM = 0.0;
     bool m_exists = false;
-    // Where advance has brought the aircraft: the arc (2 beyond the end, straight on), how far along
-    // it, the point in metres east and north of the origin and the direction of flight there.
-    std::size_t m_arc = 0;
+    // Where advance has brought the aircraft: the piece, how far along it, the point in metres east
+    // and north of the origin and the direction of flight there.
+    std::size_t m_piece = 0;
     double m_alongM = 0.0;
-    double m_heading = 0.0;  // at the start of the arc, or along the straight beyond the end
     double m_eastM = 0.0;
     double m_northM = 0.0;
-    double m_dirEast = 0.0;                                       // sine of the track
-    double m_dirNorth = 1.0;                                      // cosine of the track
-    double m_tanBank = std::numeric_limits<double>::quiet_NaN();  // of the last coordinatedBank
-    double m_bank = 0.0;
+    double m_dirEast = 0.0;   // sine of the track
+    double m_dirNorth = 1.0;  // cosine of the track
 };
 
 }  // namespace mrw

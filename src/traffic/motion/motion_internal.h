@@ -16,5 +16,8 @@ void gf_writeSpoilersThrottle(std::uint32_t objectId, double spoilersPercent, do
 // flown: fastestKt, or slower where a turn on the way would need more bank or turn rate than the
 // aircraft has.
 double gf_planAirPath(LiveAc& ac, double fastestKt);
+// Lays the way of the leg flown now anew from where the aircraft is, to the leg's sample (the front)
+// and those after it: a new sample shows the way ahead sooner than the leg's end would.
+void gf_replanAirLeg(LiveAc& ac);
 
 }  // namespace mrw

@@ -61,6 +61,10 @@ inline Lalo gf_lalo(const SimPosition& position) {
 // Within kSamePositionDeg in both latitude and longitude.
 bool gf_samePosition(Lalo a, Lalo b);
 
+// The direction the aircraft moves in the air: its nose less its crab into the wind.
+inline double gf_airTrackRad(const LiveAc& ac) {
+    return gf_wrap2pi(ac.simPosition.heading - ac.crabRad);
+}
 // The speed over the ground (m/s) flown in the aircraft's last tick.
 double gf_stepSpeedMps(const LiveAc& ac);
 // The direction of the aircraft's straight step per tick (radians), kept for the step in

@@ -267,12 +267,16 @@ void LiveAc::decodeExisting(PositionSample& sample) {
                 if (landingRoll && last.airborne && sample.airborne) {
                     lf_touchAndGo(*this);
                 } else if (phase == FlightPhase::Taxi &&
-                           (sample.airborne || (sample.groundSpeedKt >= 43 && last.groundSpeedKt >= 43))) {
+                           (sample.airborne ||
+                            (!landingRoll && sample.groundSpeedKt >= 43 && last.groundSpeedKt >= 43))) {
+                    // Fast samples on the ground during the landing roll are the roll-out of an
+                    // aircraft that touched down before its samples did, not a take-off.
                     startTakeOffRoll();
                 }
             }
         }
         samples.push_back(sample);
+        gf_replanAirLeg(*this);
         if (samples.size() == 2 && samples[0].stationary && samples[1].stationary) {
             samples[0].dueTick = g_engineTick.load() + 1;
             samples[0].groundSpeedKt = samples[1].groundSpeedKt;

@@ -175,11 +175,17 @@ void LiveAc::extrapolateSample(std::int32_t count) {
         s.groundSpeedKt = std::max(0.95 * s.groundSpeedKt, 1.0);
     }
     if (s.groundSpeedKt > 0) {
-        const Lalo ahead = gf_destinationPoint(gf_lalo(s), simPosition.heading,
-                                               secs * 100 * s.groundSpeedKt * kFeetPerNm / kTicksPerHour);
-        s.stationary = gf_samePosition(gf_lalo(s), ahead);
+        // In the air it goes on straight ahead from where the aircraft is (its way passes near its
+        // samples, not always through them) along the direction flown, which is then its track.
+        const bool inAir = !onGroundInSim;
+        const Lalo from = inAir ? gf_lalo(simPosition) : gf_lalo(s);
+        const double direction = inAir ? gf_airTrackRad(*this) : simPosition.heading;
+        const Lalo ahead =
+            gf_destinationPoint(from, direction, secs * 100 * s.groundSpeedKt * kFeetPerNm / kTicksPerHour);
+        s.stationary = gf_samePosition(from, ahead);
         s.lat = ahead.latitude;
         s.lon = ahead.longitude;
+        if (inAir) s.trackDeg = direction * kDegPerRad;
         if (approaching && flareStage == 0) {
             s.verticalRateFpm = -667;
             s.altitudeFt -= secs * 10.005;

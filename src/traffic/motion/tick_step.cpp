@@ -124,10 +124,12 @@ void lf_turnInAir(LiveAc& ac) {
         pos.heading = gf_wrap2pi(pos.heading + ac.headingRate);
         return;
     }
-    // Slowing down, the aircraft levels its wings at once to the bank of its fastest turn.
+    // Slowing down, the aircraft rolls towards the bank of its fastest turn, and turns no faster.
     const double steepest = std::atan(speed * ac.turnRatePerTick / kSecondsPerTick / kGravityMps2);
-    pos.bank = std::clamp(pos.bank, -steepest, steepest);
-    pos.heading = gf_wrap2pi(pos.heading + kGravityMps2 * std::tan(-pos.bank) / speed * kSecondsPerTick);
+    const double roll = maxBankRatePerTick(ac.category);
+    ac.bankStep = std::clamp(std::clamp(ac.bankStep, -steepest - pos.bank, steepest - pos.bank), -roll, roll);
+    const double bank = std::clamp(pos.bank, -steepest, steepest);
+    pos.heading = gf_wrap2pi(pos.heading + kGravityMps2 * std::tan(-bank) / speed * kSecondsPerTick);
 }
 
 // Along the way laid for the leg: the bank that of the turn just flown (coordinated), the heading
@@ -148,8 +150,13 @@ void lf_flyAirPath(LiveAc& ac) {
     ac.crabRad +=
         std::clamp(crab - ac.crabRad, std::min(-rate - trackTurn, 0.0), std::max(rate - trackTurn, 0.0));
     pos.heading = gf_wrap2pi(track + ac.crabRad);
-    pos.bank =
-        -path.coordinatedBank(path.stepM / kSecondsPerTick * trackTurn / kSecondsPerTick / kGravityMps2);
+    // The way's curvature changes no faster than the aircraft rolls; the roll is held to its rate all
+    // the same, as the speed changes too.
+    const double coordinated =
+        -std::atan(path.stepM / kSecondsPerTick * trackTurn / kSecondsPerTick / kGravityMps2);
+    const double roll = maxBankRatePerTick(ac.category);
+    const double largest = maxBankRad(ac.category);
+    pos.bank = std::clamp(pos.bank + std::clamp(coordinated - pos.bank, -roll, roll), -largest, largest);
     ac.bankStep = 0;
     ac.headingRate = 0;
 }

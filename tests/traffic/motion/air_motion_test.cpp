@@ -168,10 +168,13 @@ TEST_F(AirMotion, TheBankLeansIntoTheTurnThatIsFlown) {
             ++g_engineTick;
         }
         // A turn of 3 degrees a second at 160 kt is flown with about 14 degrees of bank, into the turn
-        // (a turn to the right banks to the right, negative).
+        // (a turn to the right banks to the right, negative). Rolled in at its roll rate, the aircraft
+        // is behind the samples' turn, and turns at least as hard to catch up with it.
         const double coordinated =
             std::atan(speedKt / 3600 * kMetresPerNm * turnDegPerS * kRadPerDeg / 9.80665);
-        EXPECT_NEAR(ac.simPosition.bank, -coordinated, 5 * kRadPerDeg);
+        EXPECT_GT(-ac.simPosition.bank * coordinated, 0) << "banked into the turn";
+        EXPECT_GT(std::fabs(ac.simPosition.bank), std::fabs(coordinated) - 5 * kRadPerDeg);
+        EXPECT_LE(std::fabs(ac.simPosition.bank), maxBankRad(AcCategory::Large));
         const double turned = gf_wrapPi(ac.simPosition.heading - startHeading) * kDegPerRad;
         EXPECT_GT(turned * turnDegPerS, 0) << "turned " << turned;
     }
@@ -216,38 +219,44 @@ TEST_F(AirMotion, AHoveringHelicopterLevelsItsBankAtItsRollRate) {
 }
 
 // Flies the aircraft to the tick before its target falls due; every tick its nose points along the
-// track flown, it turns no faster than its turn rate and banks no more than its category allows, in
-// the coordinated bank of the turn.
-void lf_flyLegWatchingTheNose(LiveAc& ac) {
+// track flown, it turns no faster than its turn rate, banks no more than its category allows, in the
+// coordinated bank of the turn, and rolls no faster than its category may. Returns how near it came
+// to the target (metres).
+double lf_flyLegWatchingTheNose(LiveAc& ac) {
     ac.nextPosMain();
-    const std::int32_t due = ac.samples.front().dueTick;
+    const PositionSample target = ac.samples.front();
+    double closestM = 1e9;
+    const std::int32_t due = target.dueTick;
     while (g_engineTick + 1 < due) {
         ++g_engineTick;
         const SimPosition before = ac.simPosition;
         test::gf_updateActive(ac);
         const SimPosition& p = ac.simPosition;
+        closestM = std::min(closestM, gf_distanceNm(gf_lalo(p), gf_lalo(target)) * kMetresPerNm);
         const double track = gf_bearingRad(gf_lalo(before), gf_lalo(p));
-        ASSERT_LT(std::fabs(gf_wrapPi(track - p.heading)), 0.5 * kRadPerDeg) << "tick " << g_engineTick;
+        EXPECT_LT(std::fabs(gf_wrapPi(track - p.heading)), 0.5 * kRadPerDeg) << "tick " << g_engineTick;
         const double turn = gf_wrapPi(p.heading - before.heading);
-        ASSERT_LE(std::fabs(turn), ac.turnRatePerTick + 1e-12) << "tick " << g_engineTick;
-        ASSERT_LE(std::fabs(p.bank), maxBankRad(ac.category)) << "tick " << g_engineTick;
+        EXPECT_LE(std::fabs(turn), ac.turnRatePerTick + 1e-12) << "tick " << g_engineTick;
+        EXPECT_LE(std::fabs(p.bank), maxBankRad(ac.category)) << "tick " << g_engineTick;
+        EXPECT_LE(std::fabs(p.bank - before.bank), maxBankRatePerTick(ac.category) + 1e-12)
+            << "tick " << g_engineTick;
         const double mps = gf_distanceNm(gf_lalo(before), gf_lalo(p)) * kMetresPerNm / kSecondsPerTick;
-        ASSERT_NEAR(p.bank, -std::atan(mps * turn / kSecondsPerTick / 9.80665), 0.5 * kRadPerDeg);
+        EXPECT_NEAR(p.bank, -std::atan(mps * turn / kSecondsPerTick / 9.80665), 0.5 * kRadPerDeg)
+            << "tick " << g_engineTick;
+        if (::testing::Test::HasFailure()) break;
     }
+    return closestM;
 }
 
-TEST_F(AirMotion, AtACornerTheNoseFollowsTheTrackAndTheWayEndsAtTheSampleWhenTheTurnAllows) {
+TEST_F(AirMotion, AtACornerTheNoseFollowsTheTrackAndTheAircraftTurnsTowardsTheSample) {
     const struct {
         AcCategory category;
         double cornerDeg, metres;
-        bool reachesTheSample;
     } cases[] = {
-        {AcCategory::Large, 10, 2000, true},   // a gentle turn at the leg's pace
-        {AcCategory::Light, 60, 800, true},    // within 40 degrees of bank, a little slower
-        {AcCategory::Light, 120, 800, false},  // too sharp for its bank at 100 kt
-        {AcCategory::Rotorcraft, 60, 800, true},
-        {AcCategory::Rotorcraft, 120, 800, false},  // too sharp for its turn rate at 100 kt
-        {AcCategory::Heavy, 90, 2000, false},
+        {AcCategory::Large, 10, 2000},                                     // a gentle turn at the leg's pace
+        {AcCategory::Light, 60, 800},      {AcCategory::Light, 120, 800},  // too sharp for its bank and roll
+                                                                           // at 100 kt
+        {AcCategory::Rotorcraft, 60, 800}, {AcCategory::Rotorcraft, 120, 800}, {AcCategory::Heavy, 90, 2000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.category) << ", " << c.cornerDeg << " deg");
@@ -260,21 +269,11 @@ TEST_F(AirMotion, AtACornerTheNoseFollowsTheTrackAndTheWayEndsAtTheSampleWhenThe
             static_cast<std::int32_t>(c.metres / kMetresPerNm * kTicksPerHour / speedKt);
         const PositionSample s1 = gf_sampleAt(s0, c.cornerDeg, c.metres, now + ticks, speedKt, 5000);
         ac.samples = {s0, s1, gf_sampleAt(s1, c.cornerDeg, c.metres, now + 2 * ticks, speedKt, 5000)};
-        lf_flyLegWatchingTheNose(ac);
-        // The last tick of the leg: at the end of its way.
-        ++g_engineTick;
-        test::gf_updateActive(ac);
-        const double missM = gf_distanceNm(gf_lalo(ac.simPosition), gf_lalo(s1)) * kMetresPerNm;
-        if (c.reachesTheSample) {
-            EXPECT_LT(missM, 0.5);
-        } else {
-            // It turned towards the sample as hard as it may, so it misses it by less than its turn
-            // diameter at the leg's fastest pace (the sample lies ahead of the hardest turn).
-            const double mps = 1.25 * speedKt * kMetresPerNm / 3600;
-            const double radius = std::max(mps * mps / 9.80665 / std::tan(maxBankRad(c.category)),
-                                           mps * kSecondsPerTick / ac.turnRatePerTick);
-            EXPECT_GT(missM, 1);
-            EXPECT_LT(missM, 2 * radius);
+        const double closestM = lf_flyLegWatchingTheNose(ac);
+        const double turnedDeg = gf_wrapPi(ac.simPosition.heading) * kDegPerRad;
+        EXPECT_GT(turnedDeg, c.cornerDeg / 2) << "turned towards the sample";
+        if (c.cornerDeg <= 10) {
+            EXPECT_LT(closestM, 50);
         }
     }
 }

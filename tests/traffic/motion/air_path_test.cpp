@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "foundation/geometry.h"
 #include "traffic/motion/motion_math.h"
@@ -12,105 +13,81 @@ namespace {
 
 const Lalo kFrom{34.2, -118.4};
 
-Lalo lf_offset(double bearingDeg, double metres) {
-    return gf_destinationPoint(kFrom, bearingDeg * kRadPerDeg, metres / kMetresPerNm * kFeetPerNm);
-}
-
 double lf_metresBetween(Lalo a, Lalo b) {
     return gf_distanceNm(a, b) * kMetresPerNm;
 }
 
-// Walks a way in 1 m steps: it starts at its origin along the start heading, its nose turns by no
-// more than the sharpest curvature allows per metre and each step goes along the nose, and it ends
-// at the end point along the arrival heading.
-void lf_expectSmoothWay(const AirPath& path, double startDeg, Lalo end, double arrivalDeg) {
-    ASSERT_TRUE(path.exists());
-    Lalo at;
-    double heading = 0;
-    path.positionAt(0, at, heading);
-    EXPECT_LT(lf_metresBetween(at, kFrom), 0.01);
-    EXPECT_NEAR(gf_wrapPi(heading - startDeg * kRadPerDeg), 0, 1e-9);
-    const double k = path.sharpestCurvature();
-    for (double m = 1; m <= path.lengthM(); m += 1) {
-        Lalo next;
-        double nextHeading = 0;
-        path.positionAt(m, next, nextHeading);
-        ASSERT_LE(std::fabs(gf_wrapPi(nextHeading - heading)), k * 1 + 1e-9) << "at " << m << " m";
-        const double track = gf_bearingRad(at, next);
-        ASSERT_LT(std::fabs(gf_wrapPi(track - heading - gf_wrapPi(nextHeading - heading) / 2)), 0.01)
-            << "at " << m << " m";
-        ASSERT_NEAR(lf_metresBetween(at, next), 1, 0.01) << "at " << m << " m";
-        at = next;
-        heading = nextHeading;
-    }
-    path.positionAt(path.lengthM(), at, heading);
-    EXPECT_LT(lf_metresBetween(at, end), 0.01);
-    EXPECT_NEAR(gf_wrapPi(heading - arrivalDeg * kRadPerDeg), 0, 1e-6);
+Lalo lf_offset(double bearingDeg, double metres) {
+    return gf_destinationPoint(kFrom, bearingDeg * kRadPerDeg, metres / kMetresPerNm * kFeetPerNm);
 }
 
-TEST(AirPath, LeavesAlongTheHeadingAndArrivesAlongTheArrivalHeading) {
-    const struct {
-        const char* what;
-        double bearingDeg, metres, headingDeg, arrivalDeg;
-    } cases[] = {
-        {"straight ahead", 30, 1000, 30, 30},
-        {"a steady right turn", 20, 1000, 0, 40},
-        {"a steady left turn", 340, 1000, 0, 320},
-        {"a side-step (two arcs turning opposite ways)", 10, 800, 0, 0},
-        {"a sharp corner", 120, 770, 0, 150},
-        {"an end behind the nose", 160, 500, 0, 200},
+AirPath lf_way(double headingRad, const std::vector<AirKnot>& knots, double legM, double rollOutSlope) {
+    return AirPath::through(kFrom, headingRad, knots, legM, rollOutSlope);
+}
+
+// On a knot of constant curvature the way is a circle: a quarter turn right from north ends one
+// radius east and one north of its start, heading east; its heading grows evenly with the distance.
+TEST(AirPath, AWayOfConstantCurvatureIsACircle) {
+    constexpr double kRadius = 800;
+    const double quarter = kPi / 2 * kRadius;
+    const AirPath way = lf_way(0, {{0, 1 / kRadius}, {2 * quarter, 1 / kRadius}}, quarter, 0);
+    ASSERT_TRUE(way.exists());
+    Lalo at;
+    double heading = 0;
+    way.positionAt(quarter, at, heading);
+    EXPECT_NEAR(heading, kPi / 2, 1e-12);
+    // Within the flat way's difference from the globe's over 1.1 km.
+    EXPECT_LT(lf_metresBetween(at, lf_offset(45, kRadius * std::sqrt(2.0))), 0.1);
+    EXPECT_NEAR(way.sharpestCurvature(), 1 / kRadius, 1e-15);
+    EXPECT_EQ(way.steepestSlope(), 0);
+    EXPECT_DOUBLE_EQ(way.lengthM(), quarter);
+}
+
+// The curvature changes evenly from knot to knot (the heading grows with its integral); beyond the
+// last knot it rolls out at the roll-out slope and the way goes on straight.
+TEST(AirPath, TheCurvatureChangesEvenlyBetweenKnotsAndRollsOutBeyondTheLast) {
+    const double k = 1 / 1000.0;
+    const double slope = 1e-6;
+    const AirPath way = lf_way(1.0, {{0, 0}, {500, k}, {800, -k}}, 600, slope);
+    const auto headingAt = [&way](double metres) {
+        Lalo at;
+        double heading = 0;
+        way.positionAt(metres, at, heading);
+        return heading;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Lalo end = lf_offset(c.bearingDeg, c.metres);
-        lf_expectSmoothWay(AirPath::between(kFrom, c.headingDeg * kRadPerDeg, end, c.arrivalDeg * kRadPerDeg),
-                           c.headingDeg, end, c.arrivalDeg);
-    }
-}
-
-// The way is laid on a plane around its start: over a few km it keeps within a few centimetres of
-// the great circle.
-TEST(AirPath, AStraightWayHasNoCurvatureAndAWayOnAnArcHasItsOwn) {
-    const Lalo ahead = lf_offset(45, 2000);
-    const AirPath straight = AirPath::between(kFrom, 45 * kRadPerDeg, ahead, 45 * kRadPerDeg);
-    EXPECT_LT(straight.sharpestCurvature(), 1e-6);
-    EXPECT_NEAR(straight.lengthM(), 2000, 0.1);
-    // A way that turns 90 degrees right onto a chord 45 degrees off the nose is a quarter circle.
-    const double radius = 1000;
-    const Lalo quarter = lf_offset(45, radius * std::sqrt(2.0));
-    const AirPath arc = AirPath::between(kFrom, 0, quarter, kPi / 2);
-    EXPECT_NEAR(arc.sharpestCurvature(), 1 / radius, 1e-6);
-    EXPECT_NEAR(arc.lengthM(), kPi / 2 * radius, 0.1);
-}
-
-TEST(AirPath, OneArcTurnsByItsCurvatureTimesItsLengthAndThenGoesOnStraight) {
-    const double radius = 500;
-    const AirPath left = AirPath::turning(kFrom, 0, -1 / radius, kPi / 2 * radius);
-    Lalo at;
-    double heading = 0;
-    left.positionAt(left.lengthM(), at, heading);
-    EXPECT_NEAR(heading, 1.5 * kPi, 1e-9);
-    const Lalo turned = lf_offset(315, radius * std::sqrt(2.0));
-    EXPECT_LT(lf_metresBetween(at, turned), 0.1);
-    left.positionAt(left.lengthM() + 300, at, heading);
-    EXPECT_NEAR(lf_metresBetween(at, turned), 300, 0.1);
-    EXPECT_NEAR(gf_bearingRad(turned, at), 1.5 * kPi, 1e-3);
-    EXPECT_NEAR(heading, 1.5 * kPi, 1e-9);
+    EXPECT_NEAR(headingAt(250), 1.0 + 250 * (k / 2) / 2, 1e-12);  // the mean curvature over 250 m
+    EXPECT_NEAR(headingAt(500), 1.0 + 500 * k / 2, 1e-12);
+    EXPECT_NEAR(headingAt(800), 1.0 + 500 * k / 2, 1e-12);  // from k to -k: no net turn
+    // The roll-out from -k at 1e-6 per metre takes 1,000 m and turns by -k * 1000 / 2.
+    const double rolledOut = 1.0 + 500 * k / 2 - k * 1000 / 2;
+    EXPECT_NEAR(headingAt(1800), rolledOut, 1e-12);
+    EXPECT_NEAR(headingAt(5000), rolledOut, 1e-12);
+    // Over the leg (600 m) the curvature peaks at the knot at 500 m; the slope is steepest after it.
+    EXPECT_NEAR(way.sharpestCurvature(), k, 1e-15);
+    EXPECT_NEAR(way.steepestSlope(), 2 * k / 300, 1e-15);
+    // A leg that ends before the knot sees neither.
+    const AirPath shortLeg = lf_way(1.0, {{0, 0}, {500, k}, {800, -k}}, 250, slope);
+    EXPECT_NEAR(shortLeg.sharpestCurvature(), k / 2, 1e-15);
+    EXPECT_NEAR(shortLeg.steepestSlope(), k / 500, 1e-15);
 }
 
 // Advancing tick by tick, the aircraft is where positionAt puts it at the distance flown, with its
-// track, and the turns of the steps add up to the change of heading: over arcs of every curvature,
-// across the joint and the end, in steps of varying length (a pace that changes).
+// track, and the turns of the steps add up to the change of heading: over pieces of every kind,
+// across the knots, the roll-out and onto the straight, in steps of varying length (a pace that
+// changes).
 TEST(AirPath, AdvancingStepByStepKeepsToTheWay) {
     const struct {
         const char* what;
         AirPath path;
         double stepM;
     } cases[] = {
-        {"a gentle biarc", AirPath::between(kFrom, 0, lf_offset(10, 3000), 20 * kRadPerDeg), 2.5},
-        {"a side-step", AirPath::between(kFrom, 0, lf_offset(10, 800), 0), 1.3},
-        {"a helicopter's tight turn", AirPath::turning(kFrom, 0, 1 / 150.0, kPi * 150), 6.0},
-        {"a straight way", AirPath::between(kFrom, 1.0, gf_destinationPoint(kFrom, 1.0, 1.0), 1.0), 2.0},
+        {"rolling into a turn and out the other way",
+         lf_way(0, {{0, 0}, {700, 1 / 900.0}, {1500, -1 / 600.0}, {2600, 0}}, 700, 2e-6), 2.5},
+        {"a helicopter's tight turn", lf_way(0, {{0, 1 / 150.0}, {kPi * 150, 1 / 150.0}}, kPi * 150, 1e-4),
+         0.6},
+        {"a turn rolled out beyond its last knot",
+         lf_way(2.0, {{0, -1 / 500.0}, {300, -1 / 400.0}}, 300, 5e-6), 1.3},
+        {"a straight way", lf_way(1.0, {{0, 0}}, 1000, 1e-6), 2.0},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,7 +98,7 @@ TEST(AirPath, AdvancingStepByStepKeepsToTheWay) {
         reference.positionAt(0, start, startTrack);
         double flown = 0;
         double turned = 0;
-        for (int tick = 0; flown < c.path.lengthM() + 100; ++tick) {
+        for (int tick = 0; flown < 3000; ++tick) {
             const double step = c.stepM * (1 + 0.3 * std::sin(tick * 0.1));
             Lalo at;
             double track = 0;
@@ -140,9 +117,10 @@ TEST(AirPath, AdvancingStepByStepKeepsToTheWay) {
     }
 }
 
-TEST(AirPath, NoWayArrivesAlongTheNoseAtAPointBehindIt) {
-    EXPECT_FALSE(AirPath::between(kFrom, 0, lf_offset(180, 1000), 0).exists());
-    EXPECT_FALSE(AirPath::between(kFrom, 0, kFrom, 0).exists());
+TEST(AirPath, KnotsThatDoNotFollowEachOtherLayNoWay) {
+    EXPECT_FALSE(lf_way(0, {}, 100, 1e-6).exists());
+    EXPECT_FALSE(lf_way(0, {{0, 0}, {0, 1e-3}}, 100, 1e-6).exists());
+    EXPECT_FALSE(lf_way(0, {{0, 0}, {500, 1e-3}, {400, 0}}, 100, 1e-6).exists());
 }
 
 }  // namespace

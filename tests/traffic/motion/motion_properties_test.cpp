@@ -579,9 +579,11 @@ TEST_F(MotionProperties, TheRealRecordingAtKlaxKeepsEveryAircraftWithinItsLimits
     MotionWorld world(kField);
     world.run(std::move(feed), 30000);
     lf_expectNoFailures(world, reader.logText());
-    // The aircraft keep to their recorded tracks.
+    // The aircraft keep to their recorded tracks: rolling into and out of their turns no faster than
+    // their category may (light aircraft 3.5 degrees a second, airliners 2), they pass a little wide
+    // of the tightest turns the recorded aircraft flew.
     EXPECT_LE(world.fidelity().medianOffTrackM, 5.0);
-    EXPECT_GT(world.fidelity().shareOffTrackWithin100M, 0.9);
+    EXPECT_GT(world.fidelity().shareOffTrackWithin100M, 0.88);
     std::printf("The worst cases of the recording:\n%s", world.worstCasesText().c_str());
     EXPECT_GT(world.created(), 50);
     EXPECT_EQ(world.removed(), world.created());

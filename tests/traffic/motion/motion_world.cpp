@@ -103,6 +103,7 @@ double gf_watchedBound(Watched what) {
         case Watched::HeightOffSamples:
             return 150;
         case Watched::SpeedStepExcess:
+        case Watched::BankRateExcess:
             return 0;
     }
     return 0;
@@ -110,10 +111,11 @@ double gf_watchedBound(Watched what) {
 
 const char* gf_watchedName(Watched what) {
     static const char* const names[kWatchedCount] = {
-        "heading off track (deg)",   "bank off the turn's (deg)", "bank beyond limit (deg)",
-        "ground: off heading (deg)", "ground: speed excess (kt)", "air: speed ratio",
-        "climb in a descent (ft)",   "touchdown miss (m)",        "descent in a climb (ft)",
-        "hover: bank kept (deg)",    "height off samples (ft)",   "speed step excess (m/s2)"};
+        "heading off track (deg)",    "bank off the turn's (deg)", "bank beyond limit (deg)",
+        "ground: off heading (deg)",  "ground: speed excess (kt)", "air: speed ratio",
+        "climb in a descent (ft)",    "touchdown miss (m)",        "descent in a climb (ft)",
+        "hover: bank kept (deg)",     "height off samples (ft)",   "speed step excess (m/s2)",
+        "bank rate excess (deg/tick)"};
     return names[static_cast<std::size_t>(what)];
 }
 
@@ -404,6 +406,11 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
         note(ac, tick, Watched::HeightOffSamples, closing ? 0.0 : std::max(above, below),
              fmt::format("at {:.0f} ft, samples {:.0f} and {:.0f} ft", p.altitudeFt, sampleFt(0),
                          sampleFt(1)));
+    }
+    if (!wasOnGround || !ac.onGroundInSim) {
+        note(ac, tick, Watched::BankRateExcess,
+             (std::fabs(p.bank - w.before.bank) - maxBankRatePerTick(ac.category)) * kDegPerRad,
+             fmt::format("bank {:.3f} to {:.3f}", w.before.bank * kDegPerRad, p.bank * kDegPerRad));
     }
     if (!w.onGroundSeen && ac.onGroundInSim && ac.phase == FlightPhase::Flying) noteTouchdown(ac, tick);
     w.onGroundSeen = ac.onGroundInSim;

@@ -53,8 +53,10 @@ enum class Watched {
                         // mistaken for one beyond it where the flat way of a leg meets the next
                         // (its metres east differ by a ten-thousandth); not in a pushback nor from
                         // the creation
+    BankRateExcess,     // in the air before or after the tick: the bank's change in one tick beyond
+                        // the category's largest bank change per tick (deg)
 };
-inline constexpr std::size_t kWatchedCount = 12;
+inline constexpr std::size_t kWatchedCount = 13;
 
 // The largest value a watched quantity may take.
 double gf_watchedBound(Watched what);

@@ -1,0 +1,173 @@
+// The way of a live aircraft in the air: laid at each sample, and again when a new sample comes,
+// through the coming samples within what the aircraft's bank, turn rate and roll rate allow.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "foundation/geometry.h"
+#include "traffic/model/category_tables.h"
+#include "traffic/motion/air_tables.h"
+#include "traffic/motion/air_way_fit.h"
+#include "traffic/motion/motion_internal.h"
+#include "traffic/motion/motion_math.h"
+
+namespace mrw {
+
+namespace {
+
+// Never quite at the category's largest bank or turn rate on a way, so that rounding stays inside.
+constexpr double kTurnMargin = 0.99;
+// A way rolls in and out of its turns at no more than this share of the category's roll rate at the
+// speed it is laid for, which leaves room for the speed's own changes along it.
+constexpr double kRollShare = 0.95;
+// The samples a way is laid through: at most this many, and no farther ahead in time than this.
+constexpr std::size_t kWayPoints = 4;
+constexpr std::int32_t kWayAheadTicks = 4500;
+// Points closer than this (metres) to the one before are passed over.
+constexpr double kClosestPointM = 1.0;
+
+// The roll rate of the category, radians per second.
+double lf_rollRatePerSecond(const LiveAc& ac) {
+    return maxBankRatePerTick(ac.category) / kSecondsPerTick;
+}
+
+// The fastest speed (kt) at which the aircraft flies the turns of a way's leg at no more than its
+// largest bank in a coordinated turn (v^2 = g tan(bank) / curvature), its turn rate and its roll
+// rate (the tangent of the bank changes by v^3 / g times the curvature's change per metre).
+double lf_fastestOnPathKt(const LiveAc& ac, const AirPath& path) {
+    double mps = std::numeric_limits<double>::infinity();
+    const double k = path.sharpestCurvature();
+    if (k > 0) {
+        mps = std::sqrt(kGravityMps2 * std::tan(maxBankRad(ac.category)) / k);
+        if (ac.turnRatePerTick > 0) mps = std::min(mps, ac.turnRatePerTick / kSecondsPerTick / k);
+    }
+    const double slope = path.steepestSlope();
+    if (slope > 0) mps = std::min(mps, std::cbrt(lf_rollRatePerSecond(ac) * kGravityMps2 / slope));
+    return kTurnMargin * mps * 3600 / kMetresPerNm;
+}
+
+// The largest curvature (1/m) the aircraft flies at the speed: its largest bank in a coordinated turn
+// (curvature g tan(bank) / v^2) and its turn rate.
+double lf_largestCurvature(const LiveAc& ac, double mps) {
+    double curvature =
+        kGravityMps2 * std::tan(maxBankRad(ac.category)) * kTurnMargin * kTurnMargin / (mps * mps);
+    if (ac.turnRatePerTick > 0)
+        curvature = std::min(curvature, kTurnMargin * ac.turnRatePerTick / kSecondsPerTick / mps);
+    return curvature;
+}
+
+// What a way may ask of the aircraft. It is laid for the samples' own speed: an aircraft flying
+// faster (catching up) slows to it as fast as it may where the way turns harder than its speed now
+// allows, and catches up on the straighter legs. Its roll is that of the faster of the two speeds.
+AirWayLimits lf_wayLimits(const LiveAc& ac, std::size_t target) {
+    const double samplesKt =
+        std::max(ac.samples[target > 0 ? target - 1 : 0].groundSpeedKt, ac.samples[target].groundSpeedKt);
+    const double samplesMps = samplesKt * kMetresPerNm / 3600;
+    const double laidMps = std::max(samplesMps, 1.0);
+    const double nowMps = std::max(std::max(ac.stepNowM, 0.0) / kSecondsPerTick, laidMps);
+    const double decel = kRollShare * g_speedChangeLimits[gf_categorySlot(ac.category)].airDecel;
+    AirWayLimits limits;
+    limits.curvatureNow = lf_largestCurvature(ac, nowMps);
+    limits.curvature = lf_largestCurvature(ac, laidMps);
+    limits.slowingM = (nowMps * nowMps - laidMps * laidMps) / (2 * decel);
+    limits.slope = kRollShare * lf_rollRatePerSecond(ac) * kGravityMps2 / (nowMps * nowMps * nowMps);
+    return limits;
+}
+
+// The curvature of the turn flown now: that of the bank at the speed flown (none when hovering).
+double lf_curvatureFlown(const LiveAc& ac) {
+    const double mps = std::max(ac.stepNowM, 0.0) / kSecondsPerTick;
+    if (mps < 1.0) return 0.0;
+    return -kGravityMps2 * std::tan(ac.simPosition.bank) / (mps * mps);
+}
+
+// A sample in metres east and north of `here`, as a way from there lays it out.
+FlatPoint lf_flat(Lalo here, const PositionSample& s) {
+    const double eastPerDegree = std::cos(here.latitude * kRadPerDeg) * 60 * kMetresPerNm;
+    FlatPoint p{gf_wrapPi((s.lon - here.longitude) * kRadPerDeg) * kDegPerRad * eastPerDegree,
+                (s.lat - here.latitude) * 60 * kMetresPerNm};
+    if (s.trackDeg != 0) p.trackRad = s.trackDeg * kRadPerDeg;
+    return p;
+}
+
+// A point inside one of the circles of the hardest turn either way from the track is not reached
+// without flying a loop.
+bool lf_insideHardestTurn(FlatPoint p, double track, double curvature) {
+    if (!(curvature > 0)) return false;
+    const double radius = 1 / curvature;
+    const double rightEast = radius * std::cos(track);
+    const double rightNorth = -radius * std::sin(track);
+    return std::hypot(p.eastM - rightEast, p.northM - rightNorth) < radius ||
+           std::hypot(p.eastM + rightEast, p.northM + rightNorth) < radius;
+}
+
+// The coming samples the way is laid through, in metres east and north of `here` (as the way lays
+// them out): the leg's sample (samples[target]), then those after it up to the first that stands,
+// lies on the one before, or is too far ahead. throughLegSample tells whether the first of them is
+// the leg's sample.
+std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double curvature,
+                         std::array<FlatPoint, kWayPoints>& points, bool& throughLegSample) {
+    const SampleStream& samples = ac.samples;
+    std::size_t count = 0;
+    FlatPoint before;
+    for (std::size_t i = target; i < samples.size() && count < kWayPoints; ++i) {
+        const PositionSample& s = samples[i];
+        if (i > target && (s.stationary || s.dueTick - samples[target].dueTick > kWayAheadTicks)) break;
+        const FlatPoint p = lf_flat(here, s);
+        if (std::hypot(p.eastM - before.eastM, p.northM - before.northM) < kClosestPointM) {
+            if (i == target) return 0;
+            continue;
+        }
+        // Samples it cannot turn onto are passed over while later ones are there: the way aims at
+        // those after them.
+        if (count == 0 && i + 1 < samples.size() && !samples[i + 1].stationary &&
+            lf_insideHardestTurn(p, gf_airTrackRad(ac), curvature))
+            continue;
+        if (count == 0) throughLegSample = i == target;
+        points[count++] = p;
+        before = p;
+    }
+    return count;
+}
+
+// Lays the way to samples[target] and the samples after it; returns the fastest speed of its leg.
+double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt) {
+    const Lalo here = gf_lalo(ac.simPosition);
+    const AirWayLimits limits = lf_wayLimits(ac, target);
+    std::array<FlatPoint, kWayPoints> points{};
+    bool throughSample = false;
+    const std::size_t count = lf_wayPoints(ac, target, here, limits.curvatureNow, points, throughSample);
+    std::array<AirKnot, AirPath::kMostKnots> knots{};
+    const std::size_t knotCount = gf_fitAirWay(gf_airTrackRad(ac), lf_curvatureFlown(ac),
+                                               std::span(points).first(count), limits, knots);
+    // The leg ends where the way passes its sample (when it is laid through it).
+    const double legM =
+        throughSample ? knots[2].alongM : gf_distanceNm(here, gf_lalo(ac.samples[target])) * kMetresPerNm;
+    const AirPath path =
+        AirPath::through(here, gf_airTrackRad(ac), std::span(knots).first(knotCount), legM, limits.slope);
+    ac.airPath = path;
+    return std::min(fastestKt, lf_fastestOnPathKt(ac, ac.airPath));
+}
+
+}  // namespace
+
+double gf_planAirPath(LiveAc& ac, double fastestKt) {
+    return lf_layAirWay(ac, 1, fastestKt);
+}
+
+void gf_replanAirLeg(LiveAc& ac) {
+    if (ac.onGroundInSim || !ac.airPath.exists() || ac.flareStage != 0 || ac.samples.size() < 2 ||
+        ac.samples.front().stationary || ac.legFastestStepM <= 0)
+        return;
+    const double crab = ac.airPath.crabRad;
+    const double fastestKt = lf_layAirWay(ac, 0, ac.legFastestStepM * kTicksPerHour / kMetresPerNm);
+    ac.airPath.crabRad = crab;
+    ac.airPath.stepM = ac.stepNowM;
+    ac.legLeftM = ac.airPath.lengthM();
+    ac.legFastestStepM = fastestKt * kMetresPerNm / kTicksPerHour;
+}
+
+}  // namespace mrw

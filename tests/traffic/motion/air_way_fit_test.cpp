@@ -1,0 +1,150 @@
+#include "traffic/motion/air_way_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "foundation/geometry.h"
+#include "traffic/motion/motion_math.h"
+
+namespace mrw {
+namespace {
+
+const Lalo kOrigin{34.2, -118.4};
+
+struct Fitted {
+    std::array<AirKnot, AirPath::kMostKnots> knots{};
+    std::size_t count = 0;
+};
+
+Fitted lf_fit(double headingRad, double startCurvature, const std::vector<FlatPoint>& points,
+              const AirWayLimits& limits) {
+    Fitted fitted;
+    fitted.count = gf_fitAirWay(headingRad, startCurvature, points, limits, fitted.knots);
+    return fitted;
+}
+
+// How near (metres) the way laid through the knots passes each point, looked for within 100 m of the
+// point's knot (every other knot, the first after the start).
+std::vector<double> lf_misses(const Fitted& fitted, double headingRad, const std::vector<FlatPoint>& points) {
+    const AirPath way = AirPath::through(kOrigin, headingRad, std::span(fitted.knots).first(fitted.count),
+                                         fitted.knots[2].alongM, 0);
+    std::vector<double> misses;
+    const double eastPerDegree = std::cos(kOrigin.latitude * kRadPerDeg) * 60 * kMetresPerNm;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        double nearest = 1e9;
+        for (double m = fitted.knots[2 * i + 2].alongM - 100; m <= fitted.knots[2 * i + 2].alongM + 100;
+             m += 0.25) {
+            Lalo at;
+            double heading = 0;
+            way.positionAt(m, at, heading);
+            const double east = (at.longitude - kOrigin.longitude) * eastPerDegree;
+            const double north = (at.latitude - kOrigin.latitude) * 60 * kMetresPerNm;
+            nearest = std::min(nearest, std::hypot(east - points[i].eastM, north - points[i].northM));
+        }
+        misses.push_back(nearest);
+    }
+    return misses;
+}
+
+// Every knot within the change of curvature the stretch before it allows, and within the largest
+// curvature (or, beyond it, rolling back towards it as fast as that change allows).
+void lf_expectWithinLimits(const Fitted& fitted, const AirWayLimits& limits) {
+    for (std::size_t i = 1; i < fitted.count; ++i) {
+        const AirKnot& before = fitted.knots[i - 1];
+        const AirKnot& knot = fitted.knots[i];
+        const double change = limits.slope * (knot.alongM - before.alongM);
+        EXPECT_LE(std::fabs(knot.curvature - before.curvature), change * (1 + 1e-12)) << "knot " << i;
+        EXPECT_LE(std::fabs(knot.curvature),
+                  std::max(limits.curvature, std::fabs(before.curvature) - change) * (1 + 1e-12))
+            << "knot " << i;
+    }
+}
+
+// The limits of an aircraft at a steady speed (m/s) with its largest bank and roll rate (radians,
+// radians a second).
+AirWayLimits lf_limits(double mps, double bankRad, double rollRadPerS) {
+    const double curvature = 9.80665 * std::tan(bankRad) / (mps * mps);
+    return {curvature, curvature, 0.0, rollRadPerS * 9.80665 / (mps * mps * mps)};
+}
+
+// A large aircraft at 250 kt: 30 degrees of bank, 2 degrees a second of roll.
+const AirWayLimits kJet = lf_limits(128.6, 30 * kRadPerDeg, 2 * kRadPerDeg);
+
+// Points that the aircraft can fly through (a straight line, a steady turn it is already in, a turn it
+// rolls into gently) are passed within a metre or two.
+TEST(AirWayFit, AWayTheAircraftCanFlyPassesThroughItsPoints) {
+    const double radius = 6000;  // 15 degrees of bank at 250 kt
+    const auto onCircle = [radius](double metres) {
+        const double a = metres / radius;
+        return FlatPoint{radius * (1 - std::cos(a)), radius * std::sin(a)};
+    };
+    const struct {
+        const char* what;
+        double startCurvature;
+        std::vector<FlatPoint> points;
+        double withinM;
+    } cases[] = {
+        {"straight ahead", 0, {{0, 1000}, {0, 2200}, {0, 3000}, {0, 4100}}, 0.5},
+        {"a steady turn", 1 / radius, {onCircle(1000), onCircle(2000), onCircle(3000), onCircle(4000)}, 2.0},
+        {"one point", 0, {{3, 1000}}, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Fitted fitted = lf_fit(0, c.startCurvature, c.points, kJet);
+        ASSERT_EQ(fitted.count, 2 * c.points.size() + 1);
+        EXPECT_DOUBLE_EQ(fitted.knots[0].curvature, c.startCurvature);
+        for (const double miss : lf_misses(fitted, 0, c.points))
+            EXPECT_LT(miss, c.withinM);
+        lf_expectWithinLimits(fitted, kJet);
+    }
+}
+
+// Points that zig-zag or turn sharper than the aircraft can follow: the knots keep to its limits, and
+// a curvature flown beyond them now is rolled back at the roll rate.
+TEST(AirWayFit, TheKnotsKeepToTheAircraftsLimits) {
+    const struct {
+        const char* what;
+        double startCurvature;
+        std::vector<FlatPoint> points;
+    } cases[] = {
+        {"a zig-zag every 800 m", 0, {{200, 800}, {-200, 1600}, {200, 2400}, {-200, 3200}}},
+        {"a corner turned back", 0, {{0, 1000}, {600, 1000}, {600, 0}}},
+        {"a turn flown too hard for the speed", 3 * kJet.curvature, {{0, 1000}, {0, 2000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Fitted fitted = lf_fit(0, c.startCurvature, c.points, kJet);
+        lf_expectWithinLimits(fitted, kJet);
+        EXPECT_DOUBLE_EQ(fitted.knots[0].curvature, c.startCurvature);
+    }
+}
+
+// Samples jittered 30 m either side of a straight line are not chased: the way keeps nearer the line,
+// on the whole, than the samples are, rather than swinging through each of them.
+TEST(AirWayFit, NoisyPointsAreSmoothedRatherThanChased) {
+    const AirWayLimits light = lf_limits(55.0, 40 * kRadPerDeg, 3.5 * kRadPerDeg);
+    const std::vector<FlatPoint> points{{30, 500}, {-30, 1000}, {30, 1500}, {-30, 2000}};
+    const Fitted fitted = lf_fit(0, 0, points, light);
+    lf_expectWithinLimits(fitted, light);
+    const AirPath way =
+        AirPath::through(kOrigin, 0, std::span(fitted.knots).first(fitted.count), fitted.knots[2].alongM, 0);
+    double squares = 0;
+    int count = 0;
+    for (double m = 0; m <= 2000; m += 10) {
+        Lalo at;
+        double heading = 0;
+        way.positionAt(m, at, heading);
+        const double east =
+            (at.longitude - kOrigin.longitude) * std::cos(kOrigin.latitude * kRadPerDeg) * 60 * kMetresPerNm;
+        squares += east * east;
+        ++count;
+    }
+    EXPECT_LT(std::sqrt(squares / count), 20);
+}
+
+}  // namespace
+}  // namespace mrw
