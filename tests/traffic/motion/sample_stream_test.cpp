@@ -151,6 +151,25 @@ TEST_F(SampleStream, ATouchAndGoRollsIntoATakeOffWithoutChangingThePreviousPhase
     EXPECT_EQ(ac.samples.size(), 2U);
 }
 
+// Fast samples on the ground start the take-off roll of a taxiing aircraft; during a landing roll they
+// are its roll-out (the aircraft touched down a little before its samples did), and it rolls on.
+TEST_F(SampleStream, FastGroundSamplesStartATakeOffRollButNotDuringTheLandingRoll) {
+    for (const bool landingRoll : {false, true}) {
+        SCOPED_TRACE(landingRoll);
+        test::gf_resetMotionState(now);
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
+        ac.phase = FlightPhase::Taxi;
+        ac.landingRoll = landingRoll;
+        const PositionSample s0 = gf_sample(50, 8, now, 90);
+        const PositionSample s1 = gf_sampleAt(s0, 0, 400, now + 900, 70);
+        ac.samples = {s0, s1};
+        PositionSample rolling = gf_sampleAt(s1, 0, 300, now + 1800, 50);
+        ac.decodeExisting(rolling);
+        EXPECT_EQ(ac.takeOffRoll, !landingRoll);
+        EXPECT_EQ(ac.samples.size(), 3U);
+    }
+}
+
 TEST_F(SampleStream, AMovingSampleAfterAStopCutsTheStopsThatFollowedTheLastMove) {
     LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
     const PositionSample s0 = gf_sample(50, 8, now, 10);

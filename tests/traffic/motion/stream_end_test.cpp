@@ -87,6 +87,34 @@ TEST_F(StreamEnd, AnAircraftInTheAirFliesOnUnlessOutOfRangeOrNearTheField) {
     }
 }
 
+// In the air the way passes near its samples, not always through them: a sample made up when the
+// stream has run out lies ahead of the aircraft itself, along the direction it flies (its nose less
+// its crab), 8 s away at the front sample's speed, and that direction is its track. On the ground it
+// is still made from the front sample.
+TEST_F(StreamEnd, AnExtrapolatedSampleInTheAirGoesOnFromWhereTheAircraftIs) {
+    LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
+    const PositionSample front = gf_sample(50, 8, now, 200, 3000);
+    const PositionSample beside = gf_sampleAt(front, 90, 300, now, 200, 3000);  // 300 m east of it
+    ac.simPosition.lat = beside.lat;
+    ac.simPosition.lon = beside.lon;
+    ac.simPosition.heading = 40 * kRadPerDeg;
+    ac.crabRad = 10 * kRadPerDeg;  // flying 30 degrees
+    ac.samples = {front};
+    ac.extrapolateSample(7);
+    const PositionSample& made = ac.samples.back();
+    const double speedKt = 0.95 * 200;
+    const double metres = 8 * speedKt * kMetresPerNm / 3600;
+    EXPECT_NEAR(gf_distanceNm(gf_lalo(ac.simPosition), gf_lalo(made)) * kMetresPerNm, metres, 1);
+    EXPECT_NEAR(gf_bearingRad(gf_lalo(ac.simPosition), gf_lalo(made)) * kDegPerRad, 30, 0.01);
+    EXPECT_NEAR(made.trackDeg, 30, 1e-9);
+
+    LiveAc taxiing = gf_activeAircraft(AcCategory::Large, beside.lat, beside.lon);
+    taxiing.landingRoll = true;
+    taxiing.samples = {gf_sample(50, 8, now, 60)};
+    taxiing.extrapolateSample(7);
+    EXPECT_LT(gf_distanceNm(gf_lalo(front), gf_lalo(taxiing.samples.back())) * kMetresPerNm, 100);
+}
+
 TEST_F(StreamEnd, AnApproachingAircraftKeepsItsSpeedOnTheFirstExtrapolatedSamples) {
     const struct {
         std::int32_t count;
