@@ -48,8 +48,10 @@ bool lf_flaggedForErasure(const StaticAc& aircraft) {
 
 void lf_updateLiveAcs() {
     bool anyFlagged = false;
-    for (std::size_t i = 0; i < g_liveAcs.size(); ++i)
-        anyFlagged |= updateLiveAc(g_liveAcs[i]);
+    // No record is added or erased during the pass (erasures are flagged and done after it), so the
+    // list's end is read once, not the count worked out again for every record.
+    for (LiveAc& aircraft : g_liveAcs)
+        anyFlagged |= updateLiveAc(aircraft);
     if (anyFlagged) std::erase_if(g_liveAcs, lf_flaggedForErasure);
     // A static record flagged by removeAircraftFromSim (never created, or removed without an object
     // id) goes here too, so that none is left behind without a way out; without a flag set since
