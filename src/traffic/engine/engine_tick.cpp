@@ -1,6 +1,7 @@
 #include "traffic/engine/engine_tick.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <mutex>
 #include <numbers>
@@ -46,10 +47,24 @@ bool lf_flaggedForErasure(const StaticAc& aircraft) {
     return aircraft.eraseNeverCreated || aircraft.eraseWithdrawn;
 }
 
+// Every record's samples lie in a block of their own, so each aircraft's step began by waiting for
+// its front sample to come from memory: the front of the aircraft this far ahead is fetched while
+// the ones before it step.
+constexpr std::ptrdiff_t kSampleFetchAhead = 2;
+
+void lf_fetchFrontSample(const LiveAc& aircraft) {
+    if (!aircraft.samples.empty()) __builtin_prefetch(&aircraft.samples.front().dueTick);
+}
+
 void lf_updateLiveAcs() {
     bool anyFlagged = false;
-    for (std::size_t i = 0; i < g_liveAcs.size(); ++i)
-        anyFlagged |= updateLiveAc(g_liveAcs[i]);
+    // No record is added or erased during the pass (erasures are flagged and done after it), so the
+    // list's end is read once, not the count worked out again for every record.
+    LiveAc* const end = g_liveAcs.data() + g_liveAcs.size();
+    for (LiveAc* aircraft = g_liveAcs.data(); aircraft != end; ++aircraft) {
+        if (end - aircraft > kSampleFetchAhead) lf_fetchFrontSample(aircraft[kSampleFetchAhead]);
+        anyFlagged |= updateLiveAc(*aircraft);
+    }
     if (anyFlagged) std::erase_if(g_liveAcs, lf_flaggedForErasure);
     // A static record flagged by removeAircraftFromSim (never created, or removed without an object
     // id) goes here too, so that none is left behind without a way out; without a flag set since

@@ -68,14 +68,27 @@ std::int32_t lf_countActiveLive() {
     }));
 }
 
+// The two faults of an active record, logged out of line: kept out of the tick's path, their
+// formatting no longer makes every tick save and restore the registers it needs.
+[[gnu::cold, gnu::noinline]] void lf_removeWithEmptyStream(LiveAc& aircraft) {
+    const SimPosition& p = aircraft.simPosition;
+    gf_logError(fmt::format("{} stream empty ? {}, hexid:{}, objectid:{}, alt:{:.0f} ft, lalo:{}, TAS:{:.0f}",
+                            "updateLiveAc", gf_aircraftText(aircraft), aircraft.hexid,
+                            gf_idText(aircraft.objectId), p.altitudeFt,
+                            fmt::format("{:.6f},{:.6f}", p.lat, p.lon), p.trueAirspeedKt));
+    aircraft.removeAircraftFromSim();
+}
+
+[[gnu::cold, gnu::noinline]] void lf_removeWithoutObjectId(LiveAc& aircraft) {
+    gf_logError(fmt::format("{} objectid=0? hexid: {},cs:{}, reg:{}, aimo:{} sz:{}", "updateLiveAc",
+                            aircraft.hexid, aircraft.callsign, aircraft.registration,
+                            gf_designationText(aircraft.designation), aircraft.samples.size()));
+    aircraft.removeAircraftFromSim();
+}
+
 void lf_updateActive(LiveAc& aircraft) {
     if (aircraft.samples.empty()) {
-        const SimPosition& p = aircraft.simPosition;
-        gf_logError(fmt::format(
-            "{} stream empty ? {}, hexid:{}, objectid:{}, alt:{:.0f} ft, lalo:{}, TAS:{:.0f}", "updateLiveAc",
-            gf_aircraftText(aircraft), aircraft.hexid, gf_idText(aircraft.objectId), p.altitudeFt,
-            fmt::format("{:.6f},{:.6f}", p.lat, p.lon), p.trueAirspeedKt));
-        aircraft.removeAircraftFromSim();
+        lf_removeWithEmptyStream(aircraft);
         return;
     }
     if (aircraft.samples.front().dueTick <= g_engineTick.load()) {
@@ -86,18 +99,13 @@ void lf_updateActive(LiveAc& aircraft) {
     }
     if (aircraft.simState != SimState::Active) return;
     aircraft.stepTick();
-    if (aircraft.objectId != 0) {
-        // Filled in place: an update built aside and then copied in doubled the stores, a thousand
-        // times a tick.
-        PositionUpdate& update = g_positionUpdatesIn->emplace_back();
-        update.position = aircraft.simPosition;
-        update.objectId = aircraft.objectId;
+    if (aircraft.objectId == 0) {
+        lf_removeWithoutObjectId(aircraft);
         return;
     }
-    gf_logError(fmt::format("{} objectid=0? hexid: {},cs:{}, reg:{}, aimo:{} sz:{}", "updateLiveAc",
-                            aircraft.hexid, aircraft.callsign, aircraft.registration,
-                            gf_designationText(aircraft.designation), aircraft.samples.size()));
-    aircraft.removeAircraftFromSim();
+    // Built in place from its two parts: a value-initialised update overwritten, or one built aside
+    // and copied in, doubles the stores a thousand times a tick.
+    g_positionUpdatesIn->emplace_back(aircraft.simPosition, aircraft.objectId);
 }
 
 // The spawn checks of rules 9 to 14 that erase; true when the aircraft may be spawned.

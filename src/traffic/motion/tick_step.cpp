@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "foundation/geometry.h"
 #include "foundation/log.h"
@@ -43,13 +45,31 @@ void lf_turnTowards(LiveAc& ac, double h) {
 constexpr double kBelowLimit = 0.95;
 constexpr double kTickSquared = kSecondsPerTick * kSecondsPerTick;
 
-// How much the step (metres per tick) may grow, or shrink, in a tick: on the ground by the category's
-// acceleration or braking, in the air by its acceleration or deceleration there.
-double lf_stepChangeLimit(const LiveAc& ac, bool speedingUp) {
-    const SpeedChangeLimits& limits = g_speedChangeLimits[gf_categorySlot(ac.category)];
-    const double mps2 = ac.onGroundInSim ? (speedingUp ? limits.groundAccel : limits.groundBrake)
-                                         : (speedingUp ? limits.airAccel : limits.airDecel);
-    return kBelowLimit * mps2 * kTickSquared;
+// How much the step (metres per tick) may grow, and shrink, in a tick: on the ground by the
+// category's acceleration and braking, in the air by its acceleration and deceleration there.
+struct StepChangeLimits {
+    double up = 0.0;
+    double down = 0.0;
+};
+
+constexpr StepChangeLimits lf_perTick(double upMps2, double downMps2) {
+    return {kBelowLimit * upMps2 * kTickSquared, kBelowLimit * downMps2 * kTickSquared};
+}
+
+// Worked out once for every category, in the air [0] and on the ground [1]: every moving aircraft
+// asks at every tick.
+constexpr auto kStepChangeLimits = [] {
+    std::array<std::array<StepChangeLimits, 2>, kAcCategoryCount> table{};
+    for (std::size_t slot = 0; slot < table.size(); ++slot) {
+        const SpeedChangeLimits& limits = g_speedChangeLimits[slot];
+        table[slot][0] = lf_perTick(limits.airAccel, limits.airDecel);
+        table[slot][1] = lf_perTick(limits.groundAccel, limits.groundBrake);
+    }
+    return table;
+}();
+
+const StepChangeLimits& lf_stepChangeLimits(const LiveAc& ac) {
+    return kStepChangeLimits[gf_categorySlot(ac.category)][ac.onGroundInSim ? 1 : 0];
 }
 
 // The step, no more than `step`, from which braking by `brake` every tick still gets down to
@@ -65,8 +85,9 @@ double lf_brakedStep(double step, double leftM, double endStep, double brake) {
 // than the leg's catch-up limit, slowed in time to the step to be down to there), changed by no more
 // than the category may in a tick. A new aircraft takes it at once.
 void lf_paceStep(LiveAc& ac) {
-    const double up = lf_stepChangeLimit(ac, true);
-    const double down = lf_stepChangeLimit(ac, false);
+    const StepChangeLimits& limits = lf_stepChangeLimits(ac);
+    const double up = limits.up;
+    const double down = limits.down;
     // The step at the sample's own tick is the next leg's first, which sets out from about there.
     const std::int64_t due = ac.samples.empty() ? g_engineTick.load() : ac.samples.front().dueTick;
     const std::int64_t ticksLeft = std::max<std::int64_t>(due - g_engineTick.load() + 1, 1);
@@ -381,7 +402,7 @@ void lf_stepVertical(LiveAc& ac) {
 // dead: it slows as fast as it may along its nose until it rests; in the air (a helicopter) steering
 // to hold its heading, which rolls its wings level.
 void lf_comeToRest(LiveAc& ac) {
-    ac.stepNowM = std::max(ac.stepNowM - lf_stepChangeLimit(ac, false), 0.0);
+    ac.stepNowM = std::max(ac.stepNowM - lf_stepChangeLimits(ac).down, 0.0);
     lf_moveAlongNose(ac);
     if (ac.onGroundInSim) return;
     ac.targetHeading = ac.simPosition.heading;
