@@ -155,13 +155,21 @@ double lf_smoothnessWeight(double h) {
 }
 
 // Adds a residual (value, and its derivatives by the changes) to the normal equations.
+// Only the upper triangle of a: lf_mirror fills in the rest once all are added.
 void lf_addResidual(double value, const Free& derivative, std::size_t free, std::array<Free, kMostFree>& a,
                     Free& g) {
     for (std::size_t r = 0; r < free; ++r) {
         if (derivative[r] == 0) continue;
         g[r] += derivative[r] * value;
-        for (std::size_t c = 0; c < free; ++c)
+        for (std::size_t c = r; c < free; ++c)
             a[r][c] += derivative[r] * derivative[c];
+    }
+}
+
+void lf_mirror(std::array<Free, kMostFree>& a, std::size_t free) {
+    for (std::size_t r = 1; r < free; ++r) {
+        for (std::size_t c = 0; c < r; ++c)
+            a[r][c] = a[c][r];
     }
 }
 
@@ -319,6 +327,7 @@ std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<con
             lo[i] = std::min(-most - change, 0.0);
             hi[i] = std::max(most - change, 0.0);
         }
+        lf_mirror(a, free);
         double largest = 0;
         for (std::size_t i = 0; i < free; ++i)
             largest = std::max(largest, a[i][i]);

@@ -105,9 +105,9 @@ bool lf_insideHardestTurn(FlatPoint p, double track, double curvature) {
 }
 
 // The coming samples the way is laid through, in metres east and north of `here` (as the way lays
-// them out): the leg's sample (samples[target]), then those after it up to the first that stands,
-// lies on the one before, or is too far ahead. throughLegSample tells whether the first of them is
-// the leg's sample.
+// them out): the leg's sample (samples[target]), then those after it up to the first on the ground,
+// the first that stands, or the first too far ahead (points on the one before are passed over).
+// throughLegSample tells whether the first of them is the leg's sample.
 std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double curvature,
                          std::array<FlatPoint, kWayPoints>& points, bool& throughLegSample) {
     const SampleStream& samples = ac.samples;
@@ -115,7 +115,11 @@ std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double
     FlatPoint before;
     for (std::size_t i = target; i < samples.size() && count < kWayPoints; ++i) {
         const PositionSample& s = samples[i];
-        if (i > target && (s.stationary || s.dueTick - samples[target].dueTick > kWayAheadTicks)) break;
+        // The way in the air ends on the ground: where the aircraft goes after its touchdown is the
+        // ground's concern, not a turn to anticipate before it.
+        if (i > target && (s.stationary || !samples[i - 1].airborne ||
+                           s.dueTick - samples[target].dueTick > kWayAheadTicks))
+            break;
         const FlatPoint p = lf_flat(here, s);
         if (std::hypot(p.eastM - before.eastM, p.northM - before.northM) < kClosestPointM) {
             if (i == target) return 0;
@@ -162,6 +166,9 @@ void gf_replanAirLeg(LiveAc& ac) {
     if (ac.onGroundInSim || !ac.airPath.exists() || ac.flareStage != 0 || ac.samples.size() < 2 ||
         ac.samples.front().stationary || ac.legFastestStepM <= 0)
         return;
+    // A sample beyond the samples the way is laid through changes nothing of it.
+    const PositionSample& added = ac.samples.back();
+    if (ac.samples.size() > kWayPoints || added.dueTick - ac.samples.front().dueTick > kWayAheadTicks) return;
     const double crab = ac.airPath.crabRad;
     const double fastestKt = lf_layAirWay(ac, 0, ac.legFastestStepM * kTicksPerHour / kMetresPerNm);
     ac.airPath.crabRad = crab;

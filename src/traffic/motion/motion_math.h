@@ -61,6 +61,21 @@ inline Lalo gf_lalo(const SimPosition& position) {
 // Within kSamePositionDeg in both latitude and longitude.
 bool gf_samePosition(Lalo a, Lalo b);
 
+// The arc tangent to within 2e-8 radians (Hastings' polynomial on [0, 1], the reciprocal beyond): a
+// coordinated bank is worked out for every aircraft in the air at every tick.
+inline double gf_fastAtan(double x) {
+    const double ax = std::fabs(x);
+    const bool inverted = ax > 1;
+    const double t = inverted ? 1 / ax : ax;
+    const double t2 = t * t;
+    double r = 0.0028662257;
+    for (const double a : {-0.0161657367, 0.0429096138, -0.0752896400, 0.1065626393, -0.1420889944,
+                           0.1999355085, -0.3333314528, 1.0})
+        r = r * t2 + a;
+    r *= t;
+    if (inverted) r = kPi / 2 - r;
+    return x < 0 ? -r : r;
+}
 // The direction the aircraft moves in the air: its nose less its crab into the wind.
 inline double gf_airTrackRad(const LiveAc& ac) {
     return gf_wrap2pi(ac.simPosition.heading - ac.crabRad);

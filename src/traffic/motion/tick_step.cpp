@@ -174,7 +174,7 @@ void lf_flyAirPath(LiveAc& ac) {
     // The way's curvature changes no faster than the aircraft rolls; the roll is held to its rate all
     // the same, as the speed changes too.
     const double coordinated =
-        -std::atan(path.stepM / kSecondsPerTick * trackTurn / kSecondsPerTick / kGravityMps2);
+        -gf_fastAtan(path.stepM * trackTurn / (kSecondsPerTick * kSecondsPerTick * kGravityMps2));
     const double roll = maxBankRatePerTick(ac.category);
     const double largest = maxBankRad(ac.category);
     pos.bank = std::clamp(pos.bank + std::clamp(coordinated - pos.bank, -roll, roll), -largest, largest);

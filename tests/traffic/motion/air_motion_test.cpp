@@ -185,7 +185,7 @@ TEST_F(AirMotion, TheBankLeansIntoTheTurnThatIsFlown) {
 TEST_F(AirMotion, AHoveringHelicopterLevelsItsBankAtItsRollRate) {
     LiveAc ac = gf_activeAircraft(AcCategory::Rotorcraft, 34.2, -118.4, 5000);
     ac.heightAboveGround = 2500;
-    std::vector<PositionSample> stream = lf_turningStream(now, 4, 80);
+    std::vector<PositionSample> stream = lf_turningStream(now, 6, 80);
     stream.resize(6);
     for (int i = 1; i <= 3; ++i) {
         PositionSample repeated = stream[5];
@@ -243,7 +243,6 @@ double lf_flyLegWatchingTheNose(LiveAc& ac) {
         const double mps = gf_distanceNm(gf_lalo(before), gf_lalo(p)) * kMetresPerNm / kSecondsPerTick;
         EXPECT_NEAR(p.bank, -std::atan(mps * turn / kSecondsPerTick / 9.80665), 0.5 * kRadPerDeg)
             << "tick " << g_engineTick;
-        if (::testing::Test::HasFailure()) break;
     }
     return closestM;
 }
@@ -253,10 +252,13 @@ TEST_F(AirMotion, AtACornerTheNoseFollowsTheTrackAndTheAircraftTurnsTowardsTheSa
         AcCategory category;
         double cornerDeg, metres;
     } cases[] = {
-        {AcCategory::Large, 10, 2000},                                     // a gentle turn at the leg's pace
-        {AcCategory::Light, 60, 800},      {AcCategory::Light, 120, 800},  // too sharp for its bank and roll
-                                                                           // at 100 kt
-        {AcCategory::Rotorcraft, 60, 800}, {AcCategory::Rotorcraft, 120, 800}, {AcCategory::Heavy, 90, 2000},
+        {AcCategory::Large, 10, 2000},  // a gentle turn at the leg's pace
+        {AcCategory::Light, 60, 800},
+        {AcCategory::Light, 120, 800},  // too sharp for its bank and roll
+                                        // at 100 kt
+        {AcCategory::Rotorcraft, 60, 800},
+        {AcCategory::Rotorcraft, 120, 800},
+        {AcCategory::Heavy, 90, 2000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.category) << ", " << c.cornerDeg << " deg");
@@ -271,7 +273,9 @@ TEST_F(AirMotion, AtACornerTheNoseFollowsTheTrackAndTheAircraftTurnsTowardsTheSa
         ac.samples = {s0, s1, gf_sampleAt(s1, c.cornerDeg, c.metres, now + 2 * ticks, speedKt, 5000)};
         const double closestM = lf_flyLegWatchingTheNose(ac);
         const double turnedDeg = gf_wrapPi(ac.simPosition.heading) * kDegPerRad;
-        EXPECT_GT(turnedDeg, c.cornerDeg / 2) << "turned towards the sample";
+        // Towards the sample: at least half of a corner it can turn onto, at least 20 degrees of
+        // one it cannot (a sample inside its hardest turn is passed over for the one after it).
+        EXPECT_GT(turnedDeg, std::min(c.cornerDeg / 2, 20.0)) << "turned towards the sample";
         if (c.cornerDeg <= 10) {
             EXPECT_LT(closestM, 50);
         }

@@ -113,5 +113,17 @@ TEST(CurveSegment, NoPointOutsideTheSegmentOrWithoutACurve) {
     EXPECT_EQ(p, (Lalo{1, 2}));
 }
 
+// The fast arc tangent of the coordinated bank keeps to the library's within 2e-8 radians, on both
+// sides of 1 (where it turns to the reciprocal) and for either sign.
+TEST(MotionMath, TheFastArcTangentKeepsToTheLibrarysOne) {
+    double worst = 0;
+    for (double x = -20; x <= 20; x += 0.0007)
+        worst = std::max(worst, std::fabs(gf_fastAtan(x) - std::atan(x)));
+    EXPECT_LT(worst, 2e-8);
+    EXPECT_EQ(gf_fastAtan(0), 0);
+    EXPECT_NEAR(gf_fastAtan(1), kPi / 4, 1e-9);
+    EXPECT_NEAR(gf_fastAtan(-1e9), std::atan(-1e9), 1e-9);
+}
+
 }  // namespace
 }  // namespace mrw

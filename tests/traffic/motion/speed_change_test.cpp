@@ -127,8 +127,9 @@ TEST_F(SpeedChange, ATouchdownWithoutRunwayRecordsForFortySecondsRollsOut) {
     // 60 s of final from 400 ft above the field, down to the runway.
     for (int i = 0; i <= 12; ++i) {
         const double altitudeFt = test::kKlaxElevationFt + 400 - 400 * i / 12.0;
-        const PositionSample s = lf_ahead(touchdown, 270, (12 - i) * fiveSecondsM, 0, kFinalKt - i,
-                                          i < 12 ? altitudeFt : 0, i < 12 ? -400 : 0);
+        PositionSample s = lf_ahead(touchdown, 270, (12 - i) * fiveSecondsM, 0, kFinalKt - i,
+                                    i < 12 ? altitudeFt : 0, i < 12 ? -400 : 0);
+        s.trackDeg = 90;  // flying east, towards the touchdown
         feed.push_back(lf_fed(start + 500 * i, AcCategory::Light, s));
     }
     const std::int32_t turnOff = start + 500 * 12 + 4000;
