@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "traffic/motion/motion_math.h"
+
 namespace mrw {
 
 namespace {
@@ -94,10 +96,6 @@ Walk lf_walk(double heading, const Knots& knotM, const Knots& knotK, std::size_t
         }
     }
     return walk;
-}
-
-double lf_wrapPi(double radians) {
-    return std::remainder(radians, 2 * 3.141592653589793);
 }
 
 // Solves a x = b for the first n unknowns (Gaussian elimination with partial pivoting); false when
@@ -305,7 +303,7 @@ std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<con
                         dTrack[m] += weight * h *
                                      ((stretchIndex >= m + 1 ? 0.5 : 0.0) + (stretchIndex >= m ? 0.5 : 0.0));
                 }
-                lf_addResidual(weight * lf_wrapPi(walk.heading[j] - points[j].trackRad), dTrack, free, a, g);
+                lf_addResidual(weight * gf_wrapPi(walk.heading[j] - points[j].trackRad), dTrack, free, a, g);
             }
         }
         Free lo{};
