@@ -35,6 +35,10 @@ struct PendingCreate {
 
 // New position and attitude for one AI object; the first 64 bytes are the data of definition 402.
 struct PositionUpdate {
+    PositionUpdate() = default;
+    // Built in place in its queue from its two parts (every aircraft adds one at every tick).
+    PositionUpdate(const SimPosition& at, std::uint32_t id) : position(at), objectId(id) {}
+
     SimPosition position;
     std::uint32_t objectId = 0;
 };
