@@ -20,9 +20,9 @@ namespace {
 
 // Never quite at the category's largest bank or turn rate on a way, so that rounding stays inside.
 constexpr double kTurnMargin = 0.99;
-// A way rolls in and out of its turns at no more than this share of the category's roll rate at the
-// speed it is laid for, which leaves room for the speed's own changes along it.
-constexpr double kRollShare = 0.95;
+// A way asks for no more than this share of the category's roll rate and deceleration at the speed
+// it is laid for, which leaves room for the speed's own changes along it.
+constexpr double kShareOfLimit = 0.95;
 // The samples a way is laid through: at most this many, and no farther ahead in time than this.
 constexpr std::size_t kWayPoints = 4;
 constexpr std::int32_t kWayAheadTicks = 4500;
@@ -68,12 +68,12 @@ AirWayLimits lf_wayLimits(const LiveAc& ac, std::size_t target) {
     const double samplesMps = samplesKt * kMetresPerNm / 3600;
     const double laidMps = std::max(samplesMps, 1.0);
     const double nowMps = std::max(std::max(ac.stepNowM, 0.0) / kSecondsPerTick, laidMps);
-    const double decel = kRollShare * g_speedChangeLimits[gf_categorySlot(ac.category)].airDecel;
+    const double decel = kShareOfLimit * g_speedChangeLimits[gf_categorySlot(ac.category)].airDecel;
     AirWayLimits limits;
     limits.curvatureNow = lf_largestCurvature(ac, nowMps);
     limits.curvature = lf_largestCurvature(ac, laidMps);
     limits.slowingM = (nowMps * nowMps - laidMps * laidMps) / (2 * decel);
-    limits.slope = kRollShare * lf_rollRatePerSecond(ac) * kGravityMps2 / (nowMps * nowMps * nowMps);
+    limits.slope = kShareOfLimit * lf_rollRatePerSecond(ac) * kGravityMps2 / (nowMps * nowMps * nowMps);
     return limits;
 }
 
@@ -89,7 +89,7 @@ FlatPoint lf_flat(Lalo here, const PositionSample& s) {
     const double eastPerDegree = std::cos(here.latitude * kRadPerDeg) * 60 * kMetresPerNm;
     FlatPoint p{gf_wrapPi((s.lon - here.longitude) * kRadPerDeg) * kDegPerRad * eastPerDegree,
                 (s.lat - here.latitude) * 60 * kMetresPerNm};
-    if (s.trackDeg != 0) p.trackRad = s.trackDeg * kRadPerDeg;
+    if (s.trackDeg != 0) p.trackRad = s.trackDeg * kRadPerDeg;  // a record without a track leaves it 0
     return p;
 }
 
