@@ -53,6 +53,9 @@ class AirPath {
     static AirPath through(Lalo from, double headingRad, std::span<const AirKnot> knots, double legM,
                            double rollOutSlope);
 
+    // A point's metres east and north of a way's origin, as a way laid from there lays them out.
+    static void offsetM(Lalo origin, Lalo point, double& eastM, double& northM);
+
     bool exists() const { return m_exists; }
     void clear() { *this = AirPath{}; }
     // The leg: the way to the next sample.

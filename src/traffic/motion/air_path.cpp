@@ -82,6 +82,12 @@ AirPiece::AirPiece(double eastM, double northM, double heading, double curvature
       slope(slopeInvM2),
       lengthM(length) {}
 
+void AirPath::offsetM(Lalo origin, Lalo point, double& eastM, double& northM) {
+    eastM = gf_wrapPi((point.longitude - origin.longitude) * kRadPerDeg) * kDegPerRad *
+            lf_metresPerDegreeEast(origin.latitude);
+    northM = (point.latitude - origin.latitude) * kPathMetresPerDegree;
+}
+
 AirPath AirPath::through(Lalo from, double headingRad, std::span<const AirKnot> knots, double legM,
                          double rollOutSlope) {
     AirPath path;

@@ -86,9 +86,8 @@ double lf_curvatureFlown(const LiveAc& ac) {
 
 // A sample in metres east and north of `here`, as a way from there lays it out.
 FlatPoint lf_flat(Lalo here, const PositionSample& s) {
-    const double eastPerDegree = std::cos(here.latitude * kRadPerDeg) * 60 * kMetresPerNm;
-    FlatPoint p{gf_wrapPi((s.lon - here.longitude) * kRadPerDeg) * kDegPerRad * eastPerDegree,
-                (s.lat - here.latitude) * 60 * kMetresPerNm};
+    FlatPoint p;
+    AirPath::offsetM(here, gf_lalo(s), p.eastM, p.northM);
     if (s.trackDeg != 0) p.trackRad = s.trackDeg * kRadPerDeg;  // a record without a track leaves it 0
     return p;
 }
@@ -150,9 +149,8 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt) {
     // The leg ends where the way passes its sample (when it is laid through it).
     const double legM =
         throughSample ? knots[2].alongM : gf_distanceNm(here, gf_lalo(ac.samples[target])) * kMetresPerNm;
-    const AirPath path =
+    ac.airPath =
         AirPath::through(here, gf_airTrackRad(ac), std::span(knots).first(knotCount), legM, limits.slope);
-    ac.airPath = path;
     return std::min(fastestKt, lf_fastestOnPathKt(ac, ac.airPath));
 }
 

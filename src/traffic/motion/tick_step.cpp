@@ -131,6 +131,12 @@ bool lf_turnsBeforeMoving(LiveAc& ac, const Way& way) {
     return true;
 }
 
+// The bank rolled towards `target` by no more than the category's roll rate in a tick.
+double lf_rolledTowards(const LiveAc& ac, double target) {
+    const double roll = maxBankRatePerTick(ac.category);
+    return ac.simPosition.bank + std::clamp(target - ac.simPosition.bank, -roll, roll);
+}
+
 // Below this speed an aircraft in the air turns flat (a hovering helicopter).
 constexpr double kSlowestBankedTurnMps = 1.0;
 
@@ -175,9 +181,8 @@ void lf_flyAirPath(LiveAc& ac) {
     // the same, as the speed changes too.
     const double coordinated =
         -gf_fastAtan(path.stepM * trackTurn / (kSecondsPerTick * kSecondsPerTick * kGravityMps2));
-    const double roll = maxBankRatePerTick(ac.category);
     const double largest = maxBankRad(ac.category);
-    pos.bank = std::clamp(pos.bank + std::clamp(coordinated - pos.bank, -roll, roll), -largest, largest);
+    pos.bank = std::clamp(lf_rolledTowards(ac, coordinated), -largest, largest);
     ac.bankStep = 0;
     ac.headingRate = 0;
 }
@@ -414,8 +419,7 @@ void lf_comeToRest(LiveAc& ac) {
 // its wings level as fast as it may.
 void lf_standStill(LiveAc& ac) {
     if (ac.onGroundInSim) return;
-    const double rate = maxBankRatePerTick(ac.category);
-    ac.simPosition.bank -= std::clamp(ac.simPosition.bank, -rate, rate);
+    ac.simPosition.bank = lf_rolledTowards(ac, 0.0);
 }
 
 }  // namespace
