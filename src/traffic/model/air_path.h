@@ -63,6 +63,8 @@ class AirPath {
     // The largest curvature on the leg (1/m), and the largest change of curvature per metre there.
     double sharpestCurvature() const;
     double steepestSlope() const;
+    // The curvature (1/m) at a distance along the way.
+    double curvatureAt(double metres) const;
     // The point and heading at a distance along the way.
     void positionAt(double metres, Lalo& position, double& headingRad) const;
     // Moves the aircraft `metres` on along the way from where it is (flownM): its new position, the

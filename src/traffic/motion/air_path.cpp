@@ -158,6 +158,11 @@ const AirPiece& AirPath::pieceAt(double metres, double& alongM) const {
     return m_pieces[i];
 }
 
+double AirPath::curvatureAt(double metres) const {
+    double along = 0;
+    return pieceAt(metres, along).curvatureAt(along);
+}
+
 void AirPath::positionAt(double metres, Lalo& position, double& headingRad) const {
     double along = 0;
     const AirPiece& piece = pieceAt(metres, along);

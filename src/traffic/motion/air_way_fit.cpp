@@ -4,21 +4,18 @@
 #include <array>
 #include <cmath>
 
+#include "traffic/motion/air_way_walk.h"
 #include "traffic/motion/motion_math.h"
 
 namespace mrw {
 
 namespace {
 
-// A knot at each point and one half way to it from the one before: a stretch between two points can
-// bend either way.
-constexpr std::size_t kMostPoints = (AirPath::kMostKnots - 1) / 2;
-constexpr std::size_t kMostFree = 2 * kMostPoints;
-// Steps per stretch between knots in which the way is walked while it is fitted (midpoint rule).
-constexpr int kStepsPerStretch = 6;
-constexpr int kRounds = 10;
-// A round that moves the way by less than this (metres, about) ends the fit.
-constexpr double kSettledM = 0.01;
+// The fit's rounds. On real traffic a fit either settles within a few or crawls on, each round
+// moving the far end of the way by metres; and fits can fall due for many aircraft in one tick.
+constexpr int kRounds = 4;
+// A round that moves the way by less than this (metres, at most) ends the fit.
+constexpr double kSettledM = 0.1;
 // How much a change of curvature between knots weighs against a miss of the points: a change that
 // moves the way's end by a metre costs as much as a miss of this share of a metre (squared).
 constexpr double kSmoothness = 0.1;
@@ -39,88 +36,32 @@ constexpr double kBeyondWeight = 1e7;
 // linear in the curvatures over a long way.
 constexpr double kDamping = 1e-3;
 
-using Free = std::array<double, kMostFree>;
-using Knots = std::array<double, kMostFree + 1>;
-
-// The way walked with the knot curvatures: where it is at each point's knot, and how that moves
-// with each free curvature (knots 1..2n; knot 0's is the curvature flown now).
-struct Walk {
-    std::array<FlatPoint, kMostPoints> at{};
-    std::array<double, kMostPoints> heading{};
-    // dEast[j][i], dNorth[j][i]: of point j's place by the curvature of knot i + 1.
-    std::array<Free, kMostPoints> dEast{};
-    std::array<Free, kMostPoints> dNorth{};
-};
-
-// The integral of knot i's hat function (1 at the knot, 0 at its neighbours) from the start to `t`
-// metres into the stretch from knot a to knot a + 1 of length h.
-double lf_hatIntegral(std::size_t i, std::size_t a, double t, double h, const Knots& knotM) {
-    if (i < a) return (knotM[i + 1] - knotM[i - 1]) / 2;  // wholly behind: both its halves
-    if (i == a) return (knotM[a] - knotM[a - 1]) / 2 + t - t * t / (2 * h);
-    if (i == a + 1) return t * t / (2 * h);
-    return 0.0;
-}
-
-// Walks the way over `free` free knots (the heading by its exact integral, the place by the midpoint
-// rule).
-Walk lf_walk(double heading, const Knots& knotM, const Knots& knotK, std::size_t free) {
-    Walk walk;
-    double east = 0;
-    double north = 0;
-    double theta = heading;
-    Free dE{};
-    Free dN{};
-    for (std::size_t a = 0; a < free; ++a) {
-        const double h = knotM[a + 1] - knotM[a];
-        const double slope = (knotK[a + 1] - knotK[a]) / h;
-        const double step = h / kStepsPerStretch;
-        for (int q = 0; q < kStepsPerStretch; ++q) {
-            const double t = (q + 0.5) * step;
-            const double th = theta + t * (knotK[a] + slope * t / 2);
-            const double s = std::sin(th);
-            const double c = std::cos(th);
-            east += s * step;
-            north += c * step;
-            for (std::size_t i = 1; i <= a + 1; ++i) {
-                const double phi = lf_hatIntegral(i, a, t, h, knotM) * step;
-                dE[i - 1] += c * phi;
-                dN[i - 1] -= s * phi;
-            }
-        }
-        theta += h * (knotK[a] + knotK[a + 1]) / 2;
-        if (a % 2 == 1) {
-            walk.at[a / 2] = {east, north};
-            walk.heading[a / 2] = theta;
-            walk.dEast[a / 2] = dE;
-            walk.dNorth[a / 2] = dN;
+// Solves a x = b for the first n unknowns, a symmetric and positive definite (normal equations with
+// damping), by its Cholesky factors; false when it is not positive definite.
+bool lf_solve(std::array<AirWayFree, kMostAirWayFree> a, AirWayFree b, std::size_t n, AirWayFree& x) {
+    for (std::size_t col = 0; col < n; ++col) {
+        double diagonal = a[col][col];
+        for (std::size_t k = 0; k < col; ++k)
+            diagonal -= a[col][k] * a[col][k];
+        if (!(diagonal > 0)) return false;
+        const double root = std::sqrt(diagonal);
+        a[col][col] = root;
+        for (std::size_t r = col + 1; r < n; ++r) {
+            double sum = a[r][col];
+            for (std::size_t k = 0; k < col; ++k)
+                sum -= a[r][k] * a[col][k];
+            a[r][col] = sum / root;
         }
     }
-    return walk;
-}
-
-// Solves a x = b for the first n unknowns (Gaussian elimination with partial pivoting); false when
-// the system is singular.
-bool lf_solve(std::array<Free, kMostFree> a, Free b, std::size_t n, Free& x) {
-    for (std::size_t col = 0; col < n; ++col) {
-        std::size_t pivot = col;
-        for (std::size_t r = col + 1; r < n; ++r) {
-            if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
-        }
-        if (!(std::fabs(a[pivot][col]) > 0)) return false;
-        std::swap(a[pivot], a[col]);
-        std::swap(b[pivot], b[col]);
-        for (std::size_t r = col + 1; r < n; ++r) {
-            const double f = a[r][col] / a[col][col];
-            for (std::size_t c = col; c < n; ++c)
-                a[r][c] -= f * a[col][c];
-            b[r] -= f * b[col];
-        }
+    for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t k = 0; k < r; ++k)
+            b[r] -= a[r][k] * b[k];
+        b[r] /= a[r][r];
     }
     for (std::size_t r = n; r-- > 0;) {
-        double sum = b[r];
-        for (std::size_t c = r + 1; c < n; ++c)
-            sum -= a[r][c] * x[c];
-        x[r] = sum / a[r][r];
+        for (std::size_t k = r + 1; k < n; ++k)
+            b[r] -= a[k][r] * x[k];
+        x[r] = b[r] / a[r][r];
     }
     return true;
 }
@@ -128,7 +69,8 @@ bool lf_solve(std::array<Free, kMostFree> a, Free b, std::size_t n, Free& x) {
 // Keeps each knot's curvature within the limits, and within the change of curvature the stretch
 // before it allows from the knot before (that first: the curvature flown now may lie beyond the
 // largest, and is then rolled back towards it).
-void lf_keepWithinLimits(Knots& knotK, const Knots& knotM, std::size_t n, const AirWayLimits& limits) {
+void lf_keepWithinLimits(AirWayKnots& knotK, const AirWayKnots& knotM, std::size_t n,
+                         const AirWayLimits& limits) {
     for (std::size_t i = 1; i <= n; ++i) {
         const double change = limits.slope * (knotM[i] - knotM[i - 1]);
         const double largest = limits.curvatureAt(knotM[i]);
@@ -139,7 +81,7 @@ void lf_keepWithinLimits(Knots& knotK, const Knots& knotM, std::size_t n, const 
 
 // Places the knots: stretch j (to point j) `stretch[j]` long, a knot half way along it and one at
 // its end.
-void lf_placeKnots(const std::array<double, kMostPoints>& stretch, std::size_t n, Knots& knotM) {
+void lf_placeKnots(const std::array<double, kMostAirWayPoints>& stretch, std::size_t n, AirWayKnots& knotM) {
     for (std::size_t j = 0; j < n; ++j) {
         knotM[2 * j + 1] = knotM[2 * j] + stretch[j] / 2;
         knotM[2 * j + 2] = knotM[2 * j] + stretch[j];
@@ -154,8 +96,8 @@ double lf_smoothnessWeight(double h) {
 
 // Adds a residual (value, and its derivatives by the changes) to the normal equations.
 // Only the upper triangle of a: lf_mirror fills in the rest once all are added.
-void lf_addResidual(double value, const Free& derivative, std::size_t free, std::array<Free, kMostFree>& a,
-                    Free& g) {
+void lf_addResidual(double value, const AirWayFree& derivative, std::size_t free,
+                    std::array<AirWayFree, kMostAirWayFree>& a, AirWayFree& g) {
     for (std::size_t r = 0; r < free; ++r) {
         if (derivative[r] == 0) continue;
         g[r] += derivative[r] * value;
@@ -164,7 +106,7 @@ void lf_addResidual(double value, const Free& derivative, std::size_t free, std:
     }
 }
 
-void lf_mirror(std::array<Free, kMostFree>& a, std::size_t free) {
+void lf_mirror(std::array<AirWayFree, kMostAirWayFree>& a, std::size_t free) {
     for (std::size_t r = 1; r < free; ++r) {
         for (std::size_t c = 0; c < r; ++c)
             a[r][c] = a[c][r];
@@ -174,12 +116,12 @@ void lf_mirror(std::array<Free, kMostFree>& a, std::size_t free) {
 // Minimises x' a x / 2 + g' x over lo <= x <= hi (lo <= 0 <= hi), for the first n unknowns: the
 // unknowns at a bound are held there while the others are solved for, until none lies beyond its
 // bound and none held wants to leave it.
-Free lf_solveWithinBounds(const std::array<Free, kMostFree>& a, const Free& g, const Free& lo, const Free& hi,
-                          std::size_t n) {
-    Free x{};
-    std::array<int, kMostFree> held{};  // -1 at lo, 1 at hi, 0 free
+AirWayFree lf_solveWithinBounds(const std::array<AirWayFree, kMostAirWayFree>& a, const AirWayFree& g,
+                                const AirWayFree& lo, const AirWayFree& hi, std::size_t n) {
+    AirWayFree x{};
+    std::array<int, kMostAirWayFree> held{};  // -1 at lo, 1 at hi, 0 free
     for (std::size_t pass = 0; pass < 3 * n + 3; ++pass) {
-        std::array<std::size_t, kMostFree> index{};
+        std::array<std::size_t, kMostAirWayFree> index{};
         std::size_t m = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (held[i] == 0)
@@ -187,8 +129,8 @@ Free lf_solveWithinBounds(const std::array<Free, kMostFree>& a, const Free& g, c
             else
                 x[i] = held[i] < 0 ? lo[i] : hi[i];
         }
-        std::array<Free, kMostFree> sub{};
-        Free rhs{};
+        std::array<AirWayFree, kMostAirWayFree> sub{};
+        AirWayFree rhs{};
         for (std::size_t r = 0; r < m; ++r) {
             rhs[r] = -g[index[r]];
             for (std::size_t i = 0; i < n; ++i) {
@@ -197,8 +139,8 @@ Free lf_solveWithinBounds(const std::array<Free, kMostFree>& a, const Free& g, c
             for (std::size_t c = 0; c < m; ++c)
                 sub[r][c] = a[index[r]][index[c]];
         }
-        Free solved{};
-        if (m > 0 && !lf_solve(sub, rhs, m, solved)) return Free{};
+        AirWayFree solved{};
+        if (m > 0 && !lf_solve(sub, rhs, m, solved)) return AirWayFree{};
         bool beyond = false;
         for (std::size_t r = 0; r < m; ++r) {
             const std::size_t i = index[r];
@@ -234,24 +176,28 @@ Free lf_solveWithinBounds(const std::array<Free, kMostFree>& a, const Free& g, c
 }  // namespace
 
 std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<const FlatPoint> points,
-                         const AirWayLimits& limits, std::span<AirKnot> knots) {
-    const std::size_t n = std::min({points.size(), kMostPoints, (knots.size() - 1) / 2});
+                         const AirWayLimits& limits, std::span<AirKnot> knots, const AirPath& flown) {
+    const std::size_t n = std::min({points.size(), kMostAirWayPoints, (knots.size() - 1) / 2});
     const std::size_t free = 2 * n;
-    std::array<double, kMostPoints> chord{};
+    std::array<double, kMostAirWayPoints> chord{};
     FlatPoint before;
     for (std::size_t j = 0; j < n; ++j) {
         chord[j] = std::hypot(points[j].eastM - before.eastM, points[j].northM - before.northM);
         before = points[j];
     }
-    std::array<double, kMostPoints> stretch = chord;
-    Knots knotM{};
-    Knots knotK{};
+    std::array<double, kMostAirWayPoints> stretch = chord;
+    AirWayKnots knotM{};
+    AirWayKnots knotK{};
     knotK[0] = startCurvature;
     lf_placeKnots(stretch, n, knotM);
-    // The fit starts from the single arc along the heading through the first point (rolled into
-    // from the turn flown now as fast as the aircraft may): from the turn flown now alone, a way
-    // circling at its hardest turn, whose tangent at the knot points at the point, would look as good.
-    if (n > 0) {
+    if (flown.exists()) {
+        for (std::size_t i = 1; i <= free; ++i)
+            knotK[i] = flown.curvatureAt(flown.flownM + knotM[i]);
+    } else if (n > 0) {
+        // Without a way flown, the fit starts from the single arc along the heading through the first
+        // point (rolled into from the turn flown now as fast as the aircraft may): from the turn flown
+        // now alone, a way circling at its hardest turn, whose tangent at the knot points at the
+        // point, would look as good.
         const double off = std::atan2(points[0].eastM, points[0].northM) - headingRad;
         const double arc = 2 * std::sin(off) / std::max(chord[0], kShortestChordM);
         for (std::size_t i = 1; i <= free; ++i)
@@ -259,12 +205,12 @@ std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<con
     }
     lf_keepWithinLimits(knotK, knotM, free, limits);
     for (int round = 0; round < kRounds; ++round) {
-        const Walk walk = lf_walk(headingRad, knotM, knotK, free);
+        const AirWayWalk walk = gf_walkAirWay(headingRad, knotM, knotK, free);
         // Gauss-Newton on the misses of the points across the way, the smoothness and the largest
         // curvature, in the changes of curvature from knot to knot (each within what its stretch
         // allows); a miss along the way is taken up by sliding the point's knot along it.
-        std::array<Free, kMostFree> a{};
-        Free g{};
+        std::array<AirWayFree, kMostAirWayFree> a{};
+        AirWayFree g{};
         double alongBefore = 0;
         double slid = 0;
         for (std::size_t j = 0; j < n; ++j) {
@@ -279,8 +225,8 @@ std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<con
             slid += was - stretch[j];
             alongBefore = along;
             // A change of curvature at stretch i moves every knot after it alike.
-            Free dAcross{};
-            Free dAlong{};
+            AirWayFree dAcross{};
+            AirWayFree dAlong{};
             double sumAcross = 0;
             double sumAlong = 0;
             for (std::size_t i = free; i-- > 0;) {
@@ -296,27 +242,23 @@ std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<con
             // The way passes the point along the track reported there, as the aircraft flew it.
             if (!std::isnan(points[j].trackRad)) {
                 const double weight = kTrackWeight * stretch[j];
-                Free dTrack{};
-                for (std::size_t stretchIndex = 0; stretchIndex < 2 * j + 2; ++stretchIndex) {
-                    const double h = knotM[stretchIndex + 1] - knotM[stretchIndex];
-                    for (std::size_t m = 0; m < free; ++m)
-                        dTrack[m] += weight * h *
-                                     ((stretchIndex >= m + 1 ? 0.5 : 0.0) + (stretchIndex >= m ? 0.5 : 0.0));
-                }
+                AirWayFree dTrack = gf_headingByChanges(knotM, j);
+                for (double& d : dTrack)
+                    d *= weight;
                 lf_addResidual(weight * gf_wrapPi(walk.heading[j] - points[j].trackRad), dTrack, free, a, g);
             }
         }
-        Free lo{};
-        Free hi{};
+        AirWayFree lo{};
+        AirWayFree hi{};
         for (std::size_t i = 0; i < free; ++i) {
             const double change = knotK[i + 1] - knotK[i];
-            const double w = std::sqrt(lf_smoothnessWeight(knotM[i + 1] - knotM[i]));
-            Free d{};
-            d[i] = w;
-            lf_addResidual(w * change, d, free, a, g);
+            // The smoothness residual of one change alone adds to its own diagonal term only.
+            const double smoothness = lf_smoothnessWeight(knotM[i + 1] - knotM[i]);
+            a[i][i] += smoothness;
+            g[i] += smoothness * change;
             const double beyond = std::fabs(knotK[i + 1]) - limits.curvatureAt(knotM[i + 1]);
             if (beyond > 0) {
-                Free dk{};
+                AirWayFree dk{};
                 for (std::size_t m = 0; m <= i; ++m)
                     dk[m] = knotK[i + 1] > 0 ? kBeyondWeight : -kBeyondWeight;
                 lf_addResidual(kBeyondWeight * beyond, dk, free, a, g);
@@ -331,9 +273,9 @@ std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<con
             largest = std::max(largest, a[i][i]);
         for (std::size_t i = 0; i < free; ++i)
             a[i][i] += kDamping * largest;
-        const Free step = lf_solveWithinBounds(a, g, lo, hi, free);
+        const AirWayFree step = lf_solveWithinBounds(a, g, lo, hi, free);
         double moved = 0;
-        Free changes{};
+        AirWayFree changes{};
         for (std::size_t i = 0; i < free; ++i) {
             changes[i] = knotK[i + 1] - knotK[i] + step[i];
             moved = std::max(moved, std::fabs(step[i]) * knotM[free] * knotM[free] / 2);

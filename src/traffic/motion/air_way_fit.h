@@ -5,20 +5,12 @@
 // faster than it can roll are passed near, not chased. Main worker only.
 
 #include <cstddef>
-#include <limits>
 #include <span>
 
 #include "traffic/model/air_path.h"
+#include "traffic/motion/air_way_walk.h"
 
 namespace mrw {
-
-// A point in metres east and north of the way's origin, with the track (radians) the aircraft
-// reported there, NaN when it reported none.
-struct FlatPoint {
-    double eastM = 0.0;
-    double northM = 0.0;
-    double trackRad = std::numeric_limits<double>::quiet_NaN();
-};
 
 // What the aircraft can fly: the largest curvature (1/m) now and once it has slowed, over the
 // first `slowingM` metres, to the speed the way is laid for (evenly in between), and the largest
@@ -39,7 +31,10 @@ struct AirWayLimits {
 // through the points (in order; at most (AirPath::kMostKnots - 1) / 2, each at least a metre from the
 // one before): the first at 0 with the start curvature, then one half way to each point and one at
 // it, at the distances of the polyline through them. Returns how many knots it wrote.
+// `flown` is the way the aircraft has flown to the origin (where its flownM is), if it has one: laid
+// through most of the same points, it is where the fit starts from, and it then settles in fewer
+// rounds.
 std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<const FlatPoint> points,
-                         const AirWayLimits& limits, std::span<AirKnot> knots);
+                         const AirWayLimits& limits, std::span<AirKnot> knots, const AirPath& flown);
 
 }  // namespace mrw

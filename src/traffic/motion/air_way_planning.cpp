@@ -136,8 +136,9 @@ std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double
     return count;
 }
 
-// Lays the way to samples[target] and the samples after it; returns the fastest speed of its leg.
-double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt) {
+// Lays the way to samples[target] and the samples after it, starting the fit from the way flown;
+// returns the fastest speed of its leg.
+double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirPath& flown) {
     const Lalo here = gf_lalo(ac.simPosition);
     const AirWayLimits limits = lf_wayLimits(ac, target);
     std::array<FlatPoint, kWayPoints> points{};
@@ -145,7 +146,7 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt) {
     const std::size_t count = lf_wayPoints(ac, target, here, limits.curvatureNow, points, throughSample);
     std::array<AirKnot, AirPath::kMostKnots> knots{};
     const std::size_t knotCount = gf_fitAirWay(gf_airTrackRad(ac), lf_curvatureFlown(ac),
-                                               std::span(points).first(count), limits, knots);
+                                               std::span(points).first(count), limits, knots, flown);
     // The leg ends where the way passes its sample (when it is laid through it).
     const double legM =
         throughSample ? knots[2].alongM : gf_distanceNm(here, gf_lalo(ac.samples[target])) * kMetresPerNm;
@@ -156,8 +157,8 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt) {
 
 }  // namespace
 
-double gf_planAirPath(LiveAc& ac, double fastestKt) {
-    return lf_layAirWay(ac, 1, fastestKt);
+double gf_planAirPath(LiveAc& ac, double fastestKt, const AirPath& flown) {
+    return lf_layAirWay(ac, 1, fastestKt, flown);
 }
 
 void gf_replanAirLeg(LiveAc& ac) {
@@ -168,7 +169,7 @@ void gf_replanAirLeg(LiveAc& ac) {
     const PositionSample& added = ac.samples.back();
     if (ac.samples.size() > kWayPoints || added.dueTick - ac.samples.front().dueTick > kWayAheadTicks) return;
     const double crab = ac.airPath.crabRad;
-    const double fastestKt = lf_layAirWay(ac, 0, ac.legFastestStepM * kTicksPerHour / kMetresPerNm);
+    const double fastestKt = lf_layAirWay(ac, 0, ac.legFastestStepM * kTicksPerHour / kMetresPerNm, ac.airPath);
     ac.airPath.crabRad = crab;
     ac.airPath.stepM = ac.stepNowM;
     ac.legLeftM = ac.airPath.lengthM();

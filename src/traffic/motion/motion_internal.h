@@ -14,7 +14,8 @@ void gf_writeSpoilersThrottle(std::uint32_t objectId, double spoilersPercent, do
 // Lays the way in the air from the aircraft through its next sample (samples[1]) and those after it
 // into ac.airPath, and returns the fastest speed (kt) at which the leg may be flown: fastestKt, or
 // slower where a turn on the way would need more bank, turn rate or roll rate than the aircraft has.
-double gf_planAirPath(LiveAc& ac, double fastestKt);
+// `flown` is the way flown on the leg before, if there was one.
+double gf_planAirPath(LiveAc& ac, double fastestKt, const AirPath& flown);
 // Lays the way of the leg flown now anew from where the aircraft is, to the leg's sample (the front)
 // and those after it: a new sample shows the way ahead sooner than the leg's end would.
 void gf_replanAirLeg(LiveAc& ac);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "aircraft/aircraft_texts.h"
 #include "config/parameter_catalogue.h"
@@ -173,7 +174,8 @@ void LiveAc::nextPosMain() {
 void LiveAc::advanceToNextSample() {
     curve.clear();
     curveT = 0;
-    airPath.clear();
+    // The way flown so far is where the next one's fit starts from.
+    const AirPath flown = std::exchange(airPath, AirPath{});
     {
         const PositionSample& s0 = samples[0];
         PositionSample& s1 = samples[1];
@@ -200,7 +202,7 @@ void LiveAc::advanceToNextSample() {
         const std::int32_t now = g_engineTick.load();
         std::int32_t n = legTicks();
         double fastestKt = lf_fastestLegSpeedKt(onGroundInSim, samples[0], s1);
-        if (!onGroundInSim) fastestKt = gf_planAirPath(*this, fastestKt);
+        if (!onGroundInSim) fastestKt = gf_planAirPath(*this, fastestKt, flown);
         // Never faster than the leg's samples allow: a late limit or the 25-tick floor would jump.
         const double needed = std::ceil(lf_legLengthNm(*this, s1) * kTicksPerHour / fastestKt);
         if (needed > n) {

@@ -21,19 +21,24 @@ struct Fitted {
 };
 
 Fitted lf_fit(double headingRad, double startCurvature, const std::vector<FlatPoint>& points,
-              const AirWayLimits& limits) {
+              const AirWayLimits& limits, const AirPath& flown = AirPath{}) {
     Fitted fitted;
-    fitted.count = gf_fitAirWay(headingRad, startCurvature, points, limits, fitted.knots);
+    fitted.count = gf_fitAirWay(headingRad, startCurvature, points, limits, fitted.knots, flown);
     return fitted;
 }
 
-// How near (metres) the way laid through the knots passes each point, looked for within 100 m of the
-// point's knot (every other knot, the first after the start).
-std::vector<double> lf_misses(const Fitted& fitted, double headingRad, const std::vector<FlatPoint>& points) {
-    const AirPath way = AirPath::through(kOrigin, headingRad, std::span(fitted.knots).first(fitted.count),
-                                         fitted.knots[2].alongM, 0);
+AirPath lf_way(const Fitted& fitted, double headingRad, Lalo origin = kOrigin) {
+    return AirPath::through(origin, headingRad, std::span(fitted.knots).first(fitted.count),
+                            fitted.knots[2].alongM, 0);
+}
+
+// How near (metres) the way laid through the knots from `origin` passes each point (metres east and
+// north of there), looked for within 100 m of the point's knot (every other knot, the first after
+// the start).
+std::vector<double> lf_misses(const Fitted& fitted, double headingRad, const std::vector<FlatPoint>& points,
+                              Lalo origin = kOrigin) {
+    const AirPath way = lf_way(fitted, headingRad, origin);
     std::vector<double> misses;
-    const double eastPerDegree = std::cos(kOrigin.latitude * kRadPerDeg) * 60 * kMetresPerNm;
     for (std::size_t i = 0; i < points.size(); ++i) {
         double nearest = 1e9;
         for (double m = fitted.knots[2 * i + 2].alongM - 100; m <= fitted.knots[2 * i + 2].alongM + 100;
@@ -41,8 +46,9 @@ std::vector<double> lf_misses(const Fitted& fitted, double headingRad, const std
             Lalo at;
             double heading = 0;
             way.positionAt(m, at, heading);
-            const double east = (at.longitude - kOrigin.longitude) * eastPerDegree;
-            const double north = (at.latitude - kOrigin.latitude) * 60 * kMetresPerNm;
+            double east = 0;
+            double north = 0;
+            AirPath::offsetM(origin, at, east, north);
             nearest = std::min(nearest, std::hypot(east - points[i].eastM, north - points[i].northM));
         }
         misses.push_back(nearest);
@@ -144,6 +150,42 @@ TEST(AirWayFit, NoisyPointsAreSmoothedRatherThanChased) {
         ++count;
     }
     EXPECT_LT(std::sqrt(squares / count), 20);
+}
+
+// The next way, fitted from the way flown so far (from where the aircraft is on it, at its first
+// point), passes the points as near as a way fitted afresh: on a steady turn, through each within
+// 2 m, and it goes on in the turn the aircraft is flying.
+TEST(AirWayFit, AWayFittedFromTheWayFlownPassesThroughItsPoints) {
+    const double radius = 6000;
+    std::vector<Lalo> samples;
+    for (int i = 1; i <= 5; ++i) {
+        const double a = 1000.0 * i / radius;
+        samples.push_back(
+            {kOrigin.latitude + radius * std::sin(a) / (60 * kMetresPerNm),
+             kOrigin.longitude +
+                 radius * (1 - std::cos(a)) / (std::cos(kOrigin.latitude * kRadPerDeg) * 60 * kMetresPerNm)});
+    }
+    const auto flat = [&samples](Lalo origin, std::size_t from, std::size_t to) {
+        std::vector<FlatPoint> points;
+        for (std::size_t i = from; i < to; ++i) {
+            FlatPoint p;
+            AirPath::offsetM(origin, samples[i], p.eastM, p.northM);
+            points.push_back(p);
+        }
+        return points;
+    };
+    AirPath flown = lf_way(lf_fit(0, 1 / radius, flat(kOrigin, 0, 4), kJet), 0);
+    // Flown to where the way passes the first sample.
+    Lalo here;
+    double heading = 0;
+    flown.flownM = flown.lengthM();
+    flown.positionAt(flown.flownM, here, heading);
+    const std::vector<FlatPoint> next = flat(here, 1, 5);
+    const Fitted fitted = lf_fit(heading, 1 / radius, next, kJet, flown);
+    for (const double miss : lf_misses(fitted, heading, next, here))
+        EXPECT_LT(miss, 2.0);
+    lf_expectWithinLimits(fitted, kJet);
+    EXPECT_NEAR(fitted.knots[1].curvature, 1 / radius, 0.05 / radius);
 }
 
 }  // namespace
