@@ -27,6 +27,12 @@ inline std::atomic<std::int32_t> g_engineTick{0};
 // engine's reset.
 inline std::atomic<std::int32_t> g_qnh{1013};
 
+// The air ways fitted in one engine tick (the tick they were counted in, and how many).
+struct AirWayFits {
+    std::int32_t tick = 0;
+    int count = 0;
+};
+
 // The engine's containers. Main worker only.
 struct EngineContainers {
     // Every container empty. Its capacity goes too; lf_resetEngine reserves it again.
@@ -49,6 +55,7 @@ struct EngineContainers {
     std::vector<std::string> removedGhosts;
     // Live callsigns taken from the Traffic Reader for a static-parking update.
     std::unordered_set<std::string> liveCallsigns;
+    AirWayFits airWayFits;
 };
 inline EngineContainers g_engineContainers;
 
@@ -63,6 +70,7 @@ inline auto& g_erasureFlagged = g_engineContainers.erasureFlagged;
 inline auto& g_inSimHexids = g_engineContainers.inSimHexids;
 inline auto& g_removedGhosts = g_engineContainers.removedGhosts;
 inline auto& g_liveCallsigns = g_engineContainers.liveCallsigns;
+inline auto& g_airWayFits = g_engineContainers.airWayFits;
 
 // Reports from the Traffic Reader, oldest first. The engine takes 200 a second; beyond this many the
 // oldest gives way to the newest, so that a flood of records cannot grow the queue without end.

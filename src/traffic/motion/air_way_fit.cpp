@@ -173,10 +173,10 @@ AirWayFree lf_solveWithinBounds(const std::array<AirWayFree, kMostAirWayFree>& a
     return x;
 }
 
-}  // namespace
-
-std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<const FlatPoint> points,
-                         const AirWayLimits& limits, std::span<AirKnot> knots, const AirPath& flown) {
+// The fit, in up to `rounds` rounds.
+std::size_t lf_fitAirWay(double headingRad, double startCurvature, std::span<const FlatPoint> points,
+                         const AirWayLimits& limits, std::span<AirKnot> knots, const AirPath& flown,
+                         int rounds) {
     const std::size_t n = std::min({points.size(), kMostAirWayPoints, (knots.size() - 1) / 2});
     const std::size_t free = 2 * n;
     std::array<double, kMostAirWayPoints> chord{};
@@ -204,7 +204,7 @@ std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<con
             knotK[i] = arc;
     }
     lf_keepWithinLimits(knotK, knotM, free, limits);
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const AirWayWalk walk = gf_walkAirWay(headingRad, knotM, knotK, free);
         // Gauss-Newton on the misses of the points across the way, the smoothness and the largest
         // curvature, in the changes of curvature from knot to knot (each within what its stretch
@@ -289,6 +289,18 @@ std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<con
     for (std::size_t i = 0; i <= free; ++i)
         knots[i] = {knotM[i], knotK[i]};
     return free + 1;
+}
+
+}  // namespace
+
+std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<const FlatPoint> points,
+                         const AirWayLimits& limits, std::span<AirKnot> knots, const AirPath& flown) {
+    return lf_fitAirWay(headingRad, startCurvature, points, limits, knots, flown, kRounds);
+}
+
+std::size_t gf_fitAirWayRoughly(double headingRad, double startCurvature, std::span<const FlatPoint> points,
+                                const AirWayLimits& limits, std::span<AirKnot> knots, const AirPath& flown) {
+    return lf_fitAirWay(headingRad, startCurvature, points, limits, knots, flown, 1);
 }
 
 }  // namespace mrw

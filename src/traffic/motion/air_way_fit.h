@@ -36,5 +36,9 @@ struct AirWayLimits {
 // rounds.
 std::size_t gf_fitAirWay(double headingRad, double startCurvature, std::span<const FlatPoint> points,
                          const AirWayLimits& limits, std::span<AirKnot> knots, const AirPath& flown);
+// The fit's first round alone: a way within the limits that passes the points less near, at a
+// quarter of the cost. It stands in for a fit that has to wait.
+std::size_t gf_fitAirWayRoughly(double headingRad, double startCurvature, std::span<const FlatPoint> points,
+                                const AirWayLimits& limits, std::span<AirKnot> knots, const AirPath& flown);
 
 }  // namespace mrw

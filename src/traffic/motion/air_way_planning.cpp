@@ -9,6 +9,7 @@
 
 #include "foundation/geometry.h"
 #include "traffic/model/category_tables.h"
+#include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
 #include "traffic/motion/air_way_fit.h"
 #include "traffic/motion/motion_internal.h"
@@ -28,6 +29,23 @@ constexpr std::size_t kWayPoints = 4;
 constexpr std::int32_t kWayAheadTicks = 4500;
 // Points closer than this (metres) to the one before are passed over.
 constexpr double kClosestPointM = 1.0;
+// The ways fitted in one tick: beyond them a new leg's way is fitted roughly, and a new sample waits,
+// and both are fitted in a coming tick, so that many samples falling due at once do not make one
+// long tick.
+constexpr int kFitsPerTick = 2;
+
+bool lf_fitLeft() {
+    return g_airWayFits.tick != g_engineTick.load() || g_airWayFits.count < kFitsPerTick;
+}
+
+// Takes one of the tick's fits; false when they are spent.
+bool lf_takeFit() {
+    const std::int32_t now = g_engineTick.load();
+    if (g_airWayFits.tick != now) g_airWayFits = {now, 0};
+    if (g_airWayFits.count >= kFitsPerTick) return false;
+    ++g_airWayFits.count;
+    return true;
+}
 
 // The roll rate of the category, radians per second.
 double lf_rollRatePerSecond(const LiveAc& ac) {
@@ -136,8 +154,9 @@ std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double
     return count;
 }
 
-// Lays the way to samples[target] and the samples after it, starting the fit from the way flown;
-// returns the fastest speed of its leg.
+// Lays the way to samples[target] and the samples after it, fitted from the way flown (roughly when
+// the tick's fits are spent, to be fitted fully in a coming tick); returns the fastest speed of its
+// leg.
 double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirPath& flown) {
     const Lalo here = gf_lalo(ac.simPosition);
     const AirWayLimits limits = lf_wayLimits(ac, target);
@@ -145,8 +164,11 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirP
     bool throughSample = false;
     const std::size_t count = lf_wayPoints(ac, target, here, limits.curvatureNow, points, throughSample);
     std::array<AirKnot, AirPath::kMostKnots> knots{};
-    const std::size_t knotCount = gf_fitAirWay(gf_airTrackRad(ac), lf_curvatureFlown(ac),
-                                               std::span(points).first(count), limits, knots, flown);
+    const bool fitted = lf_takeFit();
+    const auto lay = fitted ? gf_fitAirWay : gf_fitAirWayRoughly;
+    const std::size_t knotCount =
+        lay(gf_airTrackRad(ac), lf_curvatureFlown(ac), std::span(points).first(count), limits, knots, flown);
+    ac.airWayToFit = !fitted;
     // The leg ends where the way passes its sample (when it is laid through it).
     const double legM =
         throughSample ? knots[2].alongM : gf_distanceNm(here, gf_lalo(ac.samples[target])) * kMetresPerNm;
@@ -161,19 +183,44 @@ double gf_planAirPath(LiveAc& ac, double fastestKt, const AirPath& flown) {
     return lf_layAirWay(ac, 1, fastestKt, flown);
 }
 
-void gf_replanAirLeg(LiveAc& ac) {
-    if (ac.onGroundInSim || !ac.airPath.exists() || ac.flareStage != 0 || ac.samples.size() < 2 ||
-        ac.samples.front().stationary || ac.legFastestStepM <= 0)
-        return;
-    // A sample beyond the samples the way is laid through changes nothing of it.
-    const PositionSample& added = ac.samples.back();
-    if (ac.samples.size() > kWayPoints || added.dueTick - ac.samples.front().dueTick > kWayAheadTicks) return;
+namespace {
+
+bool lf_mayRelayLeg(const LiveAc& ac) {
+    return !ac.onGroundInSim && ac.airPath.exists() && ac.flareStage == 0 && ac.samples.size() >= 2 &&
+           !ac.samples.front().stationary && ac.legFastestStepM > 0;
+}
+
+// Lays the leg's way anew from where the aircraft is, to the leg's sample and those after it.
+void lf_relayLeg(LiveAc& ac) {
     const double crab = ac.airPath.crabRad;
-    const double fastestKt = lf_layAirWay(ac, 0, ac.legFastestStepM * kTicksPerHour / kMetresPerNm, ac.airPath);
+    const double fastestKt =
+        lf_layAirWay(ac, 0, ac.legFastestStepM * kTicksPerHour / kMetresPerNm, ac.airPath);
     ac.airPath.crabRad = crab;
     ac.airPath.stepM = ac.stepNowM;
     ac.legLeftM = ac.airPath.lengthM();
     ac.legFastestStepM = fastestKt * kMetresPerNm / kTicksPerHour;
+}
+
+}  // namespace
+
+void gf_replanAirLeg(LiveAc& ac) {
+    if (!lf_mayRelayLeg(ac)) return;
+    // A sample beyond the samples the way is laid through changes nothing of it.
+    const PositionSample& added = ac.samples.back();
+    if (ac.samples.size() > kWayPoints || added.dueTick - ac.samples.front().dueTick > kWayAheadTicks) return;
+    if (lf_fitLeft()) {
+        lf_relayLeg(ac);
+    } else {
+        ac.airWayToFit = true;
+    }
+}
+
+void gf_fitWaitingAirWay(LiveAc& ac) {
+    if (!lf_mayRelayLeg(ac)) {
+        ac.airWayToFit = false;
+        return;
+    }
+    if (lf_fitLeft()) lf_relayLeg(ac);
 }
 
 }  // namespace mrw

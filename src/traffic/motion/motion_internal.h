@@ -19,5 +19,7 @@ double gf_planAirPath(LiveAc& ac, double fastestKt, const AirPath& flown);
 // Lays the way of the leg flown now anew from where the aircraft is, to the leg's sample (the front)
 // and those after it: a new sample shows the way ahead sooner than the leg's end would.
 void gf_replanAirLeg(LiveAc& ac);
+// Fits the way of an aircraft whose way waits for a fit (airWayToFit), when the tick has one left.
+void gf_fitWaitingAirWay(LiveAc& ac);
 
 }  // namespace mrw

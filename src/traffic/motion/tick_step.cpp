@@ -13,6 +13,7 @@
 #include "traffic/model/category_tables.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
+#include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/parking/static_parking.h"
 
@@ -425,6 +426,7 @@ void lf_standStill(LiveAc& ac) {
 }  // namespace
 
 void LiveAc::stepTick() {
+    if (airWayToFit) gf_fitWaitingAirWay(*this);
     if (!samples.empty() && samples.front().stationary) {
         if (stepNowM > 0) {
             lf_comeToRest(*this);

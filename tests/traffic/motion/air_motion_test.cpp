@@ -180,6 +180,57 @@ TEST_F(AirMotion, TheBankLeansIntoTheTurnThatIsFlown) {
     }
 }
 
+// Many legs starting in one tick do not make it long: two ways are fitted, the others laid roughly and
+// fitted in the tick after, like the fitted ones; a new sample that comes when the tick's fits are
+// spent waits likewise.
+TEST_F(AirMotion, ATickFitsTwoWaysAndTheOthersTheTickAfter) {
+    const std::vector<PositionSample> stream = lf_turningStream(now, 3.0, 160);
+    const auto onTheTurn = [&stream](std::size_t samples) {
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 34.2, -118.4, 5000);
+        ac.heightAboveGround = 2500;
+        ac.samples.assign(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(samples));
+        return ac;
+    };
+    std::vector<LiveAc> fleet(4, onTheTurn(stream.size()));
+    for (LiveAc& ac : fleet)
+        test::gf_updateActive(ac);
+    const std::vector<bool> waiting{false, false, true, true};
+    for (std::size_t i = 0; i < fleet.size(); ++i)
+        EXPECT_EQ(fleet[i].airWayToFit, waiting[i]) << "aircraft " << i;
+    ++g_engineTick;
+    for (LiveAc& ac : fleet)
+        test::gf_updateActive(ac);
+    // Where each way passes the leg's sample.
+    const auto legEnd = [](const AirPath& way) {
+        Lalo at;
+        double heading = 0;
+        way.positionAt(way.lengthM(), at, heading);
+        return at;
+    };
+    for (std::size_t i = 2; i < fleet.size(); ++i) {
+        EXPECT_FALSE(fleet[i].airWayToFit) << "aircraft " << i;
+        EXPECT_LT(gf_distanceNm(legEnd(fleet[i].airPath), legEnd(fleet[0].airPath)) * kMetresPerNm, 1.0);
+    }
+
+    // A leg under way with three samples left is shown a fourth when two legs starting in the same
+    // tick have spent its fits.
+    LiveAc shown = fleet[0];
+    shown.samples.resize(3);
+    std::vector<LiveAc> starting(2, onTheTurn(stream.size()));
+    ++g_engineTick;
+    for (LiveAc& ac : starting)
+        test::gf_updateActive(ac);
+    const AirPath before = shown.airPath;
+    PositionSample fourth = stream[4];
+    shown.decodeExisting(fourth);
+    EXPECT_TRUE(shown.airWayToFit);
+    EXPECT_EQ(shown.airPath.lengthM(), before.lengthM()) << "the way it flies is kept";
+    ++g_engineTick;
+    test::gf_updateActive(shown);
+    EXPECT_FALSE(shown.airWayToFit);
+    EXPECT_NE(shown.airPath.lengthM(), before.lengthM()) << "laid anew";
+}
+
 // A helicopter turning, then hovering: its records repeat the last position with new time stamps.
 // It slows to its hover no faster than it may, and from there stands still.
 TEST_F(AirMotion, AHoveringHelicopterLevelsItsBankAtItsRollRate) {
