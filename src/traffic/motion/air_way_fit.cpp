@@ -14,7 +14,7 @@ namespace {
 // The fit's rounds. On real traffic a fit either settles within a few or crawls on, each round
 // moving the far end of the way by metres; and fits can fall due for many aircraft in one tick.
 constexpr int kRounds = 4;
-// A round that moves the way by less than this (metres, at most) ends the fit.
+// A round that moves the way's end by less than this (metres, at most) ends the fit.
 constexpr double kSettledM = 0.1;
 // How much a change of curvature between knots weighs against a miss of the points: a change that
 // moves the way's end by a metre costs as much as a miss of this share of a metre (squared).
@@ -278,7 +278,9 @@ std::size_t lf_fitAirWay(double headingRad, double startCurvature, std::span<con
         AirWayFree changes{};
         for (std::size_t i = 0; i < free; ++i) {
             changes[i] = knotK[i + 1] - knotK[i] + step[i];
-            moved = std::max(moved, std::fabs(step[i]) * knotM[free] * knotM[free] / 2);
+            // A change of curvature from the middle of stretch i on turns the rest of the way.
+            const double rest = knotM[free] - (knotM[i] + knotM[i + 1]) / 2;
+            moved += std::fabs(step[i]) * rest * rest / 2;
         }
         lf_placeKnots(stretch, n, knotM);
         for (std::size_t i = 0; i < free; ++i)
