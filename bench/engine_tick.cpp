@@ -241,7 +241,7 @@ void BM_EngineTick(benchmark::State& state) {
         const bool plain = TickDriver::isPlainTick();
         const int tickNo = mrw::g_engineTick.load();
         const TickTime time = driver.tick();
-        if (plain) { const int fits = mrw::g_airWayFits.tick == tickNo ? mrw::g_airWayFits.count : 0; byFits[fits].push_back(time.cpu); }
+        if (plain) { const int fits = mrw::g_airWayFits.tick == tickNo ? mrw::g_airWayFits.count : 0; byFits[fits].push_back(time.cpu); if (fits == 0 && time.cpu > 35e-6 && getenv("SLOW")) fprintf(stderr, "slow0 %d m20=%d m100=%d m500=%d %.1f\n", tickNo, tickNo % 20, tickNo % 100, tickNo % 500, time.cpu * 1e6); }
         ticks.push_back(time.wall);
         cpu.push_back(time.cpu);
         (plain ? plainCpu : rangeCpu).push_back(time.cpu);

@@ -161,8 +161,8 @@ struct LiveAc : StaticAc {
     double latPerM = 0.0;          // degrees per metre of a straight step towards the sample
     double lonPerM = 0.0;
     bool turningOnSpot = false;  // the way lay too far off the nose in the last tick: it brakes
-    // Its way in the air is to be fitted in a coming tick: the ticks' fits were spent when it was laid
-    // (unfitted) or when a new sample came.
+    // Its way in the air is to be fitted in a coming tick: the tick's fits were spent when it was laid
+    // (roughly) or when a new sample came.
     bool airWayToFit = false;
     CurveSegment curve;
     AirPath airPath;  // the way flown in the air on the current leg

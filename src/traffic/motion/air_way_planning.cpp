@@ -177,14 +177,7 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirP
     return std::min(fastestKt, lf_fastestOnPathKt(ac, ac.airPath));
 }
 
-}  // namespace
-
-double gf_planAirPath(LiveAc& ac, double fastestKt, const AirPath& flown) {
-    return lf_layAirWay(ac, 1, fastestKt, flown);
-}
-
-namespace {
-
+// The leg flown now has a way that may be laid anew from where the aircraft is.
 bool lf_mayRelayLeg(const LiveAc& ac) {
     return !ac.onGroundInSim && ac.airPath.exists() && ac.flareStage == 0 && ac.samples.size() >= 2 &&
            !ac.samples.front().stationary && ac.legFastestStepM > 0;
@@ -202,6 +195,10 @@ void lf_relayLeg(LiveAc& ac) {
 }
 
 }  // namespace
+
+double gf_planAirPath(LiveAc& ac, double fastestKt, const AirPath& flown) {
+    return lf_layAirWay(ac, 1, fastestKt, flown);
+}
 
 void gf_replanAirLeg(LiveAc& ac) {
     if (!lf_mayRelayLeg(ac)) return;
