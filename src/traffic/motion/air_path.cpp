@@ -9,8 +9,10 @@ namespace mrw {
 
 namespace {
 
-// Metres per degree of latitude on the globe of the great-circle functions (a minute is a mile).
+// Metres per degree of latitude on the globe of the great-circle functions (a minute is a mile), and
+// its reciprocal: a point of the way is turned into degrees by a multiplication, as below.
 constexpr double kPathMetresPerDegree = 60 * kMetresPerNm;
+constexpr double kPathDegreesPerMetre = 1 / kPathMetresPerDegree;
 
 double lf_metresPerDegreeEast(double latitude) {
     return std::cos(latitude * kRadPerDeg) * kPathMetresPerDegree;
@@ -42,8 +44,15 @@ void lf_pointAlong(const AirPiece& piece, double alongM, double& eastM, double& 
 }
 
 // Below this angle (radians) a turn's sine and cosine are taken from their series: a tick's step
-// turns by far less, and the series is then exact to the last bit or two.
+// turns by far less, and the series is then exact to the last bit or two. The series multiply by
+// the reciprocals of their constant divisors: g++ keeps a division by a constant (without
+// -ffast-math), and a division costs several multiplications; every aircraft in the air turns
+// twice a tick.
 constexpr double kSeriesLimitRad = 0.05;
+constexpr double kSixth = 1.0 / 6;
+constexpr double kTwelfth = 1.0 / 12;
+constexpr double kTwentieth = 1.0 / 20;
+constexpr double kThirtieth = 1.0 / 30;
 
 // Turns a direction (sine and cosine of its heading) by an angle, positive clockwise.
 void lf_turn(double& dirEast, double& dirNorth, double angle) {
@@ -51,8 +60,8 @@ void lf_turn(double& dirEast, double& dirNorth, double angle) {
     double cosA = 0;
     if (std::fabs(angle) < kSeriesLimitRad) {
         const double a2 = angle * angle;
-        sinA = angle * (1 - a2 / 6 * (1 - a2 / 20));
-        cosA = 1 - a2 / 2 * (1 - a2 / 12 * (1 - a2 / 30));
+        sinA = angle * (1 - a2 * kSixth * (1 - a2 * kTwentieth));
+        cosA = 1 - a2 * 0.5 * (1 - a2 * kTwelfth * (1 - a2 * kThirtieth));
     } else {
         sinA = std::sin(angle);
         cosA = std::cos(angle);
@@ -65,8 +74,8 @@ void lf_turn(double& dirEast, double& dirNorth, double angle) {
 // The chord of an arc over its length (sin(x/2) / (x/2)), x the angle the arc turns by.
 double lf_chordShare(double angle) {
     if (std::fabs(angle) >= kSeriesLimitRad) return std::sin(angle / 2) / (angle / 2);
-    const double h2 = angle * angle / 4;
-    return 1 - h2 / 6 * (1 - h2 / 20);
+    const double h2 = angle * angle * 0.25;
+    return 1 - h2 * kSixth * (1 - h2 * kTwentieth);
 }
 
 }  // namespace
@@ -93,7 +102,7 @@ AirPath AirPath::through(Lalo from, double headingRad, std::span<const AirKnot> 
     AirPath path;
     if (knots.empty() || knots.size() > kMostKnots) return path;
     path.m_origin = from;
-    path.m_metresPerDegreeEast = lf_metresPerDegreeEast(from.latitude);
+    path.m_degreesEastPerMetre = 1 / lf_metresPerDegreeEast(from.latitude);
     path.m_legM = legM;
     path.m_pieces[0] = AirPiece(0.0, 0.0, headingRad, knots[0].curvature, 0.0, 0.0);
     path.m_pieceCount = 1;
@@ -165,8 +174,8 @@ void AirPath::positionAt(double metres, Lalo& position, double& headingRad) cons
     double north = 0;
     lf_pointAlong(piece, along, east, north);
     headingRad = gf_wrap2pi(piece.headingAt(along));
-    position.latitude = m_origin.latitude + north / kPathMetresPerDegree;
-    position.longitude = m_origin.longitude + east / m_metresPerDegreeEast;
+    position.latitude = m_origin.latitude + north * kPathDegreesPerMetre;
+    position.longitude = m_origin.longitude + east * m_degreesEastPerMetre;
 }
 
 void AirPath::enterPiece(std::size_t piece) {
@@ -198,15 +207,15 @@ void AirPath::advance(double metres, Lalo& position, double& trackRad, double& t
     const double toMiddle = left * (curvature / 2 + piece.slope * left / 8);
     lf_turn(m_dirEast, m_dirNorth, toMiddle);
     const double chord = left * lf_chordShare(angle);
-    const double bend = piece.slope * left * left * left / 24;
+    const double bend = piece.slope * left * left * left * (1.0 / 24);
     m_eastM += m_dirEast * chord + m_dirNorth * bend;
     m_northM += m_dirNorth * chord - m_dirEast * bend;
     lf_turn(m_dirEast, m_dirNorth, angle - toMiddle);
     m_alongM += left;
     turnedRad += angle;
     trackRad = gf_wrap2pi(piece.headingAt(m_alongM));
-    position.latitude = m_origin.latitude + m_northM / kPathMetresPerDegree;
-    position.longitude = m_origin.longitude + m_eastM / m_metresPerDegreeEast;
+    position.latitude = m_origin.latitude + m_northM * kPathDegreesPerMetre;
+    position.longitude = m_origin.longitude + m_eastM * m_degreesEastPerMetre;
 }
 
 }  // namespace mrw
