@@ -159,6 +159,10 @@ void lf_turnInAir(LiveAc& ac) {
     pos.heading = gf_wrap2pi(pos.heading + kGravityMps2 * std::tan(-bank) / speed * kSecondsPerTick);
 }
 
+// The tangent of a coordinated bank is the step times the turn of the tick over (tick^2 g): the
+// reciprocal, as a division by a constant stays one, for every aircraft in the air at every tick.
+constexpr double kPerTickSquaredGravity = 1 / (kSecondsPerTick * kSecondsPerTick * kGravityMps2);
+
 // Along the way laid for the leg: the bank that of the turn just flown (coordinated), the heading
 // rate none (a touchdown on the way carries no turn onto the ground). The nose points along the
 // way's tangent, turned by the crab into the wind, which is taken out in the flare.
@@ -179,8 +183,7 @@ void lf_flyAirPath(LiveAc& ac) {
     pos.heading = gf_wrap2pi(track + ac.crabRad);
     // The way's curvature changes no faster than the aircraft rolls; the roll is held to its rate all
     // the same, as the speed changes too.
-    const double coordinated =
-        -gf_fastAtan(path.stepM * trackTurn / (kSecondsPerTick * kSecondsPerTick * kGravityMps2));
+    const double coordinated = -gf_fastAtan(path.stepM * trackTurn * kPerTickSquaredGravity);
     const double largest = maxBankRad(ac.category);
     pos.bank = std::clamp(lf_rolledTowards(ac, coordinated), -largest, largest);
     ac.bankStep = 0;
