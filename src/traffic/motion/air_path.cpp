@@ -190,13 +190,13 @@ void AirPath::enterPiece(std::size_t piece) {
 
 void AirPath::advance(double metres, Lalo& position, double& trackRad, double& turnedRad) {
     flownM += metres;
-    turnedRad = 0;
+    double turned = 0;
     double left = metres;
     while (left >= m_pieces[m_piece].lengthM - m_alongM) {
         // The rest of this piece, then the next from its own exact start, so no rounding carries over.
         const AirPiece& piece = m_pieces[m_piece];
         left -= piece.lengthM - m_alongM;
-        turnedRad += piece.headingAt(piece.lengthM) - piece.headingAt(m_alongM);
+        turned += piece.headingAt(piece.lengthM) - piece.headingAt(m_alongM);
         enterPiece(m_piece + 1);
     }
     const AirPiece& piece = m_pieces[m_piece];
@@ -205,17 +205,25 @@ void AirPath::advance(double metres, Lalo& position, double& trackRad, double& t
     const double curvature = piece.curvatureAt(m_alongM);
     const double angle = left * (curvature + piece.slope * left / 2);
     const double toMiddle = left * (curvature / 2 + piece.slope * left / 8);
-    lf_turn(m_dirEast, m_dirNorth, toMiddle);
+    // Worked out in locals and stored once: the position read back as a pair from two stores just
+    // made waits until they have reached the cache.
+    double dirEast = m_dirEast;
+    double dirNorth = m_dirNorth;
+    lf_turn(dirEast, dirNorth, toMiddle);
     const double chord = left * lf_chordShare(angle);
     const double bend = piece.slope * left * left * left * (1.0 / 24);
-    m_eastM += m_dirEast * chord + m_dirNorth * bend;
-    m_northM += m_dirNorth * chord - m_dirEast * bend;
-    lf_turn(m_dirEast, m_dirNorth, angle - toMiddle);
+    const double east = m_eastM + (dirEast * chord + dirNorth * bend);
+    const double north = m_northM + (dirNorth * chord - dirEast * bend);
+    lf_turn(dirEast, dirNorth, angle - toMiddle);
+    m_eastM = east;
+    m_northM = north;
+    m_dirEast = dirEast;
+    m_dirNorth = dirNorth;
     m_alongM += left;
-    turnedRad += angle;
+    turnedRad = turned + angle;
     trackRad = gf_wrap2pi(piece.headingAt(m_alongM));
-    position.latitude = m_origin.latitude + m_northM * kPathDegreesPerMetre;
-    position.longitude = m_origin.longitude + m_eastM * m_degreesEastPerMetre;
+    position.latitude = m_origin.latitude + north * kPathDegreesPerMetre;
+    position.longitude = m_origin.longitude + east * m_degreesEastPerMetre;
 }
 
 }  // namespace mrw
