@@ -89,8 +89,9 @@ void lf_paceStep(LiveAc& ac) {
     const double up = limits.up;
     const double down = limits.down;
     // The step at the sample's own tick is the next leg's first, which sets out from about there.
-    const std::int64_t due = ac.samples.empty() ? g_engineTick.load() : ac.samples.front().dueTick;
-    const std::int64_t ticksLeft = std::max<std::int64_t>(due - g_engineTick.load() + 1, 1);
+    const std::int64_t now = g_engineTick.load();
+    const std::int64_t due = ac.samples.empty() ? now : ac.samples.front().dueTick;
+    const std::int64_t ticksLeft = std::max<std::int64_t>(due - now + 1, 1);
     double wanted = std::min(std::max(ac.legLeftM, 0.0) / static_cast<double>(ticksLeft), ac.legFastestStepM);
     // Braking is planned a little below the shrink allowed, so that the clamp below never cuts it.
     wanted = lf_brakedStep(wanted, ac.legLeftM, ac.legEndStepM, kBelowLimit * down);
@@ -253,12 +254,24 @@ void lf_stepStraight(LiveAc& ac) {
     ac.simPosition.lon += ac.lonPerM * ac.stepNowM;
 }
 
+// The phases in which the aircraft steers by its own rules on the ground (below).
+bool lf_isGroundPhase(FlightPhase phase) {
+    return phase == FlightPhase::PushingBack || phase == FlightPhase::PushedBack ||
+           phase == FlightPhase::Taxi || phase == FlightPhase::Parking;
+}
+
 void lf_stepHorizontal(LiveAc& ac) {
     SimPosition& pos = ac.simPosition;
     // Off a way the nose is the direction of travel.
     if (!ac.airPath.exists() || ac.onGroundInSim) ac.crabRad = 0;
     if (ac.curve.exists()) {
         lf_stepOnCurve(ac);
+        return;
+    }
+    // In the air on its way, an aircraft in no ground phase flies it: most in the air do, and need
+    // none of the tests below.
+    if (!ac.onGroundInSim && ac.airPath.exists() && !lf_isGroundPhase(ac.phase)) {
+        lf_flyAirPath(ac);
         return;
     }
     const bool moves = (ac.latStep != 0 || ac.lonStep != 0) && ac.phase != FlightPhase::PushedBack;
@@ -276,9 +289,6 @@ void lf_stepHorizontal(LiveAc& ac) {
         default:
             if (ac.onGroundInSim) {
                 pos.heading = gf_wrap2pi(pos.heading + ac.headingRate);
-            } else if (ac.airPath.exists()) {
-                lf_flyAirPath(ac);
-                return;
             } else {
                 lf_turnInAir(ac);
             }
