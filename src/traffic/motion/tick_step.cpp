@@ -248,10 +248,12 @@ void lf_stepOnCurve(LiveAc& ac) {
     lf_turnTowards(ac, ac.phase == FlightPhase::PushingBack ? gf_wrap2pi(tangent + kPi) : tangent);
 }
 
-// Along the straight line towards the leg's sample, by the step of the tick.
-void lf_stepStraight(LiveAc& ac) {
-    ac.simPosition.lat += ac.latPerM * ac.stepNowM;
-    ac.simPosition.lon += ac.lonPerM * ac.stepNowM;
+// Along the straight line towards the leg's sample, by the step of the tick (stepNowM, handed on as
+// the value just stored: read back from the record, g++ takes it in a 16-byte load with the field
+// before it, which waits for the store to reach the cache).
+void lf_stepStraight(LiveAc& ac, double stepM) {
+    ac.simPosition.lat += ac.latPerM * stepM;
+    ac.simPosition.lon += ac.lonPerM * stepM;
 }
 
 // The phases in which the aircraft steers by its own rules on the ground (below).
@@ -262,6 +264,7 @@ bool lf_isGroundPhase(FlightPhase phase) {
 
 void lf_stepHorizontal(LiveAc& ac) {
     SimPosition& pos = ac.simPosition;
+    const double stepM = ac.stepNowM;
     // Off a way the nose is the direction of travel.
     if (!ac.airPath.exists() || ac.onGroundInSim) ac.crabRad = 0;
     if (ac.curve.exists()) {
@@ -295,7 +298,7 @@ void lf_stepHorizontal(LiveAc& ac) {
             break;
     }
     if (!moves) return;
-    lf_stepStraight(ac);
+    lf_stepStraight(ac, stepM);
 }
 
 // Rotation, then climb-out until the climb pitch and 800 ft above ground are reached.
@@ -410,9 +413,12 @@ void lf_stepVertical(LiveAc& ac) {
         pos.pitch = ac.staticPitchRad;
         pos.bank = 0;
     } else {
+        // The bank and the pitch apart: side by side, g++ reads each pair (bank and pitch, their
+        // steps) in one 16-byte load, which waits for the bank's and its step's stores of this tick
+        // to reach the cache.
         pos.bank += ac.bankStep;
-        pos.pitch += ac.pitchStep;
         lf_climbToStop(ac, ac.altStep);
+        pos.pitch += ac.pitchStep;
     }
 }
 
