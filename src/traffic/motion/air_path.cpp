@@ -43,39 +43,14 @@ void lf_pointAlong(const AirPiece& piece, double alongM, double& eastM, double& 
     }
 }
 
-// Below this angle (radians) a turn's sine and cosine are taken from their series: a tick's step
-// turns by far less, and the series is then exact to the last bit or two. The series multiply by
-// the reciprocals of their constant divisors: g++ keeps a division by a constant (without
-// -ffast-math), and a division costs several multiplications; every aircraft in the air turns
-// twice a tick.
-constexpr double kSeriesLimitRad = 0.05;
-constexpr double kSixth = 1.0 / 6;
-constexpr double kTwelfth = 1.0 / 12;
-constexpr double kTwentieth = 1.0 / 20;
-constexpr double kThirtieth = 1.0 / 30;
-
 // Turns a direction (sine and cosine of its heading) by an angle, positive clockwise.
 void lf_turn(double& dirEast, double& dirNorth, double angle) {
     double sinA = 0;
     double cosA = 0;
-    if (std::fabs(angle) < kSeriesLimitRad) {
-        const double a2 = angle * angle;
-        sinA = angle * (1 - a2 * kSixth * (1 - a2 * kTwentieth));
-        cosA = 1 - a2 * 0.5 * (1 - a2 * kTwelfth * (1 - a2 * kThirtieth));
-    } else {
-        sinA = std::sin(angle);
-        cosA = std::cos(angle);
-    }
+    gf_sinCos(angle, sinA, cosA);
     const double east = dirEast * cosA + dirNorth * sinA;
     dirNorth = dirNorth * cosA - dirEast * sinA;
     dirEast = east;
-}
-
-// The chord of an arc over its length (sin(x/2) / (x/2)), x the angle the arc turns by.
-double lf_chordShare(double angle) {
-    if (std::fabs(angle) >= kSeriesLimitRad) return std::sin(angle / 2) / (angle / 2);
-    const double h2 = angle * angle * 0.25;
-    return 1 - h2 * kSixth * (1 - h2 * kTwentieth);
 }
 
 }  // namespace
@@ -210,7 +185,7 @@ void AirPath::advance(double metres, Lalo& position, double& trackRad, double& t
     double dirEast = m_dirEast;
     double dirNorth = m_dirNorth;
     lf_turn(dirEast, dirNorth, toMiddle);
-    const double chord = left * lf_chordShare(angle);
+    const double chord = left * gf_chordShare(angle);
     const double bend = piece.slope * left * left * left * (1.0 / 24);
     const double east = m_eastM + (dirEast * chord + dirNorth * bend);
     const double north = m_northM + (dirNorth * chord - dirEast * bend);
