@@ -43,8 +43,10 @@ void lf_pointAlong(const AirPiece& piece, double alongM, double& eastM, double& 
     }
 }
 
-// Turns a direction (sine and cosine of its heading) by an angle, positive clockwise.
-void lf_turn(double& dirEast, double& dirNorth, double angle) {
+// Turns a direction (sine and cosine of its heading) by an angle, positive clockwise. Declared
+// inline, as g++ otherwise keeps it out of line: twice in every step in the air, the direction then
+// passes through memory.
+inline void lf_turn(double& dirEast, double& dirNorth, double angle) {
     double sinA = 0;
     double cosA = 0;
     gf_sinCos(angle, sinA, cosA);
