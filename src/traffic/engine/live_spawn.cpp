@@ -218,19 +218,13 @@ double lf_createPitch(const PositionSample& first) {
     return -0.05235987755982989 - (v / 600.0) * 2.2 * kRadPerDeg;
 }
 
-}  // namespace
-
-void LiveAc::setPhase(FlightPhase newPhase) {
-    if (newPhase == phase) return;
-    previousPhase = phase;
-    phase = newPhase;
-}
-
-bool updateLiveAc(LiveAc& aircraft) {
+// The update of a buffered or active record, a fault caught and logged. Out of line: a record in
+// another state (its creation or removal on the way) passes by without the registers this saves.
+[[gnu::noinline]] void lf_updateCaught(LiveAc& aircraft) {
     try {
         if (aircraft.simState == SimState::Buffer)
             aircraft.decideSpawn();
-        else if (aircraft.simState == SimState::Active)
+        else
             lf_updateActive(aircraft);
     } catch (const std::exception& e) {
         gf_logError(fmt::format("{}: {} {}, sz:{}, fs:{}, st:{}", "updateLiveAc", e.what(),
@@ -240,6 +234,19 @@ bool updateLiveAc(LiveAc& aircraft) {
         // the update had already sent it on its way out).
         if (aircraft.simState != SimState::RemovingFromSim) aircraft.removeAircraftFromSim();
     }
+}
+
+}  // namespace
+
+void LiveAc::setPhase(FlightPhase newPhase) {
+    if (newPhase == phase) return;
+    previousPhase = phase;
+    phase = newPhase;
+}
+
+bool updateLiveAc(LiveAc& aircraft) {
+    if (aircraft.simState == SimState::Buffer || aircraft.simState == SimState::Active)
+        lf_updateCaught(aircraft);
     return aircraft.eraseNeverCreated || aircraft.eraseWithdrawn;
 }
 

@@ -88,12 +88,13 @@ class AirPath {
     // Puts the aircraft at the start of piece m_piece.
     void enterPiece(std::size_t piece);
 
-    Lalo m_origin;
-    double m_metresPerDegreeEast = 111120.0;  // at the origin's latitude (a minute is a mile)
-    std::array<AirPiece, kMostPieces> m_pieces{};
-    std::size_t m_pieceCount = 0;  // the last one goes on straight without end
-    double m_legM = 0.0;
+    // What a tick reads, together after the public fields, ahead of the pieces (of which it reads
+    // one): the walk over a thousand aircraft waits for every cache line it touches.
     bool m_exists = false;
+    Lalo m_origin;
+    // At the origin's latitude (a minute is a mile): a reciprocal, so that every tick's point is
+    // turned into degrees by a multiplication.
+    double m_degreesEastPerMetre = 1 / 111120.0;
     // Where advance has brought the aircraft: the piece, how far along it, the point in metres east
     // and north of the origin and the direction of flight there.
     std::size_t m_piece = 0;
@@ -102,6 +103,9 @@ class AirPath {
     double m_northM = 0.0;
     double m_dirEast = 0.0;   // sine of the track
     double m_dirNorth = 1.0;  // cosine of the track
+    double m_legM = 0.0;
+    std::size_t m_pieceCount = 0;  // the last one goes on straight without end
+    std::array<AirPiece, kMostPieces> m_pieces{};
 };
 
 }  // namespace mrw

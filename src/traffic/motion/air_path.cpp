@@ -9,8 +9,10 @@ namespace mrw {
 
 namespace {
 
-// Metres per degree of latitude on the globe of the great-circle functions (a minute is a mile).
+// Metres per degree of latitude on the globe of the great-circle functions (a minute is a mile), and
+// its reciprocal: a point of the way is turned into degrees by a multiplication, as below.
 constexpr double kPathMetresPerDegree = 60 * kMetresPerNm;
+constexpr double kPathDegreesPerMetre = 1 / kPathMetresPerDegree;
 
 double lf_metresPerDegreeEast(double latitude) {
     return std::cos(latitude * kRadPerDeg) * kPathMetresPerDegree;
@@ -41,32 +43,16 @@ void lf_pointAlong(const AirPiece& piece, double alongM, double& eastM, double& 
     }
 }
 
-// Below this angle (radians) a turn's sine and cosine are taken from their series: a tick's step
-// turns by far less, and the series is then exact to the last bit or two.
-constexpr double kSeriesLimitRad = 0.05;
-
-// Turns a direction (sine and cosine of its heading) by an angle, positive clockwise.
-void lf_turn(double& dirEast, double& dirNorth, double angle) {
+// Turns a direction (sine and cosine of its heading) by an angle, positive clockwise. Declared
+// inline, as g++ otherwise keeps it out of line: twice in every step in the air, the direction then
+// passes through memory.
+inline void lf_turn(double& dirEast, double& dirNorth, double angle) {
     double sinA = 0;
     double cosA = 0;
-    if (std::fabs(angle) < kSeriesLimitRad) {
-        const double a2 = angle * angle;
-        sinA = angle * (1 - a2 / 6 * (1 - a2 / 20));
-        cosA = 1 - a2 / 2 * (1 - a2 / 12 * (1 - a2 / 30));
-    } else {
-        sinA = std::sin(angle);
-        cosA = std::cos(angle);
-    }
+    gf_sinCos(angle, sinA, cosA);
     const double east = dirEast * cosA + dirNorth * sinA;
     dirNorth = dirNorth * cosA - dirEast * sinA;
     dirEast = east;
-}
-
-// The chord of an arc over its length (sin(x/2) / (x/2)), x the angle the arc turns by.
-double lf_chordShare(double angle) {
-    if (std::fabs(angle) >= kSeriesLimitRad) return std::sin(angle / 2) / (angle / 2);
-    const double h2 = angle * angle / 4;
-    return 1 - h2 / 6 * (1 - h2 / 20);
 }
 
 }  // namespace
@@ -93,7 +79,7 @@ AirPath AirPath::through(Lalo from, double headingRad, std::span<const AirKnot> 
     AirPath path;
     if (knots.empty() || knots.size() > kMostKnots) return path;
     path.m_origin = from;
-    path.m_metresPerDegreeEast = lf_metresPerDegreeEast(from.latitude);
+    path.m_degreesEastPerMetre = 1 / lf_metresPerDegreeEast(from.latitude);
     path.m_legM = legM;
     path.m_pieces[0] = AirPiece(0.0, 0.0, headingRad, knots[0].curvature, 0.0, 0.0);
     path.m_pieceCount = 1;
@@ -170,8 +156,8 @@ void AirPath::positionAt(double metres, Lalo& position, double& headingRad) cons
     double north = 0;
     lf_pointAlong(piece, along, east, north);
     headingRad = gf_wrap2pi(piece.headingAt(along));
-    position.latitude = m_origin.latitude + north / kPathMetresPerDegree;
-    position.longitude = m_origin.longitude + east / m_metresPerDegreeEast;
+    position.latitude = m_origin.latitude + north * kPathDegreesPerMetre;
+    position.longitude = m_origin.longitude + east * m_degreesEastPerMetre;
 }
 
 void AirPath::enterPiece(std::size_t piece) {
@@ -186,13 +172,13 @@ void AirPath::enterPiece(std::size_t piece) {
 
 void AirPath::advance(double metres, Lalo& position, double& trackRad, double& turnedRad) {
     flownM += metres;
-    turnedRad = 0;
+    double turned = 0;
     double left = metres;
     while (left >= m_pieces[m_piece].lengthM - m_alongM) {
         // The rest of this piece, then the next from its own exact start, so no rounding carries over.
         const AirPiece& piece = m_pieces[m_piece];
         left -= piece.lengthM - m_alongM;
-        turnedRad += piece.headingAt(piece.lengthM) - piece.headingAt(m_alongM);
+        turned += piece.headingAt(piece.lengthM) - piece.headingAt(m_alongM);
         enterPiece(m_piece + 1);
     }
     const AirPiece& piece = m_pieces[m_piece];
@@ -201,17 +187,25 @@ void AirPath::advance(double metres, Lalo& position, double& trackRad, double& t
     const double curvature = piece.curvatureAt(m_alongM);
     const double angle = left * (curvature + piece.slope * left / 2);
     const double toMiddle = left * (curvature / 2 + piece.slope * left / 8);
-    lf_turn(m_dirEast, m_dirNorth, toMiddle);
-    const double chord = left * lf_chordShare(angle);
-    const double bend = piece.slope * left * left * left / 24;
-    m_eastM += m_dirEast * chord + m_dirNorth * bend;
-    m_northM += m_dirNorth * chord - m_dirEast * bend;
-    lf_turn(m_dirEast, m_dirNorth, angle - toMiddle);
+    // Worked out in locals and stored once: the position read back as a pair from two stores just
+    // made waits until they have reached the cache.
+    double dirEast = m_dirEast;
+    double dirNorth = m_dirNorth;
+    lf_turn(dirEast, dirNorth, toMiddle);
+    const double chord = left * gf_chordShare(angle);
+    const double bend = piece.slope * left * left * left * (1.0 / 24);
+    const double east = m_eastM + (dirEast * chord + dirNorth * bend);
+    const double north = m_northM + (dirNorth * chord - dirEast * bend);
+    lf_turn(dirEast, dirNorth, angle - toMiddle);
+    m_eastM = east;
+    m_northM = north;
+    m_dirEast = dirEast;
+    m_dirNorth = dirNorth;
     m_alongM += left;
-    turnedRad += angle;
+    turnedRad = turned + angle;
     trackRad = gf_wrap2pi(piece.headingAt(m_alongM));
-    position.latitude = m_origin.latitude + m_northM / kPathMetresPerDegree;
-    position.longitude = m_origin.longitude + m_eastM / m_metresPerDegreeEast;
+    position.latitude = m_origin.latitude + north * kPathDegreesPerMetre;
+    position.longitude = m_origin.longitude + east * m_degreesEastPerMetre;
 }
 
 }  // namespace mrw

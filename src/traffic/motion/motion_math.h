@@ -76,6 +76,33 @@ inline double gf_fastAtan(double x) {
     if (inverted) r = kPi / 2 - r;
     return x < 0 ? -r : r;
 }
+// Below this angle (radians) a turn's sine and cosine are taken from their series: a tick's step
+// turns by far less (every aircraft in the air turns its direction twice a tick), and the series is
+// then exact to the last bit or two; at the limit it is within 2e-13 of the library's.
+inline constexpr double kSeriesLimitRad = 0.05;
+
+// The sine and cosine of an angle, from their series below kSeriesLimitRad. The series multiply by
+// the reciprocals of their divisors: g++ keeps a division by a constant (without -ffast-math), and a
+// division costs several multiplications.
+inline void gf_sinCos(double angle, double& sinA, double& cosA) {
+    if (std::fabs(angle) >= kSeriesLimitRad) {
+        sinA = std::sin(angle);
+        cosA = std::cos(angle);
+        return;
+    }
+    const double a2 = angle * angle;
+    sinA = angle * (1 - a2 * (1.0 / 6) * (1 - a2 * (1.0 / 20)));
+    cosA = 1 - a2 * 0.5 * (1 - a2 * (1.0 / 12) * (1 - a2 * (1.0 / 30)));
+}
+
+// The chord of an arc over its length, sin(x/2) / (x/2), x the angle the arc turns by; from its
+// series below kSeriesLimitRad, as gf_sinCos.
+inline double gf_chordShare(double angle) {
+    if (std::fabs(angle) >= kSeriesLimitRad) return std::sin(angle / 2) / (angle / 2);
+    const double h2 = angle * angle * 0.25;
+    return 1 - h2 * (1.0 / 6) * (1 - h2 * (1.0 / 20));
+}
+
 // The direction the aircraft moves in the air: its nose less its crab into the wind.
 inline double gf_airTrackRad(const LiveAc& ac) {
     return gf_wrap2pi(ac.simPosition.heading - ac.crabRad);

@@ -90,8 +90,9 @@ void lf_paceStep(LiveAc& ac) {
     const double up = limits.up;
     const double down = limits.down;
     // The step at the sample's own tick is the next leg's first, which sets out from about there.
-    const std::int64_t due = ac.samples.empty() ? g_engineTick.load() : ac.samples.front().dueTick;
-    const std::int64_t ticksLeft = std::max<std::int64_t>(due - g_engineTick.load() + 1, 1);
+    const std::int64_t now = g_engineTick.load();
+    const std::int64_t due = ac.samples.empty() ? now : ac.samples.front().dueTick;
+    const std::int64_t ticksLeft = std::max<std::int64_t>(due - now + 1, 1);
     double wanted = std::min(std::max(ac.legLeftM, 0.0) / static_cast<double>(ticksLeft), ac.legFastestStepM);
     // Braking is planned a little below the shrink allowed, so that the clamp below never cuts it.
     wanted = lf_brakedStep(wanted, ac.legLeftM, ac.legEndStepM, kBelowLimit * down);
@@ -160,6 +161,10 @@ void lf_turnInAir(LiveAc& ac) {
     pos.heading = gf_wrap2pi(pos.heading + kGravityMps2 * std::tan(-bank) / speed * kSecondsPerTick);
 }
 
+// The tangent of a coordinated bank is the step times the turn of the tick over (tick^2 g): the
+// reciprocal, as a division by a constant stays one, for every aircraft in the air at every tick.
+constexpr double kPerTickSquaredGravity = 1 / (kSecondsPerTick * kSecondsPerTick * kGravityMps2);
+
 // Along the way laid for the leg: the bank that of the turn just flown (coordinated), the heading
 // rate none (a touchdown on the way carries no turn onto the ground). The nose points along the
 // way's tangent, turned by the crab into the wind, which is taken out in the flare.
@@ -180,8 +185,7 @@ void lf_flyAirPath(LiveAc& ac) {
     pos.heading = gf_wrap2pi(track + ac.crabRad);
     // The way's curvature changes no faster than the aircraft rolls; the roll is held to its rate all
     // the same, as the speed changes too.
-    const double coordinated =
-        -gf_fastAtan(path.stepM * trackTurn / (kSecondsPerTick * kSecondsPerTick * kGravityMps2));
+    const double coordinated = -gf_fastAtan(path.stepM * trackTurn * kPerTickSquaredGravity);
     const double largest = maxBankRad(ac.category);
     pos.bank = std::clamp(lf_rolledTowards(ac, coordinated), -largest, largest);
     ac.bankStep = 0;
@@ -245,18 +249,33 @@ void lf_stepOnCurve(LiveAc& ac) {
     lf_turnTowards(ac, ac.phase == FlightPhase::PushingBack ? gf_wrap2pi(tangent + kPi) : tangent);
 }
 
-// Along the straight line towards the leg's sample, by the step of the tick.
-void lf_stepStraight(LiveAc& ac) {
-    ac.simPosition.lat += ac.latPerM * ac.stepNowM;
-    ac.simPosition.lon += ac.lonPerM * ac.stepNowM;
+// Along the straight line towards the leg's sample, by the step of the tick (stepNowM, handed on as
+// the value just stored: read back from the record, g++ takes it in a 16-byte load with the field
+// before it, which waits for the store to reach the cache).
+void lf_stepStraight(LiveAc& ac, double stepM) {
+    ac.simPosition.lat += ac.latPerM * stepM;
+    ac.simPosition.lon += ac.lonPerM * stepM;
+}
+
+// The phases in which the aircraft steers by its own rules on the ground (below).
+bool lf_isGroundPhase(FlightPhase phase) {
+    return phase == FlightPhase::PushingBack || phase == FlightPhase::PushedBack ||
+           phase == FlightPhase::Taxi || phase == FlightPhase::Parking;
 }
 
 void lf_stepHorizontal(LiveAc& ac) {
     SimPosition& pos = ac.simPosition;
+    const double stepM = ac.stepNowM;
     // Off a way the nose is the direction of travel.
     if (!ac.airPath.exists() || ac.onGroundInSim) ac.crabRad = 0;
     if (ac.curve.exists()) {
         lf_stepOnCurve(ac);
+        return;
+    }
+    // In the air on its way, an aircraft in no ground phase flies it: most in the air do, and need
+    // none of the tests below.
+    if (!ac.onGroundInSim && ac.airPath.exists() && !lf_isGroundPhase(ac.phase)) {
+        lf_flyAirPath(ac);
         return;
     }
     const bool moves = (ac.latStep != 0 || ac.lonStep != 0) && ac.phase != FlightPhase::PushedBack;
@@ -274,16 +293,13 @@ void lf_stepHorizontal(LiveAc& ac) {
         default:
             if (ac.onGroundInSim) {
                 pos.heading = gf_wrap2pi(pos.heading + ac.headingRate);
-            } else if (ac.airPath.exists()) {
-                lf_flyAirPath(ac);
-                return;
             } else {
                 lf_turnInAir(ac);
             }
             break;
     }
     if (!moves) return;
-    lf_stepStraight(ac);
+    lf_stepStraight(ac, stepM);
 }
 
 // Rotation, then climb-out until the climb pitch and 800 ft above ground are reached.
@@ -398,9 +414,12 @@ void lf_stepVertical(LiveAc& ac) {
         pos.pitch = ac.staticPitchRad;
         pos.bank = 0;
     } else {
+        // The bank and the pitch apart: side by side, g++ reads each pair (bank and pitch, their
+        // steps) in one 16-byte load, which waits for the bank's and its step's stores of this tick
+        // to reach the cache.
         pos.bank += ac.bankStep;
-        pos.pitch += ac.pitchStep;
         lf_climbToStop(ac, ac.altStep);
+        pos.pitch += ac.pitchStep;
     }
 }
 

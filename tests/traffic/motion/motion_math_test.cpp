@@ -125,5 +125,30 @@ TEST(MotionMath, TheFastArcTangentKeepsToTheLibrarysOne) {
     EXPECT_NEAR(gf_fastAtan(-1e9), std::atan(-1e9), 1e-9);
 }
 
+// A turn's sine and cosine, and an arc's chord share, keep to the library's: below the series'
+// limit within the first term the series leave out and two bits of rounding (at the turn of a
+// tick's step, the two bits alone), at and beyond it the library's own.
+TEST(MotionMath, TheSeriesSineCosineAndChordShareKeepToTheLibrarys) {
+    const auto twoBits = [](double x) { return 2 * (std::nextafter(std::fabs(x), 2.0) - std::fabs(x)); };
+    for (const double a : {0.0, 1e-9, -3e-6, 2.5e-4, -1e-3, 0.01, -0.031, 0.0499, -0.0499, kSeriesLimitRad,
+                           -kSeriesLimitRad, 0.2, -3.0}) {
+        SCOPED_TRACE(a);
+        double sinA = 0;
+        double cosA = 0;
+        gf_sinCos(a, sinA, cosA);
+        const double h = a / 2;
+        const double chord = a == 0 ? 1 : std::sin(h) / h;
+        if (std::fabs(a) >= kSeriesLimitRad) {
+            EXPECT_EQ(sinA, std::sin(a));
+            EXPECT_EQ(cosA, std::cos(a));
+            EXPECT_EQ(gf_chordShare(a), chord);
+            continue;
+        }
+        EXPECT_NEAR(sinA, std::sin(a), std::pow(std::fabs(a), 7) / 5040 + twoBits(a));
+        EXPECT_NEAR(cosA, std::cos(a), std::pow(a, 8) / 40320 + twoBits(1));
+        EXPECT_NEAR(gf_chordShare(a), chord, std::pow(h, 6) / 5040 + twoBits(1));
+    }
+}
+
 }  // namespace
 }  // namespace mrw

@@ -197,5 +197,43 @@ TEST_F(TickStep, OnTheGroundACurveOffTheNoseIsTurnedToBeforeTheAircraftMoves) {
     }
 }
 
+// Off the ground with a way laid in the air, only an aircraft in an air phase flies the way (north,
+// turning right); in a ground phase it takes its straight step (east), and a pushed-back one stands.
+TEST_F(TickStep, OnlyAnAircraftInAnAirPhaseFliesItsWay) {
+    constexpr double kStepM = 50;
+    constexpr double kLonPerM = 1e-5;
+    const struct {
+        FlightPhase phase;
+        bool fliesWay;
+    } cases[] = {
+        {FlightPhase::PushingBack, false}, {FlightPhase::PushedBack, false}, {FlightPhase::Taxi, false},
+        {FlightPhase::Parking, false},     {FlightPhase::Flying, true},      {FlightPhase::Birth, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(gf_phaseName(c.phase));
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
+        ac.phase = c.phase;
+        const AirKnot knots[] = {{0, 1 / 2000.0}};
+        ac.airPath = AirPath::through(gf_lalo(ac.simPosition), 0, knots, 1000, 1e-5);
+        ac.lonStep = kLonPerM * kStepM;
+        ac.lonPerM = kLonPerM;
+        ac.legLeftM = 1000;
+        ac.legFastestStepM = kStepM;
+        ac.legEndStepM = kStepM;
+        const Lalo before = gf_lalo(ac.simPosition);
+        ac.stepTick();
+        const double northM = (ac.simPosition.lat - before.latitude) * 60 * kMetresPerNm;
+        const double eastDeg = ac.simPosition.lon - before.longitude;
+        if (c.fliesWay) {
+            EXPECT_NEAR(northM, kStepM, 0.01);
+            EXPECT_GT(eastDeg, 0);
+            EXPECT_LT(eastDeg, kLonPerM * kStepM / 10);
+        } else {
+            EXPECT_EQ(northM, 0);
+            EXPECT_NEAR(eastDeg, c.phase == FlightPhase::PushedBack ? 0 : kLonPerM * kStepM, 1e-12);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mrw
