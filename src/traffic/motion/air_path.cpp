@@ -43,18 +43,6 @@ void lf_pointAlong(const AirPiece& piece, double alongM, double& eastM, double& 
     }
 }
 
-// Turns a direction (sine and cosine of its heading) by an angle, positive clockwise. Declared
-// inline, as g++ otherwise keeps it out of line: twice in every step in the air, the direction then
-// passes through memory.
-inline void lf_turn(double& dirEast, double& dirNorth, double angle) {
-    double sinA = 0;
-    double cosA = 0;
-    gf_sinCos(angle, sinA, cosA);
-    const double east = dirEast * cosA + dirNorth * sinA;
-    dirNorth = dirNorth * cosA - dirEast * sinA;
-    dirEast = east;
-}
-
 }  // namespace
 
 AirPiece::AirPiece(double eastM, double northM, double heading, double curvatureInvM, double slopeInvM2,
@@ -191,12 +179,12 @@ void AirPath::advance(double metres, Lalo& position, double& trackRad, double& t
     // made waits until they have reached the cache.
     double dirEast = m_dirEast;
     double dirNorth = m_dirNorth;
-    lf_turn(dirEast, dirNorth, toMiddle);
+    gf_turnDirection(dirEast, dirNorth, toMiddle);
     const double chord = left * gf_chordShare(angle);
     const double bend = piece.slope * left * left * left * (1.0 / 24);
     const double east = m_eastM + (dirEast * chord + dirNorth * bend);
     const double north = m_northM + (dirNorth * chord - dirEast * bend);
-    lf_turn(dirEast, dirNorth, angle - toMiddle);
+    gf_turnDirection(dirEast, dirNorth, angle - toMiddle);
     m_eastM = east;
     m_northM = north;
     m_dirEast = dirEast;

@@ -2,33 +2,14 @@
 
 #include <cmath>
 
+#include "traffic/motion/motion_math.h"
+
 namespace mrw {
 
 namespace {
 
 // Steps per stretch between knots in which the way is walked (midpoint rule).
 constexpr int kStepsPerStretch = 6;
-
-// Below this angle (radians) a turn's sine and cosine are taken from their series: the walk's steps
-// mostly turn by far less, and the series is then exact to the last bit or two.
-constexpr double kSeriesLimitRad = 0.05;
-
-// Turns a direction (sine and cosine of its heading) by an angle, positive clockwise.
-void lf_turn(double& sinH, double& cosH, double angle) {
-    double sinA = 0;
-    double cosA = 0;
-    if (std::fabs(angle) < kSeriesLimitRad) {
-        const double a2 = angle * angle;
-        sinA = angle * (1 - a2 * (1.0 / 6) * (1 - a2 * (1.0 / 20)));
-        cosA = 1 - a2 * 0.5 * (1 - a2 * (1.0 / 12) * (1 - a2 * (1.0 / 30)));
-    } else {
-        sinA = std::sin(angle);
-        cosA = std::cos(angle);
-    }
-    const double turnedSin = sinH * cosA + cosH * sinA;
-    cosH = cosH * cosA - sinH * sinA;
-    sinH = turnedSin;
-}
 
 // Sums over the midpoints of a stretch's steps of the direction's cosine and sine times the step,
 // times t and t^2 (t: metres into the stretch): the integrals the walk's derivatives are made of.
@@ -58,7 +39,7 @@ AirWayWalk gf_walkAirWay(double headingRad, const AirWayKnots& knotM, const AirW
         for (int q = 0; q < kStepsPerStretch; ++q) {
             const double t = (q + 0.5) * step;
             const double th = theta + t * (knotK[a] + slope * t / 2);
-            lf_turn(sinH, cosH, th - headingNow);
+            gf_turnDirection(sinH, cosH, th - headingNow);
             headingNow = th;
             east += sinH * step;
             north += cosH * step;

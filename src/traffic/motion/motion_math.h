@@ -95,6 +95,17 @@ inline void gf_sinCos(double angle, double& sinA, double& cosA) {
     cosA = 1 - a2 * 0.5 * (1 - a2 * (1.0 / 12) * (1 - a2 * (1.0 / 30)));
 }
 
+// Turns a direction (the sine and cosine of its heading: east and north) by an angle, positive
+// clockwise. Inline: twice in every step in the air, and the direction would pass through memory.
+inline void gf_turnDirection(double& dirEast, double& dirNorth, double angle) {
+    double sinA = 0;
+    double cosA = 0;
+    gf_sinCos(angle, sinA, cosA);
+    const double east = dirEast * cosA + dirNorth * sinA;
+    dirNorth = dirNorth * cosA - dirEast * sinA;
+    dirEast = east;
+}
+
 // The chord of an arc over its length, sin(x/2) / (x/2), x the angle the arc turns by; from its
 // series below kSeriesLimitRad, as gf_sinCos.
 inline double gf_chordShare(double angle) {
