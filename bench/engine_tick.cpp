@@ -232,16 +232,13 @@ void BM_EngineTick(benchmark::State& state) {
     std::vector<double> cpu;
     std::vector<double> plainCpu;
     std::vector<double> rangeCpu;  // the every-20th ticks
-    std::vector<double> byFits[4];
     ticks.reserve(kTicks);
     cpu.reserve(kTicks);
     plainCpu.reserve(kTicks);
     rangeCpu.reserve(kTicks / 20 + 1);
     for (auto _ : state) {
         const bool plain = TickDriver::isPlainTick();
-        const int tickNo = mrw::g_engineTick.load();
         const TickTime time = driver.tick();
-        if (plain) { const int fits = mrw::g_airWayFits.tick == tickNo ? mrw::g_airWayFits.count : 0; byFits[fits].push_back(time.cpu); if (fits == 0 && time.cpu > 35e-6 && getenv("SLOW")) fprintf(stderr, "slow0 %d m20=%d m100=%d m500=%d %.1f\n", tickNo, tickNo % 20, tickNo % 100, tickNo % 500, time.cpu * 1e6); }
         ticks.push_back(time.wall);
         cpu.push_back(time.cpu);
         (plain ? plainCpu : rangeCpu).push_back(time.cpu);
@@ -252,7 +249,6 @@ void BM_EngineTick(benchmark::State& state) {
     const auto perTick = [&ticks](std::int64_t n) {
         return static_cast<double>(n) / static_cast<double>(ticks.size());
     };
-    for (int f = 0; f < 4; ++f) { auto& v = byFits[f]; if (v.empty()) continue; std::sort(v.begin(), v.end()); fprintf(stderr, "fits %d: n %zu p50 %.1f p90 %.1f p99 %.1f\n", f, v.size(), lf_quantile(v,50)*1e6, lf_quantile(v,90)*1e6, lf_quantile(v,99)*1e6); }
     state.counters["p99_us"] = lf_quantile(ticks, 99) * 1e6;
     state.counters["max_us"] = ticks.back() * 1e6;
     double cpuSum = 0.0;
