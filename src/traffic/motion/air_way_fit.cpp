@@ -173,6 +173,24 @@ AirWayFree lf_solveWithinBounds(const std::array<AirWayFree, kMostAirWayFree>& a
     return x;
 }
 
+// The free knots' curvatures the fit starts from: the way flown, from where the aircraft is on it;
+// without one, the single arc along the heading through the first point (rolled into from the turn
+// flown now as fast as the aircraft may): from the turn flown now alone, a way circling at its
+// hardest turn, whose tangent at the knot points at the point, would look as good.
+void lf_startCurvatures(double headingRad, const FlatPoint& first, double firstChordM,
+                        const AirWayKnots& knotM, std::size_t free, const AirPath& flown,
+                        AirWayKnots& knotK) {
+    if (flown.exists()) {
+        for (std::size_t i = 1; i <= free; ++i)
+            knotK[i] = flown.curvatureAt(flown.flownM + knotM[i]);
+        return;
+    }
+    const double off = std::atan2(first.eastM, first.northM) - headingRad;
+    const double arc = 2 * std::sin(off) / std::max(firstChordM, kShortestChordM);
+    for (std::size_t i = 1; i <= free; ++i)
+        knotK[i] = arc;
+}
+
 // The fit, in up to `rounds` rounds.
 std::size_t lf_fitAirWay(double headingRad, double startCurvature, std::span<const FlatPoint> points,
                          const AirWayLimits& limits, std::span<AirKnot> knots, const AirPath& flown,
@@ -190,19 +208,7 @@ std::size_t lf_fitAirWay(double headingRad, double startCurvature, std::span<con
     AirWayKnots knotK{};
     knotK[0] = startCurvature;
     lf_placeKnots(stretch, n, knotM);
-    if (flown.exists()) {
-        for (std::size_t i = 1; i <= free; ++i)
-            knotK[i] = flown.curvatureAt(flown.flownM + knotM[i]);
-    } else if (n > 0) {
-        // Without a way flown, the fit starts from the single arc along the heading through the first
-        // point (rolled into from the turn flown now as fast as the aircraft may): from the turn flown
-        // now alone, a way circling at its hardest turn, whose tangent at the knot points at the
-        // point, would look as good.
-        const double off = std::atan2(points[0].eastM, points[0].northM) - headingRad;
-        const double arc = 2 * std::sin(off) / std::max(chord[0], kShortestChordM);
-        for (std::size_t i = 1; i <= free; ++i)
-            knotK[i] = arc;
-    }
+    if (n > 0) lf_startCurvatures(headingRad, points[0], chord[0], knotM, free, flown, knotK);
     lf_keepWithinLimits(knotK, knotM, free, limits);
     for (int round = 0; round < rounds; ++round) {
         const AirWayWalk walk = gf_walkAirWay(headingRad, knotM, knotK, free);

@@ -34,15 +34,16 @@ constexpr double kClosestPointM = 1.0;
 // long tick.
 constexpr int kFitsPerTick = 2;
 
+// The tick has a fit left: the fits counted are of an earlier tick, or fewer than its share.
 bool lf_fitLeft() {
     return g_airWayFits.tick != g_engineTick.load() || g_airWayFits.count < kFitsPerTick;
 }
 
 // Takes one of the tick's fits; false when they are spent.
 bool lf_takeFit() {
+    if (!lf_fitLeft()) return false;
     const std::int32_t now = g_engineTick.load();
     if (g_airWayFits.tick != now) g_airWayFits = {now, 0};
-    if (g_airWayFits.count >= kFitsPerTick) return false;
     ++g_airWayFits.count;
     return true;
 }
