@@ -94,14 +94,15 @@ double lf_smoothnessWeight(double h) {
     return kSmoothness * (h * h / 6) * (h * h / 6);
 }
 
-// Adds a residual (value, and its derivatives by the changes) to the normal equations.
-// Only the upper triangle of a: lf_mirror fills in the rest once all are added.
-void lf_addResidual(double value, const AirWayFree& derivative, std::size_t free,
+// Adds a residual (value, and its derivatives by the changes) to the normal equations: the
+// derivatives by the first `used` changes, those after them being 0 (a point does not move with the
+// knots beyond it). Only the upper triangle of a: lf_mirror fills in the rest once all are added.
+void lf_addResidual(double value, const AirWayFree& derivative, std::size_t used,
                     std::array<AirWayFree, kMostAirWayFree>& a, AirWayFree& g) {
-    for (std::size_t r = 0; r < free; ++r) {
+    for (std::size_t r = 0; r < used; ++r) {
         if (derivative[r] == 0) continue;
         g[r] += derivative[r] * value;
-        for (std::size_t c = r; c < free; ++c)
+        for (std::size_t c = r; c < used; ++c)
             a[r][c] += derivative[r] * derivative[c];
     }
 }
@@ -222,36 +223,38 @@ std::size_t lf_fitAirWay(double headingRad, double startCurvature, std::span<con
         for (std::size_t j = 0; j < n; ++j) {
             const double missEast = walk.at[j].eastM - points[j].eastM;
             const double missNorth = walk.at[j].northM - points[j].northM;
-            const double s = std::sin(walk.heading[j]);
-            const double c = std::cos(walk.heading[j]);
+            const double s = walk.direction[j].east;
+            const double c = walk.direction[j].north;
             const double along = missEast * s + missNorth * c;
             const double was = stretch[j];
             stretch[j] = std::clamp(stretch[j] - (along - alongBefore), kShortestShare * chord[j],
                                     kLongestShare * chord[j]);
             slid += was - stretch[j];
             alongBefore = along;
-            // A change of curvature at stretch i moves every knot after it alike.
+            // A change of curvature at stretch i moves every knot after it alike; the changes beyond
+            // the point's knot move it not at all.
+            const std::size_t used = 2 * j + 2;
             AirWayFree dAcross{};
             AirWayFree dAlong{};
             double sumAcross = 0;
             double sumAlong = 0;
-            for (std::size_t i = free; i-- > 0;) {
+            for (std::size_t i = used; i-- > 0;) {
                 sumAcross += walk.dEast[j][i] * c - walk.dNorth[j][i] * s;
                 sumAlong += walk.dEast[j][i] * s + walk.dNorth[j][i] * c;
                 dAcross[i] = sumAcross;
                 dAlong[i] = kAlongWeight * sumAlong;
             }
-            lf_addResidual(missEast * c - missNorth * s, dAcross, free, a, g);
+            lf_addResidual(missEast * c - missNorth * s, dAcross, used, a, g);
             // What the knot's sliding could not take up of the miss along the way (the way passing
             // the point far from it) counts too.
-            lf_addResidual(kAlongWeight * (along - slid), dAlong, free, a, g);
+            lf_addResidual(kAlongWeight * (along - slid), dAlong, used, a, g);
             // The way passes the point along the track reported there, as the aircraft flew it.
             if (!std::isnan(points[j].trackRad)) {
                 const double weight = kTrackWeight * stretch[j];
                 AirWayFree dTrack = gf_headingByChanges(knotM, j);
                 for (double& d : dTrack)
                     d *= weight;
-                lf_addResidual(weight * gf_wrapPi(walk.heading[j] - points[j].trackRad), dTrack, free, a, g);
+                lf_addResidual(weight * gf_wrapPi(walk.heading[j] - points[j].trackRad), dTrack, used, a, g);
             }
         }
         AirWayFree lo{};
@@ -267,7 +270,7 @@ std::size_t lf_fitAirWay(double headingRad, double startCurvature, std::span<con
                 AirWayFree dk{};
                 for (std::size_t m = 0; m <= i; ++m)
                     dk[m] = knotK[i + 1] > 0 ? kBeyondWeight : -kBeyondWeight;
-                lf_addResidual(kBeyondWeight * beyond, dk, free, a, g);
+                lf_addResidual(kBeyondWeight * beyond, dk, i + 1, a, g);
             }
             const double most = limits.slope * (knotM[i + 1] - knotM[i]);
             lo[i] = std::min(-most - change, 0.0);

@@ -25,7 +25,7 @@ constexpr double kTurnMargin = 0.99;
 // it is laid for, which leaves room for the speed's own changes along it.
 constexpr double kShareOfLimit = 0.95;
 // The samples a way is laid through: at most this many, and no farther ahead in time than this.
-constexpr std::size_t kWayPoints = 4;
+constexpr std::size_t kWayPoints = 3;
 constexpr std::int32_t kWayAheadTicks = 4500;
 // Points closer than this (metres) to the one before are passed over.
 constexpr double kClosestPointM = 1.0;

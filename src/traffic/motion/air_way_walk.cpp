@@ -65,6 +65,10 @@ AirWayWalk gf_walkAirWay(double headingRad, const AirWayKnots& knotM, const AirW
         if (a % 2 == 1) {
             walk.at[a / 2] = {east, north};
             walk.heading[a / 2] = theta;
+            double dirEast = sinH;
+            double dirNorth = cosH;
+            gf_turnDirection(dirEast, dirNorth, theta - headingNow);
+            walk.direction[a / 2] = {dirEast, dirNorth};
             walk.dEast[a / 2] = dE;
             walk.dNorth[a / 2] = dN;
         }

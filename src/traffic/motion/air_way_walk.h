@@ -27,9 +27,16 @@ constexpr std::size_t kMostAirWayFree = 2 * kMostAirWayPoints;
 using AirWayFree = std::array<double, kMostAirWayFree>;
 using AirWayKnots = std::array<double, kMostAirWayFree + 1>;
 
+// A direction of flight: the sine (east) and cosine (north) of its heading.
+struct AirWayDirection {
+    double east = 0.0;
+    double north = 1.0;
+};
+
 struct AirWayWalk {
     std::array<FlatPoint, kMostAirWayPoints> at{};
     std::array<double, kMostAirWayPoints> heading{};
+    std::array<AirWayDirection, kMostAirWayPoints> direction{};
     // dEast[j][i], dNorth[j][i]: of point j's place by the curvature of knot i + 1.
     std::array<AirWayFree, kMostAirWayPoints> dEast{};
     std::array<AirWayFree, kMostAirWayPoints> dNorth{};

@@ -212,23 +212,31 @@ TEST_F(AirMotion, ATickFitsTwoWaysAndTheOthersTheTickAfter) {
         EXPECT_LT(gf_distanceNm(legEnd(fleet[i].airPath), legEnd(fleet[0].airPath)) * kMetresPerNm, 1.0);
     }
 
-    // A leg under way with three samples left is shown a fourth when two legs starting in the same
+    // A leg under way with two samples left is shown a third when two legs starting in the same
     // tick have spent its fits.
     LiveAc shown = fleet[0];
-    shown.samples.resize(3);
+    shown.samples.resize(2);
     std::vector<LiveAc> starting(2, onTheTurn(stream.size()));
     ++g_engineTick;
     for (LiveAc& ac : starting)
         test::gf_updateActive(ac);
     const AirPath before = shown.airPath;
-    PositionSample fourth = stream[4];
-    shown.decodeExisting(fourth);
+    PositionSample third = stream[3];
+    shown.decodeExisting(third);
     EXPECT_TRUE(shown.airWayToFit);
     EXPECT_EQ(shown.airPath.lengthM(), before.lengthM()) << "the way it flies is kept";
     ++g_engineTick;
     test::gf_updateActive(shown);
     EXPECT_FALSE(shown.airWayToFit);
     EXPECT_NE(shown.airPath.lengthM(), before.lengthM()) << "laid anew";
+
+    // A sample beyond those the way is laid through changes nothing of it, fits left or not.
+    const AirPath laid = shown.airPath;
+    PositionSample beyond = stream[4];
+    ++g_engineTick;
+    shown.decodeExisting(beyond);
+    EXPECT_FALSE(shown.airWayToFit);
+    EXPECT_EQ(shown.airPath.lengthM(), laid.lengthM()) << "the way it flies is kept";
 }
 
 // A helicopter turning, then hovering: its records repeat the last position with new time stamps.

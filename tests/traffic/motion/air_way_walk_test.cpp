@@ -64,6 +64,8 @@ TEST(AirWayWalk, ItPassesWhereTheWayThroughItsKnotsDoes) {
             EXPECT_NEAR(walk.at[j].eastM, east, withinM) << "point " << j;
             EXPECT_NEAR(walk.at[j].northM, north, withinM) << "point " << j;
             EXPECT_NEAR(gf_wrapPi(walk.heading[j] - heading), 0.0, 1e-9) << "point " << j;
+            EXPECT_NEAR(walk.direction[j].east, std::sin(heading), 1e-9) << "point " << j;
+            EXPECT_NEAR(walk.direction[j].north, std::cos(heading), 1e-9) << "point " << j;
         }
     }
 }
