@@ -9,6 +9,7 @@
 
 #include "foundation/geometry.h"
 #include "traffic/motion/motion_math.h"
+#include "traffic/motion/motion_test_support.h"
 
 namespace mrw {
 namespace {
@@ -43,13 +44,9 @@ std::vector<double> lf_misses(const Fitted& fitted, double headingRad, const std
         double nearest = 1e9;
         for (double m = fitted.knots[2 * i + 2].alongM - 100; m <= fitted.knots[2 * i + 2].alongM + 100;
              m += 0.25) {
-            Lalo at;
-            double heading = 0;
-            way.positionAt(m, at, heading);
-            double east = 0;
-            double north = 0;
-            AirPath::offsetM(origin, at, east, north);
-            nearest = std::min(nearest, std::hypot(east - points[i].eastM, north - points[i].northM));
+            const FlatPoint onWay = test::gf_wayPointAt(way, m, origin);
+            nearest =
+                std::min(nearest, std::hypot(onWay.eastM - points[i].eastM, onWay.northM - points[i].northM));
         }
         misses.push_back(nearest);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "traffic/motion/motion_math.h"
+#include "traffic/motion/motion_test_support.h"
 
 namespace mrw {
 namespace {
@@ -54,15 +55,11 @@ TEST(AirWayWalk, ItPassesWhereTheWayThroughItsKnotsDoes) {
         const AirPath way = AirPath::through(kOrigin, layout.headingRad, knots, layout.knotM.back(), 0);
         for (std::size_t j = 0; j < lf_free(layout) / 2; ++j) {
             const double alongM = layout.knotM[2 * j + 2];
-            Lalo at;
-            double heading = 0;
-            way.positionAt(alongM, at, heading);
-            double east = 0;
-            double north = 0;
-            AirPath::offsetM(kOrigin, at, east, north);
+            const FlatPoint onWay = test::gf_wayPointAt(way, alongM, kOrigin);
+            const double heading = onWay.trackRad;
             const double withinM = 0.001 * alongM;
-            EXPECT_NEAR(walk.at[j].eastM, east, withinM) << "point " << j;
-            EXPECT_NEAR(walk.at[j].northM, north, withinM) << "point " << j;
+            EXPECT_NEAR(walk.at[j].eastM, onWay.eastM, withinM) << "point " << j;
+            EXPECT_NEAR(walk.at[j].northM, onWay.northM, withinM) << "point " << j;
             EXPECT_NEAR(gf_wrapPi(walk.heading[j] - heading), 0.0, 1e-9) << "point " << j;
             EXPECT_NEAR(walk.direction[j].east, std::sin(heading), 1e-9) << "point " << j;
             EXPECT_NEAR(walk.direction[j].north, std::cos(heading), 1e-9) << "point " << j;

@@ -140,4 +140,12 @@ void gf_setKlaxParkAirport() {
     g_parkAirport.altitude = static_cast<float>(kKlaxElevationFt);
 }
 
+FlatPoint gf_wayPointAt(const AirPath& way, double metres, Lalo origin) {
+    Lalo at;
+    FlatPoint point;
+    way.positionAt(metres, at, point.trackRad);
+    AirPath::offsetM(origin, at, point.eastM, point.northM);
+    return point;
+}
+
 }  // namespace mrw::test

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "traffic/model/aircraft_records.h"
+#include "traffic/motion/air_way_walk.h"
 
 namespace mrw::test {
 
@@ -31,6 +32,10 @@ void gf_resetMotionState(std::int32_t tick = 100000);
 // when the front one is due, the speeds, a step unless the front sample is stationary); its position
 // update is dropped. The engine logs an exception thrown inside rather than passing it on.
 void gf_updateActive(LiveAc& ac);
+
+// Where a way passes at a distance (metres) along it, in metres east and north of `origin` as a way
+// laid from there lays it out, with the way's track there.
+FlatPoint gf_wayPointAt(const AirPath& way, double metres, Lalo origin);
 
 // Adds a stand to the park airport's list (number = its place) and returns its number.
 std::int32_t gf_addParkStand(double lat, double lon, double headingDeg, double radiusMetres);
