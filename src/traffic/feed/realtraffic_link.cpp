@@ -1,37 +1,31 @@
 #include "traffic/feed/realtraffic_link.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <exception>
 #include <stdexcept>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
-#include "config/parameter_catalogue.h"
-#include "config/parameters_xml.h"
 #include "foundation/exclusive_port.h"
 #include "foundation/log.h"
 #include "foundation/message_line.h"
-#include "foundation/network_text.h"
 #include "foundation/run_state.h"
+#include "foundation/thread_safety.h"
 #include "foundation/time_texts.h"
 #include "foundation/version_data.h"
 #include "foundation/window_model.h"
-#include "traffic/feed/network_input.h"
 #include "traffic/feed/reader_threads.h"
+#include "traffic/feed/realtraffic_handshake.h"
 #include "traffic/feed/realtraffic_mode.h"
-#include "traffic/feed/throttled_log_line.h"
 #include "traffic/feed/wsa_error_text.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/model/sim_queues.h"
 #include "traffic/model/user_aircraft_data.h"
 
 namespace mrw {
 
 namespace {
 
-constexpr std::size_t kMaxAnswer = 16384;
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kKnownPositionDeg = 0.0001;
 
@@ -63,26 +57,17 @@ std::string lf_userPositionText(const UserAcData& user) {
                        user.groundVelocityKt * 1000.0, user.latitude * kDegToRad, user.longitude * kDegToRad);
 }
 
-// The "level" of the version answer; 1 when absent. A number is range-checked as a double before
-// its conversion: one that is not finite or lies outside the int range is the standard edition
-// (0), not a value wrapped into range. Any other type keeps the library's conversion, whose type
-// error is a parse failure.
-int lf_versionLevel(const nlohmann::json& answer) {
-    const auto level = answer.find("level");
-    if (level == answer.end()) return 1;
-    if (!level->is_number()) return level->get<int>();
-    return gf_intOfNetworkNumber(level->get<double>()).value_or(0);
-}
-
 void lf_setReady(bool ready) {
     g_mainWindow().realTrafficReady = ready;
     gf_invalidateStatusBand();
 }
 
-void lf_setEdition(bool professional, std::string text) {
-    g_rtProfessional = professional;
-    g_mainWindow().realTrafficEditionText.set(std::move(text));
-    gf_invalidateStatusBand();
+// The engine stands still while the link waits for RealTraffic: the queued removals go to the
+// simulator's outbound queue at once, so that its next frame takes the aircraft away.
+void lf_sendRemovalsNow() {
+    MutexLock lock(g_simConnectMutex);
+    g_removeRequests.insert(g_removeRequests.end(), g_removeQueue.begin(), g_removeQueue.end());
+    g_removeQueue.clear();
 }
 
 // RealTraffic is gone: every live aircraft leaves the simulator (or never enters it).
@@ -99,71 +84,24 @@ void lf_dropLiveTraffic() {
         }
     }
     std::erase_if(g_liveAcs, [](const LiveAc& ac) { return ac.eraseWithdrawn; });
+    lf_sendRemovalsNow();
 }
 
-// Lines about clients that are not RealTraffic (what they answered, and that they were closed): a
-// program that connects again and again writes each kind once a second. Never destroyed: the main
-// worker is detached.
-ThrottledLogLine& lf_answerLines() {
-    static auto* lines = new ThrottledLogLine;
-    return *lines;
-}
-ThrottledLogLine& lf_refusalLines() {
-    static auto* lines = new ThrottledLogLine;
-    return *lines;
-}
-
-// True when the client has closed its end (or reset the connection) already, for instance while it
-// waited in the backlog: a peek finds the end of the stream or an error. Bytes waiting, or none yet,
-// mean that it is still there.
-bool lf_hasClosed(SOCKET client) {
-    u_long nonBlocking = 1;
-    if (ioctlsocket(client, FIONBIO, &nonBlocking) != 0) return true;
-    char byte = 0;
-    const int peeked = recv(client, &byte, 1, MSG_PEEK);
-    const bool closed = peeked == 0 || (peeked < 0 && WSAGetLastError() != WSAEWOULDBLOCK);
-    nonBlocking = 0;
-    return ioctlsocket(client, FIONBIO, &nonBlocking) != 0 || closed;
-}
-
-// Whether the text received so far is a whole JSON value, or can never become one. A parse error at
-// the end of the input only means that more is to come.
-bool lf_answerComplete(const std::string& text) {
-    try {
-        [[maybe_unused]] const nlohmann::json value = nlohmann::json::parse(text);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        return e.byte <= text.size();
-    }
-}
-
-void lf_setSocketTimeout(SOCKET s, std::chrono::milliseconds timeout) {
-    const auto value = static_cast<DWORD>(std::max<std::int64_t>(timeout.count(), 1));
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// A client that did not answer as RealTraffic does is closed; the next one is awaited.
-void lf_refuseClient() {
-    g_rtConnected.exchange(false);
-    lf_closeSocket(g_rtClientSocket);
-    const std::string text =
-        fmt::format("{} RealTraffic did not answer the version request: waiting for it to connect again ...",
-                    gf_utcTimeOfDay());
-    gf_setMessage(text, false);
-    lf_refusalLines().write(text);
-}
-
-// Asks the new client for its edition and version; true when it answered as RealTraffic does.
-bool lf_answersAsRealTraffic() {
-    return sendDataPacket("Qs999=version\r\n") && lf_processRTVersion(lf_receiveFromRealTraffic());
+// Whatever send found the link lost: the live traffic goes, and the next "Qs121=" waits for
+// RealTraffic to connect again.
+void lf_linkLost() {
+    lf_setReady(false);
+    if (!g_windowClosing.load()) lf_dropLiveTraffic();
+    gf_resetReaderSide();
+    gf_setMessage(
+        fmt::format("{} RealTraffic gone? Wait for RealTraffic to re-connect ...", gf_utcTimeOfDay()), true);
 }
 
 }  // namespace
 
 void lf_listenForRealTraffic(const std::string& port) {
     // A new link writes its first lines about refused clients, whatever an earlier link held back.
-    lf_answerLines().reset();
-    lf_refusalLines().reset();
+    gf_resetRefusalLines();
     WSADATA data{};
     if (const int result = WSAStartup(MAKEWORD(2, 2), &data); result != 0) {
         throw std::runtime_error(fmt::format("WSAStartup failed with error {}", result));
@@ -197,57 +135,6 @@ void lf_listenForRealTraffic(const std::string& port) {
     }
 }
 
-bool waitForClient() {
-    if (g_rtConnected.load()) return false;
-    SOCKET client = INVALID_SOCKET;
-    // A client that has gone again before it was accepted is no connection: a program that connects
-    // and closes in a loop must not count as RealTraffic coming back.
-    for (;;) {
-        client = accept(g_rtListenSocket.load(), nullptr, nullptr);
-        if (client == INVALID_SOCKET) return false;
-        if (!lf_hasClosed(client)) break;
-        closesocket(client);
-    }
-    g_rtClientSocket = client;
-    try {
-        const char noDelay = 1;
-        if (setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, 1) != 0) {
-            throw std::runtime_error(
-                fmt::format("{} setsockopt failed with error {}", gf_utcTimeOfDay(), lf_lastErrorText()));
-        }
-    } catch (const std::exception& e) {
-        gf_logLineUnlessClosing(fmt::format("waitForClient interrupted: {}", e.what()));
-        return false;
-    }
-    g_rtConnected = true;
-    return true;
-}
-
-std::string lf_receiveFromRealTraffic() {
-    const SOCKET client = g_rtClientSocket.load();
-    const SteadyTime deadline = gf_steadyNow() + std::chrono::milliseconds(g_rtVersionAnswerTimeoutMs.load());
-    std::string answer;
-    std::string buffer(kMaxAnswer, '\0');
-    while (answer.size() < kMaxAnswer) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - gf_steadyNow());
-        if (left.count() <= 0) return {};
-        lf_setSocketTimeout(client, left);
-        const int received = recv(client, buffer.data(), static_cast<int>(kMaxAnswer - answer.size()), 0);
-        if (received < 0) {
-            const int error = WSAGetLastError();
-            if (error != WSAETIMEDOUT && !gf_stopping())
-                lf_answerLines().write(fmt::format("receive: {}", gf_wsaErrorText(error)));
-            return {};
-        }
-        // The end of the stream ends the answer.
-        if (received == 0) return answer;
-        answer.append(buffer, 0, static_cast<std::size_t>(received));
-        if (lf_answerComplete(answer)) return answer;
-    }
-    if (!gf_stopping()) lf_answerLines().write(fmt::format("receive: buffer overrun: {}", answer.size()));
-    return {};
-}
-
 bool sendDataPacket(std::string_view text) {
     const int sent = send(g_rtClientSocket.load(), text.data(), static_cast<int>(text.size()), 0);
     if (sent != SOCKET_ERROR) return true;
@@ -259,67 +146,32 @@ bool sendDataPacket(std::string_view text) {
     return false;
 }
 
-bool lf_processRTVersion(std::string_view answer) {
-    if (answer.empty()) {
-        constexpr std::string_view kNoAnswer = "No RealTraffic version received?";
-        gf_setMessage(kNoAnswer, false);
-        lf_answerLines().write(kNoAnswer);
-        g_rtProfessional = false;
-        return false;
-    }
-    try {
-        const nlohmann::json version = nlohmann::json::parse(answer);
-        if (!version.is_object()) {
-            lf_setEdition(false, {});
-            return false;
-        }
-        const bool professional = lf_versionLevel(version) == 2;
-        const std::string text = version.value("version", std::string());
-        lf_setEdition(professional, fmt::format("RT {} edition: {}", professional ? "prof" : "stnd", text));
-        return true;
-    } catch (const std::exception& e) {
-        lf_setEdition(false, {});
-        lf_answerLines().write(
-            fmt::format("{}: JSON parse failed: {}", "lf_processRTVersion", gf_quotedNetworkText(e.what())));
-        return false;
-    }
-}
-
 void lf_waitForRealTraffic() {
     if (g_realTrafficMode.load() == RealTrafficMode::OtherPc) return;
     gf_setMessage(fmt::format("Waiting for RealTraffic to connect to {} ...", kProductName), true);
     gf_resetReaderSide();
-    while (waitForClient()) {
-        if (lf_answersAsRealTraffic()) {
-            lf_setReady(true);
-            g_awaitingRealTraffic = false;
-            gf_logLine("RealTraffic connected");
-            break;
-        }
-        lf_refuseClient();
-        if (gf_stopping()) break;
+    if (waitForClient()) {
+        lf_setReady(true);
+        g_awaitingRealTraffic = false;
+        gf_logLine("RealTraffic connected");
     }
     gf_clearMessage();
 }
 
 void lf_sendSimTime(std::int64_t epochSeconds) {
     if (!g_rtConnected.load() || epochSeconds <= 0) return;
-    sendDataPacket(fmt::format("Qs123={}\r\n", epochSeconds * 1000));
+    if (!sendDataPacket(fmt::format("Qs123={}\r\n", epochSeconds * 1000))) lf_linkLost();
 }
 
 void lf_sendUserPosition() {
     if (g_realTrafficMode.load() == RealTrafficMode::OtherPc || !lf_userPositionKnown(g_userAcData)) return;
     if (g_rtConnected.load()) {
-        if (sendDataPacket(lf_userPositionText(g_userAcData))) return;
-        lf_setReady(false);
-        if (!g_windowClosing.load()) lf_dropLiveTraffic();
-        gf_resetReaderSide();
-        gf_setMessage(
-            fmt::format("{} RealTraffic gone? Wait for RealTraffic to re-connect ...", gf_utcTimeOfDay()),
-            true);
+        if (!sendDataPacket(lf_userPositionText(g_userAcData))) lf_linkLost();
         return;
     }
     if (g_exitReason.load() != ExitReason::NotYetSet) return;
+    // The client is asked for its version again: only RealTraffic answers as RealTraffic, and it
+    // answers with the same edition.
     if (waitForClient()) {
         lf_setReady(true);
         gf_setMessage(fmt::format("{} RealTraffic re-connected", gf_utcTimeOfDay()), true);

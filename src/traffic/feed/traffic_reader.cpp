@@ -107,7 +107,7 @@ double lf_defaultTrueAirspeed(double altitudeFt) {
 }
 
 // Bounded, so that memory stays flat whatever arrives: a text longer than a real callsign is none,
-// and a flood of made-up callsigns stops at kMaxCollectedCallsigns.
+// and a flood of made-up callsigns gives way to the callsigns seen after it.
 void lf_collectCallsign(std::string_view field) {
     std::string callsign = gf_trim(field);
     if (callsign == "null" || callsign.empty() || callsign.size() > kMaxCallsignLength ||
@@ -115,8 +115,7 @@ void lf_collectCallsign(std::string_view field) {
         return;
     }
     MutexLock lock(TrafficReader::callsignsMutex);
-    if (TrafficReader::callsigns.size() < TrafficReader::kMaxCollectedCallsigns)
-        TrafficReader::callsigns.insert(std::move(callsign));
+    TrafficReader::callsigns.insert(callsign);
 }
 
 bool lf_isRouteCode(std::string_view text) {
@@ -233,7 +232,7 @@ void TrafficReader::processFields() {
     identity.destination = routeCode(fields[kDestination], hexid);
 
     if (sample.airborne) {
-        const double roll = lf_namedNumber(fields[kRoll], "roll");
+        const double roll = gf_withinLimit(lf_namedNumber(fields[kRoll], "roll"), kRollLimit);
         if (roll != -1.0 && roll != 0.0) sample.rollRad = -roll * kDegToRad;
     }
     sample.trueAirspeedKt =
@@ -272,6 +271,8 @@ bool TrafficReader::acceptCallsign(AircraftIdentity& identity) const {
         identity.callsign.clear();
         return true;
     }
+    if (callsign.size() > kMaxRecordCallsignLength)
+        throw std::runtime_error(fmt::format("callsign too long: {}", gf_quotedNetworkText(callsign)));
     if (std::find(rejected.begin(), rejected.end(), callsign) != rejected.end()) return false;
     identity.callsign = std::move(callsign);
     return true;
@@ -311,7 +312,6 @@ void lf_takeCollectedCallsigns() {
     g_liveCallsigns.clear();
     TrafficReader::collectCallsigns.exchange(false);
     MutexLock lock(TrafficReader::callsignsMutex);
-    g_liveCallsigns.max_load_factor(TrafficReader::callsigns.max_load_factor());
     g_liveCallsigns.insert(TrafficReader::callsigns.begin(), TrafficReader::callsigns.end());
     TrafficReader::callsigns.clear();
 }

@@ -19,6 +19,7 @@
 #include "foundation/lalo.h"
 #include "foundation/thread_safety.h"
 #include "foundation/time_texts.h"
+#include "traffic/feed/collected_callsigns.h"
 #include "traffic/feed/locked_value.h"
 #include "traffic/feed/throttled_log_line.h"
 #include "traffic/feed/udp_reader.h"
@@ -54,7 +55,8 @@ class TrafficReader : public UdpReader {
     // Reads, checks and filters the record in `fields` and queues at most one TrafficReport; every
     // failure ends only this record.
     void processLineSub();
-    // Sets the callsign from field 9; false when the record is to be dropped for it.
+    // Sets the callsign from field 9; false when the record is to be dropped for it. Throws
+    // std::runtime_error for a callsign longer than kMaxRecordCallsignLength.
     bool acceptCallsign(AircraftIdentity& identity) const;
     // The start values of a run or of a new RealTraffic link: QNH 1013, no traffic time, no
     // collected callsigns, no route oddities logged yet.
@@ -74,12 +76,12 @@ class TrafficReader : public UdpReader {
     static inline LockedValue<Lalo> referencePosition;
     // QNH in hPa for the altitude correction; written by the QNH Reader.
     static inline std::atomic<std::int32_t> qnh{1013};
-    // While set, the callsigns of the traffic in range are collected into `callsigns`, at most this
-    // many (far more than any range holds).
+    // While set, the callsigns of the traffic in range are collected into `callsigns`: the most
+    // recent this many (far more than any range holds).
     static inline std::atomic<bool> collectCallsigns{false};
     static constexpr std::size_t kMaxCollectedCallsigns = 10000;
     static inline Mutex callsignsMutex;
-    static inline std::unordered_set<std::string> callsigns GUARDED_BY(callsignsMutex);
+    static inline CollectedCallsigns callsigns GUARDED_BY(callsignsMutex){kMaxCollectedCallsigns};
     // The park airport, published by whoever sets g_parkAirport; none while no park airport is set.
     static inline LockedValue<std::optional<ParkAirportRef>> parkAirport;
     // Published by the engine with each refresh of its copy of the user aircraft data.

@@ -2,10 +2,12 @@
 // The checks of a traffic record that decide what kind of object it is, whether it is on the ground
 // and whether its numbers are those of a real aircraft.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "aircraft/aircraft_texts.h"
 #include "traffic/model/aircraft_records.h"
 
 namespace mrw {
@@ -38,6 +40,13 @@ inline constexpr PhysicalLimit kAltitudeLimit{"altitude", -5000.0, 150000.0};
 inline constexpr PhysicalLimit kVerticalRateLimit{"vs", -100000.0, 100000.0};
 // A direction in degrees, either way round.
 inline constexpr PhysicalLimit kTrackLimit{"track", -360.0, 360.0};
+// A bank angle in degrees, either way round.
+inline constexpr PhysicalLimit kRollLimit{"roll", -360.0, 360.0};
+
+// The longest callsign a record may carry: the transponder's eight characters and the '_' with
+// which RealTraffic marks a second report of one flight (a ghost). A longer text was not sent for
+// an aircraft; kept, it would make each report's memory depend on the sender.
+inline constexpr std::size_t kMaxRecordCallsignLength = kMaxCallsignLength + 1;
 
 // The value when it lies within the limit; else throws std::runtime_error "{} out of range: {}" with
 // the limit's name and the value.

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/run_state.h"
 #include "foundation/window_model.h"
@@ -18,12 +20,26 @@
 #include "tools/realtraffic-peer/realtraffic_peer.h"
 #include "traffic/feed/realtraffic_mode.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/model/sim_queues.h"
 #include "traffic/model/user_aircraft_data.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 constexpr auto kBound = 10s;
+
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// How often the peer was asked for its version.
+int versionQuestions(const rtpeer::Peer& peer) {
+    const auto messages = peer.linkMessages();
+    return static_cast<int>(std::count(messages.begin(), messages.end(), "Qs999=version"));
+}
 
 ULONG listenAddress() {
     sockaddr_in bound{};
@@ -52,6 +68,10 @@ class RealTrafficLinkTest : public ::testing::Test {
         mrw::g_mainWindow().realTrafficReady = false;
         mrw::g_mainWindow().realTrafficEditionText.set({});
         mrw::g_engineContainers.renew();
+        {
+            std::lock_guard lock(mrw::g_simConnectMutex);
+            mrw::g_simQueues.renew();
+        }
         mrw::g_userAcData = {};
         mrw::g_rtVersionAnswerTimeoutMs = 10000;
     }
@@ -190,10 +210,9 @@ TEST_F(RealTrafficLinkTest, LostClientDropsLiveTrafficAndIsAwaitedAgain) {
     ASSERT_TRUE(peer.waitForMessages("Qs121=", positionsOfFirstLink + 1, kBound));
     EXPECT_EQ(peer.connections(), 2);
     peer.stop();
-    int versionQuestions = 0;
-    for (const std::string& message : peer.linkMessages())
-        versionQuestions += message == "Qs999=version" ? 1 : 0;
-    EXPECT_EQ(versionQuestions, 1);
+    // Asked again on its return, RealTraffic keeps its edition.
+    EXPECT_EQ(versionQuestions(peer), 2);
+    EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT stnd edition: 9.0.0");
 }
 
 TEST_F(RealTrafficLinkTest, ListenerAddressByMode) {
@@ -251,15 +270,40 @@ SOCKET connectedClient(u_short port) {
     return client;
 }
 
-// What the client reads until the program closes the link (bounded).
-std::string readUntilClosed(SOCKET client) {
-    const DWORD bound = 10000;
-    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&bound), sizeof bound);
+void sendText(SOCKET client, const std::string& text) {
+    EXPECT_EQ(send(client, text.data(), static_cast<int>(text.size()), 0), static_cast<int>(text.size()));
+}
+
+// What the client reads until the program closes the link: the end of the stream, or a reset when
+// the program closed it with bytes of the client unread. Nothing when the link is still open after
+// the bound: a client that the program never closes fails the test.
+std::optional<std::string> readUntilClosed(SOCKET client, DWORD boundMs = 5000) {
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&boundMs), sizeof boundMs);
     std::string received;
     char buffer[64];
-    for (int n = 0; (n = recv(client, buffer, sizeof buffer, 0)) > 0;)
-        received.append(buffer, static_cast<std::size_t>(n));
-    return received;
+    for (;;) {
+        const int n = recv(client, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            received.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || WSAGetLastError() != WSAETIMEDOUT) {
+            return received;
+        } else {
+            return std::nullopt;
+        }
+    }
+}
+
+// Our helper itself: it tells a link the program closed from one it holds open.
+TEST_F(RealTrafficLinkTest, TheTestClientTellsAClosedLinkFromAnOpenOne) {
+    mrw::lf_listenForRealTraffic(std::to_string(port));
+    const SOCKET client = connectedClient(port);
+    const SOCKET accepted = accept(mrw::g_rtListenSocket.load(), nullptr, nullptr);
+    ASSERT_NE(accepted, INVALID_SOCKET);
+    EXPECT_EQ(readUntilClosed(client, 200), std::nullopt);
+    send(accepted, "ab", 2, 0);
+    closesocket(accepted);
+    EXPECT_EQ(readUntilClosed(client), std::optional<std::string>("ab"));
+    closesocket(client);
 }
 
 // A client that connects and never answers the version request is closed after the time-out, with
@@ -270,7 +314,7 @@ TEST_F(RealTrafficLinkTest, AStalledClientIsTimedOutAndTheNextOneAnswers) {
     const SOCKET stalled = connectedClient(port);
     auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
     // The stalled client is asked, then closed: it reads the question and then the end of the stream.
-    EXPECT_EQ(readUntilClosed(stalled), "Qs999=version\r\n");
+    EXPECT_EQ(readUntilClosed(stalled), std::optional<std::string>("Qs999=version\r\n"));
     closesocket(stalled);
 
     rtpeer::PeerOptions options = peerOptions();
@@ -279,7 +323,6 @@ TEST_F(RealTrafficLinkTest, AStalledClientIsTimedOutAndTheNextOneAnswers) {
     rtpeer::Peer peer(options);
     peer.start();
     const bool done = waiting.wait_for(kBound) == std::future_status::ready;
-    mrw::g_rtVersionAnswerTimeoutMs = 10000;
     if (!done) mrw::lf_closeRealTrafficLink();  // releases the wait before the test ends
     ASSERT_TRUE(done);
     EXPECT_TRUE(mrw::g_rtProfessional.load());
@@ -289,13 +332,6 @@ TEST_F(RealTrafficLinkTest, AStalledClientIsTimedOutAndTheNextOneAnswers) {
               std::string::npos);
     EXPECT_NE(folder.logText().find("RealTraffic connected\n"), std::string::npos);
     peer.stop();
-}
-
-int occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 // Clients that are not RealTraffic, whatever they send, are closed, and RealTraffic connecting next
@@ -315,6 +351,10 @@ TEST_F(RealTrafficLinkTest, ClientsThatAreNotRealTrafficAreClosedAndRealTrafficI
         {"a JSON array", "[2, \"9.0\"]\r\n", false, false},
         {"a line of no JSON", "garbage\r\n", false, false},
         {"an empty line", "\r\n", false, false},
+        // Numbers beyond the double range: the parser's range error, not its syntax error.
+        {"a level beyond the double range", R"({"level":1e400})", false, false},
+        {"an array of a number beyond the range", "[1e400]", false, false},
+        {"a level below the double range", R"({"level":-1e400})", false, false},
         {"closes at once", "", true, false},
         {"half-closes", "", true, true},
     };
@@ -336,8 +376,8 @@ TEST_F(RealTrafficLinkTest, ClientsThatAreNotRealTrafficAreClosedAndRealTrafficI
             setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&bound), sizeof bound);
             EXPECT_EQ(recv(client, question, 15, 0), 15);
             EXPECT_EQ(std::string(question), "Qs999=version\r\n");
-            send(client, c.sent.data(), static_cast<int>(c.sent.size()), 0);
-            EXPECT_EQ(readUntilClosed(client), "") << "closed by the program";
+            sendText(client, c.sent);
+            EXPECT_EQ(readUntilClosed(client), std::optional<std::string>("")) << "closed by the program";
         }
         if (!c.closesFirst || c.halfCloses) closesocket(client);
 
@@ -355,6 +395,28 @@ TEST_F(RealTrafficLinkTest, ClientsThatAreNotRealTrafficAreClosedAndRealTrafficI
         EXPECT_EQ(peer.connections(), 1);
         mrw::lf_closeRealTrafficLink();
         peer.stop();
+        port = mrwtest::freeTcpPort();
+    }
+}
+
+// Each link writes its first line about a refused client, even within a second of the last link's.
+TEST_F(RealTrafficLinkTest, EachLinkWritesItsFirstRefusalLine) {
+    const std::string refusal = "RealTraffic did not answer the version request";
+    for (int link = 1; link <= 2; ++link) {
+        SCOPED_TRACE(link);
+        mrw::lf_listenForRealTraffic(std::to_string(port));
+        const SOCKET client = connectedClient(port);
+        sendText(client, "x");
+        rtpeer::Peer peer(peerOptions());
+        auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
+        EXPECT_TRUE(readUntilClosed(client).has_value()) << "closed by the program";
+        closesocket(client);
+        peer.start();
+        const bool done = waiting.wait_for(kBound) == std::future_status::ready;
+        mrw::lf_closeRealTrafficLink();
+        ASSERT_TRUE(done);
+        peer.stop();
+        EXPECT_EQ(occurrences(folder.logText(), refusal), link);
         port = mrwtest::freeTcpPort();
     }
 }
@@ -382,33 +444,119 @@ TEST_F(RealTrafficLinkTest, AConnectAndCloseLoopDoesNotKeepAWaitingRealTrafficOu
     peer.stop();
 }
 
-// After RealTraffic is gone, clients that have closed again before they are accepted do not count as
-// its return: the next one that stays is RealTraffic.
-TEST_F(RealTrafficLinkTest, ClosedClientsDoNotCountAsAReconnection) {
+// Silent clients queued before RealTraffic, far more than are asked at once, are passed through
+// within moments, each one closed: RealTraffic is served long before any of them has had its
+// time-out, which stays at 10 s.
+TEST_F(RealTrafficLinkTest, ManySilentClientsDoNotKeepRealTrafficOut) {
+    ASSERT_EQ(mrw::g_rtVersionAnswerTimeoutMs.load(), 10000);
+    mrw::lf_listenForRealTraffic(std::to_string(port));
+    std::vector<SOCKET> silent;
+    for (int i = 0; i < 200; ++i)
+        silent.push_back(connectedClient(port));
     rtpeer::PeerOptions options = peerOptions();
-    options.reconnectDelaySeconds = 1.0;
+    options.level = 2;
+    options.version = "9.2";
+    rtpeer::Peer peer(options);
+    peer.start();
+    const auto start = std::chrono::steady_clock::now();
+    auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
+    const bool done = waiting.wait_for(kBound) == std::future_status::ready;
+    if (!done) mrw::lf_closeRealTrafficLink();
+    ASSERT_TRUE(done);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT prof edition: 9.2");
+    EXPECT_EQ(peer.connections(), 1);
+    for (const SOCKET client : silent) {
+        EXPECT_EQ(readUntilClosed(client), std::optional<std::string>("Qs999=version\r\n"));
+        closesocket(client);
+    }
+    peer.stop();
+}
+
+// After RealTraffic is gone, clients that have closed again before they are accepted do not count as
+// its return, whatever they sent before closing: the one that is re-connected is RealTraffic, asked
+// for its version.
+TEST_F(RealTrafficLinkTest, ClosedClientsDoNotCountAsAReconnection) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"nothing", ""},
+        {"an empty object", "{}"},
+        {"no JSON", "x"},
+        {"a valid answer", R"({"level": 2, "version": "9.9"})"},
+    };
+    for (const auto& [name, sent] : cases) {
+        SCOPED_TRACE(name);
+        const std::size_t logBefore = folder.logText().size();
+        rtpeer::PeerOptions options = peerOptions();
+        options.reconnectDelaySeconds = 1.0;
+        rtpeer::Peer peer(options);
+        connect(peer);
+        setUser();
+        peer.dropLink();
+        sendUntilTheLinkIsSeenGone();
+        ASSERT_FALSE(mrw::g_mainWindow().realTrafficReady.load());
+        for (int i = 0; i < 20; ++i) {  // while RealTraffic waits to come back
+            const SOCKET client = connectedClient(port);
+            if (!sent.empty()) sendText(client, sent);
+            closesocket(client);
+        }
+        // The peer may have read positions of its first link before it dropped it.
+        const auto messages = peer.linkMessages();
+        const auto positionsOfFirstLink = static_cast<std::size_t>(std::count_if(
+            messages.begin(), messages.end(), [](const std::string& m) { return m.starts_with("Qs121="); }));
+
+        mrw::lf_sendUserPosition();  // blocks until RealTraffic is back
+        EXPECT_TRUE(mrw::g_mainWindow().realTrafficReady.load());
+        EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT stnd edition: 9.0.0");
+        mrw::lf_sendUserPosition();
+        EXPECT_TRUE(peer.waitForMessages("Qs121=", positionsOfFirstLink + 1, kBound))
+            << "the position reaches RealTraffic";
+        EXPECT_EQ(peer.connections(), 2);
+        EXPECT_EQ(versionQuestions(peer), 2);
+        const std::string log = folder.logText().substr(logBefore);
+        EXPECT_EQ(occurrences(log, " RealTraffic re-connected\n"), 1);
+        EXPECT_EQ(occurrences(log, " RealTraffic gone? "), 1);
+        mrw::lf_closeRealTrafficLink();
+        peer.stop();
+        port = mrwtest::freeTcpPort();
+    }
+}
+
+// A lost link found by the time send is handled as one found by the position send: "RealTraffic
+// gone?", the live aircraft dropped (their removals on their way to the simulator), and the next
+// position send waits for RealTraffic.
+TEST_F(RealTrafficLinkTest, ALostLinkFoundByTheTimeSendDropsTheLiveTraffic) {
+    rtpeer::PeerOptions options = peerOptions();
+    options.level = 2;
     rtpeer::Peer peer(options);
     connect(peer);
     setUser();
-    peer.dropLink();
-    sendUntilTheLinkIsSeenGone();
-    ASSERT_FALSE(mrw::g_mainWindow().realTrafficReady.load());
-    for (int i = 0; i < 20; ++i)
-        closesocket(connectedClient(port));  // while RealTraffic waits to come back
-    // The peer may have read positions of its first link before it dropped it.
-    const auto messages = peer.linkMessages();
-    const auto positionsOfFirstLink = static_cast<std::size_t>(std::count_if(
-        messages.begin(), messages.end(), [](const std::string& m) { return m.starts_with("Qs121="); }));
+    mrw::LiveAc active;
+    active.callsign = "ACTIVE1";
+    active.simState = mrw::SimState::Active;
+    active.objectId = 42;
+    mrw::g_liveAcs = {active};
 
-    mrw::lf_sendUserPosition();  // blocks until a client that stays connects
+    peer.dropLink();
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (mrw::g_rtConnected.load() && std::chrono::steady_clock::now() < deadline) {
+        mrw::lf_sendSimTime(1735689600);
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_FALSE(mrw::g_rtConnected.load());
+    EXPECT_FALSE(mrw::g_mainWindow().realTrafficReady.load());
+    EXPECT_NE(folder.logText().find(" RealTraffic gone? Wait for RealTraffic to re-connect ..."),
+              std::string::npos);
+    ASSERT_EQ(mrw::g_liveAcs.size(), 1U);
+    EXPECT_EQ(mrw::g_liveAcs.front().simState, mrw::SimState::RemovingFromSim);
+    EXPECT_TRUE(mrw::g_removeQueue.empty());
+    {
+        std::lock_guard lock(mrw::g_simConnectMutex);
+        EXPECT_EQ(mrw::g_removeRequests, std::vector<std::uint32_t>{42});
+    }
+
+    mrw::lf_sendUserPosition();  // blocks until the peer is back
     EXPECT_TRUE(mrw::g_mainWindow().realTrafficReady.load());
-    mrw::lf_sendUserPosition();
-    EXPECT_TRUE(peer.waitForMessages("Qs121=", positionsOfFirstLink + 1, kBound))
-        << "the position reaches RealTraffic";
     EXPECT_EQ(peer.connections(), 2);
-    const std::string log = folder.logText();
-    EXPECT_EQ(occurrences(log, " RealTraffic re-connected\n"), 1);
-    EXPECT_EQ(occurrences(log, " RealTraffic gone? "), 1);
     peer.stop();
 }
 

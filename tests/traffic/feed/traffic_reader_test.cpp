@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -146,6 +147,11 @@ TEST_F(TrafficReaderTest, PhysicallyImpossibleValuesAreRefused) {
         {kTrack, "360.5", false, "track out of range: 360.5"},
         {kTrack, "1e308", false, "track out of range: 1e+308"},
         {kTrack, "-1e308", false, "track out of range: -1e+308"},
+        {kRoll, "360", true, ""},
+        {kRoll, "-360", true, ""},
+        {kRoll, "360.5", false, "roll out of range: 360.5"},
+        {kRoll, "1e308", false, "roll out of range: 1e+308"},
+        {kRoll, "-1e308", false, "roll out of range: -1e+308"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + ": " + c.value);
@@ -239,6 +245,30 @@ TEST_F(TrafficReaderTest, KeptRecordsAndTheirIdentity) {
     report = parseRecord(TrafficRecord{}.set(kReg, "null").text());
     ASSERT_TRUE(report);
     EXPECT_EQ(report->identity.registration, "");
+}
+
+// A callsign longer than any real one refuses the record with its line, so that what a report
+// keeps does not grow with what a sender puts in the field. Eight characters and the ghost mark
+// are a callsign; a text with '@' is none, whatever its length.
+TEST_F(TrafficReaderTest, CallsignsLongerThanAnyRealOneRefuseTheRecord) {
+    const std::string huge(15000, 'X');
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"ABCD1234", "ABCD1234"},     {"ABCD1234_", "ABCD1234_"}, {" ABCD1234_ ", "ABCD1234_"},
+        {"ABCD12345X", std::nullopt}, {huge, std::nullopt},       {"@" + huge, ""},
+    };
+    for (const auto& [field, callsign] : cases) {
+        SCOPED_TRACE(field.substr(0, 20));
+        const int refusedBefore = logCount("exception in processLineSub: callsign too long: ");
+        const auto report = parseRecord(TrafficRecord{}.set(kCallsign, field).text());
+        ASSERT_EQ(report.has_value(), callsign.has_value());
+        if (report) {
+            EXPECT_EQ(report->identity.callsign, *callsign);
+        }
+        EXPECT_EQ(logCount("exception in processLineSub: callsign too long: "),
+                  refusedBefore + (callsign ? 0 : 1));
+    }
+    EXPECT_EQ(logCount("callsign too long: ABCD12345X\n"), 1);
+    EXPECT_EQ(logCount("callsign too long: " + std::string(200, 'X') + "...\n"), 1);
 }
 
 TEST_F(TrafficReaderTest, OddRoutesAreKeptWithoutCodeAndLoggedOncePerAircraft) {
@@ -396,7 +426,7 @@ TEST_F(TrafficReaderTest, CollectedCallsignsGoToTheLiveCallsigns) {
 }
 
 // Callsigns collected for the static parking stay bounded whatever arrives: a text longer than a
-// real callsign is none, and a flood of made-up ones stops at the bound.
+// real callsign is none, and a flood of made-up ones gives way to the real callsigns after it.
 TEST_F(TrafficReaderTest, CollectedCallsignsStayWithinTheirBound) {
     mrw::TrafficReader::collectCallsigns = true;
     const auto collected = [] {
@@ -410,12 +440,16 @@ TEST_F(TrafficReaderTest, CollectedCallsignsStayWithinTheirBound) {
     parseRecord(TrafficRecord{}.set(kCallsign, "ABCD12345").text());
     EXPECT_EQ(collected(), 1u);
     const std::size_t bound = mrw::TrafficReader::kMaxCollectedCallsigns;
-    for (std::size_t i = 0; i < bound + 100; ++i)
+    for (std::size_t i = 0; i < bound + 1; ++i)
         parseRecord(TrafficRecord{}.set(kCallsign, "C" + std::to_string(i)).set(kType, "null").text());
+    EXPECT_EQ(collected(), bound);
+    parseRecord(TrafficRecord{}.set(kCallsign, "SWA962").text());
     EXPECT_EQ(collected(), bound);
     mrw::lf_takeCollectedCallsigns();
     EXPECT_EQ(mrw::g_liveCallsigns.size(), bound);
-    EXPECT_TRUE(mrw::g_liveCallsigns.contains("ABCD1234"));
+    EXPECT_TRUE(mrw::g_liveCallsigns.contains("SWA962")) << "the real callsign after the flood";
+    EXPECT_TRUE(mrw::g_liveCallsigns.contains("C" + std::to_string(bound)));
+    EXPECT_FALSE(mrw::g_liveCallsigns.contains("C1")) << "the flood's oldest gave way";
     mrw::g_liveCallsigns.clear();
 }
 

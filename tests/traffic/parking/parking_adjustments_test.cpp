@@ -153,7 +153,8 @@ TEST_F(ParkingAdjustmentsTest, StaticsReportedLiveOrOutOfTimeMakeRoom) {
     addStatic(3, "OLD3*", "OLD3", "PH-O").parkedSince = {3, 10};
     {
         std::lock_guard lock(mrw::TrafficReader::callsignsMutex);
-        mrw::TrafficReader::callsigns = {"LIVE1"};
+        mrw::TrafficReader::callsigns.clear();
+        mrw::TrafficReader::callsigns.insert("LIVE1");
     }
 
     mrw::lf_adjustParking();
