@@ -30,8 +30,11 @@ namespace {
 
 constexpr std::string_view kVersionRequest = "Qs999=version\r\n";
 // Clients asked at once. One more pushes out the one asked longest ago, so that a queue of silent
-// programs, however long, is passed through in moments and RealTraffic behind it is asked at once.
-constexpr std::size_t kMaxAskedClients = 64;
+// programs, however long, is passed through within seconds and RealTraffic behind it is asked.
+constexpr std::size_t kMaxAskedClients = 128;
+// But only once that one has had this long to answer: RealTraffic, once asked, is heard however
+// many others keep connecting.
+constexpr std::chrono::milliseconds kLeastAnswerTime{100};
 // Accepted between two looks at the asked clients, so that a flood of connections cannot keep the
 // answers of those already asked from being read.
 constexpr std::size_t kAcceptsPerLook = 16;
@@ -41,7 +44,7 @@ constexpr std::int64_t kLookPauseMs = 10;
 // A client that was asked for its version and has not answered yet.
 struct AskedClient {
     SOCKET socket = INVALID_SOCKET;
-    SteadyTime deadline;
+    SteadyTime askedAt;
     std::string answer;
 };
 
@@ -148,8 +151,7 @@ void lf_addAskedClient(std::deque<AskedClient>& asked, SOCKET client) {
         lf_refuseUnanswered(asked.front());
         asked.pop_front();
     }
-    const auto timeout = std::chrono::milliseconds(g_rtVersionAnswerTimeoutMs.load());
-    asked.push_back(AskedClient{client, gf_steadyNow() + timeout, {}});
+    asked.push_back(AskedClient{client, gf_steadyNow(), {}});
 }
 
 // Reads what the asked client has sent since the last look. Its answer is whole when it is a whole
@@ -180,6 +182,7 @@ Look lf_receiveFromRealTraffic(AskedClient& client) {
 // no answer or ran out of time. Returns RealTraffic's socket, taken out of the list, when one
 // answered as RealTraffic does; else INVALID_SOCKET. `heard` is set when a client sent anything.
 SOCKET lf_lookAtAskedClients(std::deque<AskedClient>& asked, bool& heard) {
+    const auto timeout = std::chrono::milliseconds(g_rtVersionAnswerTimeoutMs.load());
     SOCKET realTraffic = INVALID_SOCKET;
     for (AskedClient& client : asked) {
         const std::size_t before = client.answer.size();
@@ -191,7 +194,7 @@ SOCKET lf_lookAtAskedClients(std::deque<AskedClient>& asked, bool& heard) {
         }
         if (look == Look::Answered) {
             lf_refuseClient(client);
-        } else if (look == Look::NoAnswer || gf_steadyNow() >= client.deadline) {
+        } else if (look == Look::NoAnswer || gf_steadyNow() >= client.askedAt + timeout) {
             lf_refuseUnanswered(client);
         }
     }
@@ -213,6 +216,8 @@ bool lf_acceptClients(std::deque<AskedClient>& asked, std::size_t& accepted) {
     bool nonBlocking = !asked.empty();
     if (listener == INVALID_SOCKET || !lf_setNonBlocking(listener, nonBlocking)) return false;
     for (accepted = 0; accepted < kAcceptsPerLook; ++accepted) {
+        if (asked.size() == kMaxAskedClients && gf_steadyNow() - asked.front().askedAt < kLeastAnswerTime)
+            return true;
         if (asked.empty() == nonBlocking) {
             nonBlocking = !nonBlocking;
             if (!lf_setNonBlocking(listener, nonBlocking)) return false;

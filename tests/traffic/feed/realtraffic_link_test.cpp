@@ -473,6 +473,31 @@ TEST_F(RealTrafficLinkTest, ManySilentClientsDoNotKeepRealTrafficOut) {
     peer.stop();
 }
 
+// RealTraffic, once asked, is heard even when more clients than are asked at once connect before
+// it answers.
+TEST_F(RealTrafficLinkTest, ClientsConnectingAfterRealTrafficDoNotPushItOut) {
+    mrw::lf_listenForRealTraffic(std::to_string(port));
+    auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
+    const SOCKET realTraffic = connectedClient(port);
+    char question[16] = {};
+    const DWORD bound = 10000;
+    setsockopt(realTraffic, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&bound), sizeof bound);
+    ASSERT_EQ(recv(realTraffic, question, 15, 0), 15);
+    std::vector<SOCKET> others;
+    for (int i = 0; i < 300; ++i)
+        others.push_back(connectedClient(port));
+    std::this_thread::sleep_for(40ms);
+    sendText(realTraffic, R"({"level": 2, "version": "9.3"})");
+    const bool done = waiting.wait_for(kBound) == std::future_status::ready;
+    if (!done) mrw::lf_closeRealTrafficLink();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(mrw::g_rtConnected.load());
+    EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT prof edition: 9.3");
+    for (const SOCKET client : others)
+        closesocket(client);
+    closesocket(realTraffic);
+}
+
 // After RealTraffic is gone, clients that have closed again before they are accepted do not count as
 // its return, whatever they sent before closing: the one that is re-connected is RealTraffic, asked
 // for its version.
