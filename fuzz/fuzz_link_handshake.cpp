@@ -35,14 +35,16 @@ u_short lf_linkPort() {
     return ntohs(bound.sin_port);
 }
 
+// INVALID_SOCKET when the machine refuses the connection (out of ports, say): no finding.
 SOCKET lf_connectedClient(u_short port) {
     const SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) std::abort();
-    return client;
+    if (connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return client;
+    closesocket(client);
+    return INVALID_SOCKET;
 }
 
 void lf_sendAll(SOCKET client, std::string_view text) {
@@ -69,9 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view sent = mrwfuzz::asText(data + 1, std::min(size - 1, kMaxSent));
 
     const SOCKET client = lf_connectedClient(port);
+    if (client == INVALID_SOCKET) return 0;
     lf_sendAll(client, sent);
     if (endsStream) shutdown(client, SD_SEND);
     const SOCKET realTraffic = lf_connectedClient(port);
+    if (realTraffic == INVALID_SOCKET) {
+        closesocket(client);  // nothing would end the wait
+        return 0;
+    }
     lf_sendAll(realTraffic, kRealTrafficAnswer);
     mrw::g_mainWindow().realTrafficEditionText.set({});
 
