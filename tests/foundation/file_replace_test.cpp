@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <latch>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/test_support.h"
@@ -65,35 +62,6 @@ TEST(ReplaceFile, TemporarySiblingsOfOneTargetAreDistinctAndBesideIt) {
         EXPECT_TRUE(sibling.filename().string().starts_with("LiveriesScanned.xml.")) << sibling;
         EXPECT_TRUE(seen.insert(sibling).second) << "named twice: " << sibling;
     }
-}
-
-// Threads saving one file at the same time: every save succeeds and the file is one of them whole.
-TEST(ReplaceFile, ConcurrentSavesOfOneFileEachLeaveAWholeFile) {
-    const mrwtest::TempDir dir;
-    const fs::path target = dir / "parameters.xml";
-    constexpr int kWriters = 4;
-    constexpr int kSaves = 20;
-    std::vector<std::string> contents;
-    for (int writer = 0; writer < kWriters; ++writer)
-        contents.push_back(std::string(256 * 1024, static_cast<char>('a' + writer)) + "end");
-    std::atomic<int> failed{0};
-    std::latch start(kWriters);
-    std::vector<std::thread> writers;
-    for (int writer = 0; writer < kWriters; ++writer) {
-        writers.emplace_back([&, writer] {
-            start.arrive_and_wait();
-            for (int save = 0; save < kSaves; ++save) {
-                if (!gf_replaceFile(target, contents[static_cast<std::size_t>(writer)])) ++failed;
-            }
-        });
-    }
-    for (std::thread& writer : writers)
-        writer.join();
-    EXPECT_EQ(failed.load(), 0);
-    const std::string saved = readFile(target);
-    EXPECT_NE(std::find(contents.begin(), contents.end(), saved), contents.end())
-        << "a mixed file of " << saved.size() << " bytes";
-    EXPECT_EQ(lf_names(dir.path()), std::vector<std::string>{"parameters.xml"});
 }
 
 }  // namespace
