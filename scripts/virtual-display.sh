@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Wine on a virtual X display: scripts/test-windows,
 # scripts/run-windows and tests/package/unpacked_start_test.sh. Xvfb itself takes a display that no
 # other X server holds (-displayfd), so that runs side by side on one machine never meet on one.
