@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/process_entry_internal.h"
 #include "foundation/version_data.h"
 
 namespace {
@@ -28,15 +29,38 @@ TEST(ProgramResources, IconHundredHasTheSizesWindowsShows) {
     }
 }
 
-// One text of the program's version resource, US English, Unicode.
-std::wstring versionText(const std::wstring& name) {
+// The main window's class shows icon 100, large and small, not Windows' default application icon.
+TEST(ProgramResources, TheWindowClassCarriesIconHundred) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const wchar_t* const name = L"MerrowvaleIconProbe";
+    ASSERT_TRUE(mrw::gf_registerWindowClass(instance, name));
+    WNDCLASSEXW registered{};
+    registered.cbSize = sizeof registered;
+    ASSERT_TRUE(GetClassInfoExW(instance, name, &registered)) << GetLastError();
+    // A shared icon: every load of icon 100 from the program gives the same handle.
+    const HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(100));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(registered.hIcon, icon);
+    EXPECT_NE(registered.hIconSm, nullptr);
+    EXPECT_TRUE(UnregisterClassW(name, instance));
+}
+
+// The program's version resource, whole.
+std::string versionBlock() {
     wchar_t file[MAX_PATH]{};
     EXPECT_NE(GetModuleFileNameW(nullptr, file, MAX_PATH), 0u);
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(file, &ignored);
-    if (size == 0) return L"<no version resource>";
+    if (size == 0) return {};
     std::string block(size, '\0');
     EXPECT_TRUE(GetFileVersionInfoW(file, 0, size, block.data()));
+    return block;
+}
+
+// One text of the program's version resource, US English, Unicode.
+std::wstring versionText(const std::wstring& name) {
+    std::string block = versionBlock();
+    if (block.empty()) return L"<no version resource>";
     void* text = nullptr;
     UINT length = 0;
     const std::wstring key = L"\\StringFileInfo\\040904B0\\" + name;
@@ -50,6 +74,26 @@ TEST(ProgramResources, TheVersionResourceNamesTheProductAndItsVersion) {
     EXPECT_EQ(versionText(L"ProductName"), L"Merrowvale");
     EXPECT_EQ(versionText(L"ProductVersion"), version);
     EXPECT_EQ(versionText(L"FileVersion"), version);
+}
+
+// The numbers that Windows compares (installers, the file's Details): major.minor in the high
+// word, patch.0 in the low one, for the file and the product alike.
+TEST(ProgramResources, TheNumericVersionIsMajorMinorPatchInOrder) {
+    std::string block = versionBlock();
+    ASSERT_FALSE(block.empty()) << "no version resource";
+    void* data = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", &data, &length));
+    ASSERT_GE(length, sizeof(VS_FIXEDFILEINFO));
+    const auto& fixed = *static_cast<const VS_FIXEDFILEINFO*>(data);
+    EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
+    const mrw::VersionData& version = mrw::g_programVersion;
+    const DWORD high = MAKELONG(version.minor, version.major);
+    const DWORD low = MAKELONG(0, version.patch);
+    EXPECT_EQ(fixed.dwFileVersionMS, high);
+    EXPECT_EQ(fixed.dwFileVersionLS, low);
+    EXPECT_EQ(fixed.dwProductVersionMS, high);
+    EXPECT_EQ(fixed.dwProductVersionLS, low);
 }
 
 }  // namespace

@@ -49,6 +49,17 @@ class StatusPaintingTest : public MainWindowTest {
         EXPECT_EQ(op->text, text);
         EXPECT_EQ(op->color, colour) << "at (" << x << ", " << y << ")";
     }
+
+    // The message line's text shows whole: within the client area, less the margin of 3 px a side.
+    void expectWithinTheClientArea(std::u16string_view text) {
+        const HDC dc = CreateCompatibleDC(nullptr);
+        SIZE size{};
+        ASSERT_TRUE(GetTextExtentPoint32W(dc, text.data(), static_cast<INT>(text.size()), &size));
+        DeleteDC(dc);
+        RECT client{};
+        GetClientRect(window(), &client);
+        EXPECT_LE(size.cx, client.right - 6) << "the whole text shows";
+    }
 };
 
 TEST_F(StatusPaintingTest, AFreshWindowShowsDarkBandsARedSimLampAndABlackRealTrafficLamp) {
@@ -246,13 +257,45 @@ TEST_F(StatusPaintingTest, AMessageWiderThanTheBandKeepsItsStartAndItsEnd) {
             << mrw::wide_to_utf8(op->text);
         EXPECT_TRUE(op->text.ends_with(end)) << mrw::wide_to_utf8(op->text);
         EXPECT_NE(op->text.find(u"..."), std::u16string::npos);
-        const HDC dc = CreateCompatibleDC(nullptr);
-        SIZE size{};
-        ASSERT_TRUE(GetTextExtentPoint32W(dc, op->text.c_str(), static_cast<INT>(op->text.size()), &size));
-        DeleteDC(dc);
-        RECT client{};
-        GetClientRect(window(), &client);
-        EXPECT_LE(size.cx, client.right - 6) << "the whole text shows";
+        expectWithinTheClientArea(op->text);
+    }
+}
+
+// A window made narrower than the band (by the user's screen or a shell that sizes it) still shows
+// the whole of the shortened text: the room is the client area's, not the band's.
+TEST_F(StatusPaintingTest, InAWindowNarrowerThanTheBandTheMessageFitsTheClientArea) {
+    ASSERT_TRUE(SetWindowPos(window(), nullptr, 0, 0, 500, mrw::kWindowHeight, SWP_NOMOVE | SWP_NOZORDER));
+    RECT client{};
+    GetClientRect(window(), &client);
+    ASSERT_LT(client.right, 800);
+    mrw::gf_setMessage("Scanning " + std::string(300, 'x') + " done", false);
+    repaint();
+    const auto op = textAt(3, 455);
+    ASSERT_TRUE(op);
+    EXPECT_TRUE(op->text.starts_with(u"Scanning ")) << mrw::wide_to_utf8(op->text);
+    EXPECT_TRUE(op->text.ends_with(u" done")) << mrw::wide_to_utf8(op->text);
+    expectWithinTheClientArea(op->text);
+}
+
+// Characters beyond U+FFFF are two UTF-16 units: the cut at either side of the "..." never keeps one
+// unit of a pair, whichever unit the room would end at.
+TEST_F(StatusPaintingTest, TheCutOfALongMessageNeverSplitsACharacterBeyondTheBasicPlane) {
+    // Characters the font draws: were each a missing glyph, half a pair would measure as the whole.
+    std::string beyond;
+    for (int i = 0; i < 150; ++i)
+        beyond += i % 2 == 0 ? "\U0001D538" : "\U0001F600";
+    // Texts of each parity before and after the characters, so that cuts fall on either unit.
+    for (const std::size_t before : {0u, 1u, 2u, 3u}) {
+        for (const std::size_t after : {0u, 1u}) {
+            SCOPED_TRACE(testing::Message() << before << " before, " << after << " after");
+            mrw::gf_setMessage(std::string(before, 'a') + beyond + std::string(after, 'b'), false);
+            repaint();
+            const auto op = textAt(3, 455);
+            ASSERT_TRUE(op);
+            ASSERT_NE(op->text.find(u"..."), std::u16string::npos);
+            EXPECT_NO_THROW(mrw::wide_to_utf8(op->text)) << "half a surrogate pair was kept";
+            expectWithinTheClientArea(op->text);
+        }
     }
 }
 

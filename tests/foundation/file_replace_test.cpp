@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,19 @@ TEST(ReplaceFile, AFailureLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_FALSE(gf_replaceFile(dir / "taken", "bytes"));
     EXPECT_EQ(readFile(dir / "taken" / "inside.txt"), "kept");
     EXPECT_EQ(lf_names(dir.path()), std::vector<std::string>{"taken"});
+}
+
+// Each save has a temporary file of its own beside the target, so that saves never write into one
+// another's file.
+TEST(ReplaceFile, TemporarySiblingsOfOneTargetAreDistinctAndBesideIt) {
+    const fs::path target = fs::path("output") / "LiveriesScanned.xml";
+    std::set<fs::path> seen;
+    for (int i = 0; i < 100; ++i) {
+        const fs::path sibling = gf_temporarySibling(target);
+        EXPECT_EQ(sibling.parent_path(), target.parent_path());
+        EXPECT_TRUE(sibling.filename().string().starts_with("LiveriesScanned.xml.")) << sibling;
+        EXPECT_TRUE(seen.insert(sibling).second) << "named twice: " << sibling;
+    }
 }
 
 }  // namespace

@@ -83,6 +83,23 @@ TEST(AnsiCodePageTest, MapsWindows1252BothWays) {
     EXPECT_THROW(gf_utf8ToAnsi("\xE4\xB8\xAD"), std::runtime_error);  // a CJK character
 }
 
+// Bytes 0x80-0x9F are where Windows-1252 differs from Latin-1: each to its character and back (the
+// five the code page leaves undefined keep their C1 code points).
+TEST(AnsiCodePageTest, MapsEveryByteFrom80To9F) {
+    constexpr char16_t kCharacters[32] = {
+        u'\u20AC', 0x0081,    u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', 0x008D,    u'\u017D', 0x008F,
+        0x0090,    u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', 0x009D,    u'\u017E', u'\u0178'};
+    for (int byte = 0x80; byte <= 0x9F; ++byte) {
+        SCOPED_TRACE(testing::Message() << "0x" << std::hex << byte);
+        const std::string ansi(1, static_cast<char>(byte));
+        const std::string utf8 = wide_to_utf8(std::u16string(1, kCharacters[byte - 0x80]));
+        EXPECT_EQ(gf_ansiToUtf8(ansi), utf8);
+        EXPECT_EQ(gf_utf8ToAnsi(utf8), ansi);
+    }
+}
+
 TEST(SplitLinesTest, CutsAtLineFeeds) {
     struct Case {
         std::string text;

@@ -48,5 +48,48 @@ TEST_F(WindowModelTest, WithoutAnObserverTheStateChangesAndNothingIsCalled) {
     EXPECT_EQ(g_mainWindow().message, "no window yet");
 }
 
+// The renewal puts every kind of field back at its start value, in the same object that every
+// reader holds.
+TEST_F(WindowModelTest, RenewPutsTheFieldsBackInTheSameObject) {
+    MainWindow& window = g_mainWindow();
+    {
+        MutexLock lock(window.messageMutex);
+        window.message = "Loading airports";
+        window.errorMessage = "150: no packages folder";
+        window.messageSecond = 7;
+    }
+    window.userAircraftText.set("B738");
+    window.parkAirportCode = FixedCode<4>("KLAX");
+    window.averageFitLive = 2.5f;
+    window.liveCount = 40;
+    window.standsCount = 12;
+    window.secondsCounter = 99;
+    window.parkHandmade = 1;
+    window.realTrafficNotStarted = false;
+    window.simConnected = true;
+    window.trafficReaderStatus = ReaderStatus::Receiving;
+
+    gf_renewMainWindow();
+
+    EXPECT_EQ(&g_mainWindow(), &window);
+    {
+        MutexLock lock(window.messageMutex);
+        EXPECT_EQ(window.message, "");
+        EXPECT_EQ(window.errorMessage, "");
+        EXPECT_EQ(window.messageSecond, 0);
+    }
+    EXPECT_EQ(window.userAircraftText.get(), "");
+    EXPECT_TRUE(window.parkAirportCode.load().empty());
+    EXPECT_EQ(window.averageFitLive.load(), -1.0f);
+    EXPECT_EQ(window.liveCount.load(), 0u);
+    EXPECT_EQ(window.standsCount.load(), 0);
+    EXPECT_EQ(window.secondsCounter.load(), 0);
+    EXPECT_EQ(window.parkHandmade.load(), 0);
+    EXPECT_TRUE(window.realTrafficNotStarted.load());
+    EXPECT_FALSE(window.simConnected.load());
+    EXPECT_EQ(window.trafficReaderStatus.load(), ReaderStatus::Stopped);
+    EXPECT_TRUE(window.initialised.load());
+}
+
 }  // namespace
 }  // namespace mrw

@@ -15,7 +15,7 @@ work=$(mktemp -d)
 cleanup() {
   [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
   WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  [ -n "${virtual_display_pid:-}" ] && kill "$virtual_display_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -31,11 +31,8 @@ mv "$work/extracted/Merrowvale-$version" "$work/unpacked"
 [ ! -e "$work/unpacked/SimConnect.dll" ] || fail "the zip holds a SimConnect.dll"
 
 # One virtual display for the prefix's start and the program.
-display=:$((200 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-sleep 1
+source "$source_dir/scripts/virtual-display.sh"
+start_virtual_display "$work/xvfb.log" -screen 0 1280x800x24
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot --init >/dev/null 2>&1
 wineserver -w  # the prefix is ready only once its first processes have ended

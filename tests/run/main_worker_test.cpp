@@ -120,6 +120,25 @@ TEST_F(StartUp, DetectionReadsTheDatabasesOncePerProcess) {
     EXPECT_FALSE(fs::exists(g_objectIdListFile));
 }
 
+// Each simulator keeps its own install path: the start-up settles the chosen one's.
+TEST_F(StartUp, TheChosenSimulatorsInstallPathIsSettled) {
+    const fs::path packages2024 = m_packages.path() / "MSFS 2024";
+    fs::create_directories(packages2024 / "Community");
+    fs::create_directories(packages2024 / g_official2024Name);
+    g_parameters().MSFS_2024_INSTALL_PATH.setAndSave(path_to_utf8(packages2024));
+    const std::vector<std::pair<std::string, fs::path>> cases{
+        {"MSFS 2024", packages2024},
+        {"MSFS 2020", packages()},
+    };
+    for (const auto& [choice, expected] : cases) {
+        SCOPED_TRACE(choice);
+        g_parameters().SIM_CHOICE.setAndSave(choice);
+        ASSERT_TRUE(lf_detectInstallation());
+        EXPECT_EQ(g_msfs2020.load(), choice == "MSFS 2020");
+        EXPECT_EQ(g_parameters().ALL_INSTALL_PATH.current.get(), path_to_utf8(expected));
+    }
+}
+
 TEST_F(StartUp, RealTrafficModeFollowsTheAddressAndTheInstallation) {
     StringParameter& address = g_parameters().RT_IP_ADDRESS;
 
