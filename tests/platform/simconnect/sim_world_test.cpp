@@ -451,6 +451,7 @@ TEST_F(SimConnectTest, RemovedAircraftIsAnnouncedAndGone) {
 }
 
 // The demo's line over a long run: the counts go on, the objects remembered are only those present.
+// Each round three aircraft come and three go; of the four present one stood there a round before.
 TEST_F(SimConnectTest, TheDemosObjectCountsRememberOnlyTheObjectsPresent) {
     standin::AiObjectCounts counts;
     std::deque<DWORD> present;
@@ -466,7 +467,7 @@ TEST_F(SimConnectTest, TheDemosObjectCountsRememberOnlyTheObjectsPresent) {
         drain(handle_);
         line = counts.report(round);
     }
-    EXPECT_NE(line.find("  AI objects: 4 in the simulator, 300 created, 296 removed, 0 moving, 4 parked"),
+    EXPECT_NE(line.find("  AI objects: 4 in the simulator, 300 created, 296 removed, 0 moving, 1 parked"),
               std::string::npos)
         << line;
     EXPECT_EQ(counts.remembered(), 4u);
