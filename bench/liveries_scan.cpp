@@ -1,7 +1,8 @@
-// The liveries scan on generated packages folders shaped like a large AI package (aircraft.cfg
-// files with comments, CRLF line ends, a base container and several [FLTSIM.N] sections): 4,000 and
-// 20,000 files searched with 1, 2 and 8 workers, in files per second and per CPU-second of the whole
-// process; and writing and reading LiveriesScanned.xml with 10,000 liveries.
+// The liveries scan on a generated packages folder shaped like a large AI package: beside each
+// aircraft.cfg (comments, CRLF line ends, a base container and several [FLTSIM.N] sections) its
+// model folder and a texture folder per livery, with the files AI packages ship in them. 4,000
+// aircraft.cfg files searched with 1, 2 and 8 workers, in files per second and per CPU-second of
+// the whole process; and writing and reading LiveriesScanned.xml with 10,000 liveries.
 
 #include "aircraft/aircraft_database.h"
 #include "aircraft/code_tables.h"
@@ -20,14 +21,17 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <random>
+#include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kSectionsPerFile = 6;
+constexpr int kFiles = 4000;            // aircraft.cfg files, each with 60 files in 7 folders beside it
 constexpr int kListedLiveries = 10000;  // the LiveriesScanned.xml benchmarks
 constexpr std::array<const char*, 6> kModels{"A320", "A321", "B738", "B739", "E190", "CRJ9"};
 constexpr std::array<const char*, 8> kAirlines{"KLM", "DLH", "EZY", "RYR", "AFR", "BAW", "UAE", "SAS"};
@@ -67,11 +71,31 @@ class ScanFixture {
         mrw::g_modelCodes().setLoaded();
     }
 
+    // Empty files: the scan opens none of them.
+    static void touchFiles(const fs::path& folder, std::initializer_list<std::string> names) {
+        fs::create_directories(folder);
+        for (const std::string& name : names)
+            std::ofstream(folder / name, std::ios::binary);
+    }
+
+    // The model's folder and one texture folder per livery, as AI packages ship them.
+    static void writeModelAndTextures(const fs::path& folder, int file) {
+        const std::string model = fmt::format("AIG_{}", kModels[file % kModels.size()]);
+        touchFiles(folder / "model", {"model.cfg", model + ".xml", model + "_LOD0.gltf", model + "_LOD0.bin",
+                                      model + "_LOD1.gltf", model + "_LOD1.bin"});
+        for (int section = 0; section < kSectionsPerFile; ++section) {
+            touchFiles(folder / fmt::format("texture.{}", kAirlines[(file + section) % kAirlines.size()]),
+                       {"texture.cfg", "Fuselage_ALBD.PNG.DDS", "Fuselage_ALBD.PNG.DDS.json",
+                        "Fuselage_COMP.PNG.DDS", "Fuselage_COMP.PNG.DDS.json", "Fuselage_NORM.PNG.DDS",
+                        "Fuselage_NORM.PNG.DDS.json", "Tail_ALBD.PNG.DDS", "Tail_ALBD.PNG.DDS.json"});
+        }
+    }
+
     static void writePackage(const fs::path& package, int files) {
         for (int file = 0; file < files; ++file) {
             const fs::path folder = package / "SimObjects" / "Airplanes" /
                                     fmt::format("AIG_{}_{:05}", kModels[file % kModels.size()], file);
-            fs::create_directories(folder);
+            writeModelAndTextures(folder, file);
             std::ofstream out(folder / "aircraft.cfg", std::ios::binary);
             out << "; AI traffic model, generated\r\n; do not edit by hand\r\n\r\n"
                 << "[VERSION]\r\nmajor = 1\r\nminor = 0\r\n\r\n"
@@ -133,7 +157,7 @@ void BM_SearchLiveries(benchmark::State& state) {
 
 BENCHMARK(BM_SearchLiveries)
     ->ArgNames({"files", "workers"})
-    ->ArgsProduct({{4000, 20000}, {1, 2, 8}})
+    ->ArgsProduct({{kFiles}, {1, 2, 8}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -158,7 +182,7 @@ void BM_WalkAndHandOver(benchmark::State& state) {
 
 BENCHMARK(BM_WalkAndHandOver)
     ->ArgNames({"files", "workers"})
-    ->ArgsProduct({{20000}, {1, 8}})
+    ->ArgsProduct({{kFiles}, {1, 8}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -188,7 +212,7 @@ void BM_FolderWalk(benchmark::State& state) {
 
 BENCHMARK(BM_FolderWalk)
     ->ArgNames({"files", "listers"})
-    ->ArgsProduct({{20000}, {1, 4}})
+    ->ArgsProduct({{kFiles}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

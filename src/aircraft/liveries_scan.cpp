@@ -26,10 +26,14 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace mrw {
 
@@ -51,11 +55,31 @@ void lf_setLiveriesCount(std::uint64_t count) {
     gf_invalidateStatusBand();
 }
 
-// Searches one existing folder; the number of liveries it added.
-std::size_t lf_searchFolder(const LiveriesScanStatePtr& state, int priority, const fs::path& folder) {
+// The paths a scan left out for their length, named where the user reads: "path too long: {first}",
+// with how many more when there are.
+std::string lf_tooLongText(const std::vector<fs::path>& tooLong) {
+    std::string text = fmt::format("path too long: {}", path_to_utf8(tooLong.front()));
+    if (tooLong.size() > 1) text += fmt::format(" and {} more, see Log.txt", tooLong.size() - 1);
+    return text;
+}
+
+// The error text of a scan that found nothing: with the paths left out for their length, those
+// are named in place of `nothingFound`'s advice, which would blame the folders chosen.
+std::string lf_nothingFoundText(std::string_view nothingFound, std::string_view advice,
+                                const std::vector<fs::path>& tooLong) {
+    if (tooLong.empty()) return fmt::format("{}{}", nothingFound, advice);
+    return fmt::format("{}, {}", nothingFound, lf_tooLongText(tooLong));
+}
+
+// Searches one existing folder; the number of liveries it added. Paths left out for their length
+// are appended to `tooLong`.
+std::size_t lf_searchFolder(const LiveriesScanStatePtr& state, int priority, const fs::path& folder,
+                            std::vector<fs::path>& tooLong) {
     auto& list = g_scannedLiveries();
     const std::size_t before = list.size();
-    gf_searchLiveriesinFolder(state, priority, folder);
+    std::vector<fs::path> leftOut = gf_searchLiveriesinFolder(state, priority, folder);
+    tooLong.insert(tooLong.end(), std::make_move_iterator(leftOut.begin()),
+                   std::make_move_iterator(leftOut.end()));
     const std::size_t n = list.size() - before;
     const std::string where = fmt::format("found in {}", path_to_utf8(folder));
     if (n == 0) {
@@ -69,7 +93,7 @@ std::size_t lf_searchFolder(const LiveriesScanStatePtr& state, int priority, con
 // Searches the folders in order and, when liveries were found, thins, sorts, de-duplicates and
 // writes them with the reports. Each scan has its own state, so nothing of an earlier (stopped or
 // fruitless) scan reaches it, and a worker that outlives its wait touches only its own scan's state.
-FolderScan lf_scanLiveryFolders(const LiveryFolderList& folders) {
+FolderScan lf_scanLiveryFolders(const LiveryFolderList& folders, std::vector<fs::path>& tooLong) {
     auto& list = g_scannedLiveries();
     list.clear();
     gf_removeScanReports();
@@ -90,7 +114,7 @@ FolderScan lf_scanLiveryFolders(const LiveryFolderList& folders) {
         }
         if (priority < kMaxPriority) ++priority;
         if (gf_stopping()) return FolderScan::Stopped;
-        total += lf_searchFolder(state, priority, folder);
+        total += lf_searchFolder(state, priority, folder, tooLong);
     }
     if (gf_stopping()) return FolderScan::Stopped;
     if (list.empty()) {
@@ -106,6 +130,7 @@ FolderScan lf_scanLiveryFolders(const LiveryFolderList& folders) {
     gf_writeScanReports(state->reports);
     g_dontUseTitles().clear();
     gf_clearMessage();
+    if (!tooLong.empty()) gf_setMessage(fmt::format("Not all searched, {}", lf_tooLongText(tooLong)), false);
     if (!saved) {
         throw std::runtime_error(
             fmt::format("Writing {} failed, see Log.txt", path_to_utf8(g_liveriesScannedFile)));
@@ -170,7 +195,8 @@ LiveriesScanResult gf_scanLiveries() {
                     automatic ? "automatic" : "manual"));
     lf_setLiveriesCount(0);
 
-    switch (lf_scanLiveryFolders(lf_folderList(automatic))) {
+    std::vector<fs::path> tooLong;
+    switch (lf_scanLiveryFolders(lf_folderList(automatic), tooLong)) {
         case FolderScan::Stopped:
             lf_endScan();
             return LiveriesScanResult::Stopped;
@@ -178,11 +204,12 @@ LiveriesScanResult gf_scanLiveries() {
             if (automatic) {
                 parameters.AI_PACKAGE_SELECTOR.enable();
                 throw UserErrorException(
-                    143,
-                    "Automatic scan has not found any liveries, choose a different selection, or "
-                    "switch off automatic and set lfolder parameter(-s)");
+                    143, lf_nothingFoundText("Automatic scan has not found any liveries",
+                                             ", choose a different selection, or switch off automatic "
+                                             "and set lfolder parameter(-s)",
+                                             tooLong));
             }
-            throw UserErrorException(53, "no liveries found");
+            throw UserErrorException(53, lf_nothingFoundText("no liveries found", "", tooLong));
         case FolderScan::Complete:
             break;
     }

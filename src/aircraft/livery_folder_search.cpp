@@ -27,7 +27,10 @@ namespace fs = std::filesystem;
 // Sub-trees of sceneries and other add-ons that hold no AI liveries.
 constexpr std::array<std::string_view, 9> kExcludedNames{
     "airport", "lvfr", "mkstudios", "simwings", "fsdreamteam", "navigraph", "flytampa", "inibuilds", "_CVT_"};
-constexpr std::size_t kMaxPathBytes = 250;
+// Windows' path limit (MAX_PATH, the closing null included), in UTF-16 code units. A folder is
+// entered only while its path keeps room below the limit for the names in it.
+constexpr std::size_t kMaxPathUnits = 260;
+constexpr std::size_t kMaxFolderUnits = 250;
 // Files queued ahead per worker, so that workers never idle while the search waits for the oldest
 // result, or for a core on a busy machine.
 constexpr std::size_t kQueuedPerWorker = 16;
@@ -47,15 +50,29 @@ void lf_logEntryFailure(const fs::path& entry, std::string_view cause) {
     gf_logError(fmt::format("liveries search in {} aborted, cause: {}", path_to_utf8(entry), cause));
 }
 
-// gf_isExcludedSubtree on the paths' UTF-8 texts: the walk converts the searched folder once.
-bool lf_isExcludedBelow(std::string_view folderText, std::string_view entryText) {
-    if (entryText.size() >= kMaxPathBytes) return true;
+// The UTF-16 code units of a UTF-8 text: one per sequence, two for a sequence of four bytes (a
+// character beyond U+FFFF, a surrogate pair in UTF-16).
+std::size_t lf_utf16Units(std::string_view utf8) {
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) ++units;
+        if (byte >= 0xF0) ++units;
+    }
+    return units;
+}
+
+// gf_judgeSubtree on the paths' UTF-8 texts: the walk converts the searched folder once.
+SubtreeJudgement lf_judgeBelow(std::string_view folderText, std::string_view entryText) {
     // Only the part below the searched folder: a packages folder named after an airport add-on must
     // not hide every livery in it.
     const std::string_view below =
         entryText.substr(entryText.starts_with(folderText) ? folderText.size() : 0);
-    return std::any_of(kExcludedNames.begin(), kExcludedNames.end(),
-                       [&](std::string_view name) { return below.find(name) != std::string_view::npos; });
+    if (std::any_of(kExcludedNames.begin(), kExcludedNames.end(),
+                    [&](std::string_view name) { return below.find(name) != std::string_view::npos; })) {
+        return SubtreeJudgement::Excluded;
+    }
+    return lf_utf16Units(entryText) >= kMaxFolderUnits ? SubtreeJudgement::TooLong : SubtreeJudgement::Enter;
 }
 
 class FolderSearch {
@@ -70,7 +87,7 @@ class FolderSearch {
           m_limit(lf_threadLimit()),
           m_pool(m_limit) {}
 
-    void run() {
+    std::vector<fs::path> run() {
         {
             FolderWalk walk(judge(), lf_listerCount(m_limit));
             walk.run(m_folder, [this](const WalkEntry& entry) { return visit(entry); });
@@ -78,18 +95,24 @@ class FolderSearch {
         while (!m_pending.empty() && !m_stopped)
             takeOldest("liveries search aborted, futs outer, {}");
         giveUpAll();
+        return std::move(m_tooLong);
     }
 
   private:
     // What the walk needs to know of an entry, judged on a lister thread: whether it is entered (a
-    // folder that no exclusion names) and whether it is an aircraft.cfg.
+    // folder that no exclusion names), whether it is an aircraft.cfg, and whether it is too long.
     FolderWalk::Judge judge() const {
         return [folderText = path_to_utf8(m_folder)](const fs::directory_entry& entry, WalkEntry& judged) {
             std::error_code statusError;
             // The type first: the walk's listing already holds it for most entries.
-            judged.descend = entry.is_directory(statusError) &&
-                             !lf_isExcludedBelow(folderText, path_to_utf8(entry.path()));
+            if (entry.is_directory(statusError)) {
+                const SubtreeJudgement subtree = lf_judgeBelow(folderText, path_to_utf8(entry.path()));
+                judged.descend = subtree == SubtreeJudgement::Enter;
+                judged.tooLong = subtree == SubtreeJudgement::TooLong;
+                return;
+            }
             judged.aircraftCfg = gf_isAircraftCfg(entry);
+            judged.tooLong = judged.aircraftCfg && gf_isTooLongFilePath(entry.path());
         };
     }
 
@@ -100,6 +123,8 @@ class FolderSearch {
         try {
             if (!entry.error.empty()) {
                 lf_logEntryFailure(entry.path, entry.error);
+            } else if (entry.tooLong) {
+                leaveOut(entry.path);
             } else if (entry.aircraftCfg) {
                 start(entry.path);
             }
@@ -107,6 +132,12 @@ class FolderSearch {
             lf_logEntryFailure(entry.path, e.what());
         }
         return !m_stopped;
+    }
+
+    // Never in silence: a scan that finds nothing must not seem to blame the packages chosen.
+    void leaveOut(const fs::path& path) {
+        gf_logLine(fmt::format("Path too long, not searched: {}", path_to_utf8(path)));
+        m_tooLong.push_back(path);
     }
 
     void start(const fs::path& cfgPath) {
@@ -158,6 +189,7 @@ class FolderSearch {
     const std::int32_t m_limit;
     LiveryScanPool m_pool;
     std::deque<LiveryScanPool::Ticket> m_pending;
+    std::vector<fs::path> m_tooLong;
     bool m_stopped = false;
 };
 
@@ -179,18 +211,23 @@ bool gf_isAircraftCfg(const fs::directory_entry& entry) {
     return entry.is_regular_file(error);
 }
 
-bool gf_isExcludedSubtree(const fs::path& folder, const fs::path& entry) {
-    return lf_isExcludedBelow(path_to_utf8(folder), path_to_utf8(entry));
+SubtreeJudgement gf_judgeSubtree(const fs::path& folder, const fs::path& entry) {
+    return lf_judgeBelow(path_to_utf8(folder), path_to_utf8(entry));
 }
 
-void gf_searchFolder(const LiveriesScanStatePtr& state, int priority, const fs::path& folder,
-                     std::list<LiveryData>& out, const FolderSearchSetup& setup) {
-    FolderSearch(state, priority, folder, out, setup).run();
+bool gf_isTooLongFilePath(const fs::path& cfgPath) {
+    return lf_utf16Units(path_to_utf8(cfgPath)) >= kMaxPathUnits;
 }
 
-void gf_searchLiveriesinFolder(const LiveriesScanStatePtr& state, int priority, const fs::path& folder) {
+std::vector<fs::path> gf_searchFolder(const LiveriesScanStatePtr& state, int priority, const fs::path& folder,
+                                      std::list<LiveryData>& out, const FolderSearchSetup& setup) {
+    return FolderSearch(state, priority, folder, out, setup).run();
+}
+
+std::vector<fs::path> gf_searchLiveriesinFolder(const LiveriesScanStatePtr& state, int priority,
+                                                const fs::path& folder) {
     static const FolderSearchSetup setup{gf_chooseProcessor};
-    gf_searchFolder(state, priority, folder, g_scannedLiveries(), setup);
+    return gf_searchFolder(state, priority, folder, g_scannedLiveries(), setup);
 }
 
 }  // namespace mrw

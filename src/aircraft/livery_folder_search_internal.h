@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <list>
+#include <vector>
 
 namespace mrw {
 
@@ -27,12 +28,20 @@ LiveryFileProcessor gf_chooseProcessor(const std::filesystem::path& cfgPath);
 // True for a regular file named aircraft.cfg in any letter case (aircraft.cfg.bak is not).
 bool gf_isAircraftCfg(const std::filesystem::directory_entry& entry);
 
-// True when the walk must not enter the entry: its part below the searched folder holds one of the
-// excluded names, or its whole path is 250 bytes of UTF-8 or longer.
-bool gf_isExcludedSubtree(const std::filesystem::path& folder, const std::filesystem::path& entry);
+enum class SubtreeJudgement { Enter, Excluded, TooLong };
 
-// The search, appending to `out`.
-void gf_searchFolder(const LiveriesScanStatePtr& state, int priority, const std::filesystem::path& folder,
-                     std::list<LiveryData>& out, const FolderSearchSetup& setup);
+// Whether the walk enters a folder: not when its part below the searched folder holds one of the
+// excluded names, nor when its whole path has 250 UTF-16 code units or more (as Windows counts
+// them: a file in it would reach Windows' path limit).
+SubtreeJudgement gf_judgeSubtree(const std::filesystem::path& folder, const std::filesystem::path& entry);
+
+// True when an aircraft.cfg's path is too long for Windows to open (260 UTF-16 code units or more).
+bool gf_isTooLongFilePath(const std::filesystem::path& cfgPath);
+
+// The search, appending to `out`; the paths left out for their length.
+std::vector<std::filesystem::path> gf_searchFolder(const LiveriesScanStatePtr& state, int priority,
+                                                   const std::filesystem::path& folder,
+                                                   std::list<LiveryData>& out,
+                                                   const FolderSearchSetup& setup);
 
 }  // namespace mrw

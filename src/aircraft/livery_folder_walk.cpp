@@ -19,6 +19,17 @@ constexpr std::size_t kListedAhead = 256;
 // a wake-up for each (the walk's own thread is what limits a scan on many cores).
 constexpr std::size_t kRefillBelow = kListedAhead / 2;
 
+// In an aircraft's folder no sub-folder is entered (nor named as too long: it is not needed).
+void lf_keepOutOfAircraftFolder(std::vector<WalkEntry>& entries) {
+    if (std::none_of(entries.begin(), entries.end(), [](const WalkEntry& e) { return e.aircraftCfg; }))
+        return;
+    for (WalkEntry& entry : entries) {
+        if (entry.aircraftCfg) continue;
+        entry.descend = false;
+        entry.tooLong = false;
+    }
+}
+
 std::vector<WalkEntry> lf_listFolder(const fs::path& folder, const FolderWalk::Judge& judge) {
     std::error_code error;
     fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
@@ -35,6 +46,7 @@ std::vector<WalkEntry> lf_listFolder(const fs::path& folder, const FolderWalk::J
             entry.error = "Unknown exception";
         }
     }
+    lf_keepOutOfAircraftFolder(entries);
     // Every path is the folder's joined with a name: comparing the paths compares the names.
     std::sort(entries.begin(), entries.end(),
               [](const WalkEntry& a, const WalkEntry& b) { return a.path.native() < b.path.native(); });

@@ -4,6 +4,10 @@
 // lister threads list the folders ahead of the walk (the next few sub-folders at every level of
 // it) and judge their entries; the walk itself only takes the listings in its order. The entries
 // reach the caller in the same order as a walk on one thread would give them.
+//
+// A folder that holds an aircraft.cfg is an aircraft's folder: its sub-folders are the aircraft's
+// model, texture, panel and sound folders, which hold most of a package's files and no aircraft
+// the simulator would find, so the walk does not enter them.
 
 #include <condition_variable>
 #include <cstddef>
@@ -23,6 +27,7 @@ struct WalkEntry {
     std::filesystem::path path;
     bool descend = false;      // a folder the walk enters after the entry
     bool aircraftCfg = false;  // a file for a file processor
+    bool tooLong = false;      // a path too long to use: not entered, not handed to a processor
     std::string error;         // the text of a failure while judging the entry; empty when none
 };
 

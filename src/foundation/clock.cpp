@@ -4,8 +4,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
+
+#include "foundation/clock_sleep.h"
 
 namespace mrw {
 
@@ -29,11 +30,6 @@ struct ClockSeam {
 ClockSeam& lf_seam() {
     static auto* seam = new ClockSeam();  // never destroyed: read by threads during process exit
     return *seam;
-}
-
-void lf_realSleepUntil(SteadyTime deadline) {
-    while (std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_until(deadline);
 }
 
 }  // namespace
@@ -95,7 +91,7 @@ void lf_sleep(const Wait& wait) {
         const SteadyTime now = std::chrono::steady_clock::now();
         if (test) test->waits.push_back(wait.recordedFrom(now));
         lock.unlock();
-        lf_realSleepUntil(wait.deadlineFrom(now));
+        gf_systemSleepUntil(wait.deadlineFrom(now));
         return;
     }
     const SteadyTime from = test->now;

@@ -8,6 +8,7 @@
 #include "aircraft_test_support.h"
 #include "foundation/run_state.h"
 #include "foundation/simulator_choice.h"
+#include "foundation/text_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -101,10 +102,9 @@ class LiveriesFolderSearch : public ::testing::Test {
 TEST_F(LiveriesFolderSearch, WalkFindsAircraftCfgInNameOrderAndSkipsExcludedSubtrees) {
     // The searched folder's own name holds an excluded word: only the part below it counts.
     const fs::path root = "Community/airport-liveries";
-    for (const char* file :
-         {"c/Aircraft.Cfg", "a/aircraft.cfg", "b/AIRCRAFT.CFG", "d/aircraft.cfg.bak",
-          "inibuilds-a320/aircraft.cfg", "x/inibuilds/aircraft.cfg", "x/_CVT_y/aircraft.cfg", "aircraft.cfg",
-          "z/SimObjects/Airplanes/p/aircraft.cfg"}) {
+    for (const char* file : {"c/Aircraft.Cfg", "a/aircraft.cfg", "b/AIRCRAFT.CFG", "d/aircraft.cfg.bak",
+                             "inibuilds-a320/aircraft.cfg", "x/inibuilds/aircraft.cfg",
+                             "x/_CVT_y/aircraft.cfg", "z/SimObjects/Airplanes/p/aircraft.cfg"}) {
         touch(root / file);
     }
     fs::create_directories(root / "e/aircraft.cfg");  // a folder of that name is no file
@@ -113,7 +113,6 @@ TEST_F(LiveriesFolderSearch, WalkFindsAircraftCfgInNameOrderAndSkipsExcludedSubt
         search(root, [](mrw::LiveriesScanState&, int p, const fs::path& cfg) { return fileLivery(cfg, p); });
     EXPECT_EQ(titles(found), (std::vector<std::string>{
                                  root.string() + "/a/aircraft.cfg",
-                                 root.string() + "/aircraft.cfg",
                                  root.string() + "/b/AIRCRAFT.CFG",
                                  root.string() + "/c/Aircraft.Cfg",
                                  root.string() + "/z/SimObjects/Airplanes/p/aircraft.cfg",
@@ -122,13 +121,46 @@ TEST_F(LiveriesFolderSearch, WalkFindsAircraftCfgInNameOrderAndSkipsExcludedSubt
     EXPECT_EQ(mrw::g_scanThreadsRunning.load(), 0);
 }
 
+// `count` copies of a text.
+std::string repeated(std::string_view text, std::size_t count) {
+    std::string result;
+    for (std::size_t i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
+// Lengths as Windows counts them, in UTF-16 code units: "\xC3\xA9" (e with acute) is two bytes and one
+// unit, "\xF0\x9F\x98\x80" (a face beyond U+FFFF) four bytes and two units.
 TEST_F(LiveriesFolderSearch, ExclusionsLengthAndProcessorChoice) {
-    const fs::path folder = "/r";
-    EXPECT_FALSE(mrw::gf_isExcludedSubtree(folder, "/r/" + std::string(246, 'x')));  // 249 bytes
-    EXPECT_TRUE(mrw::gf_isExcludedSubtree(folder, "/r/" + std::string(247, 'x')));   // 250 bytes
-    EXPECT_TRUE(mrw::gf_isExcludedSubtree(folder, "/r/a/navigraph-data"));
-    EXPECT_FALSE(mrw::gf_isExcludedSubtree("/flytampa-pack", "/flytampa-pack/liveries"));
-    EXPECT_FALSE(mrw::gf_isExcludedSubtree(folder, "/r/Airport"));  // case-sensitive
+    using J = mrw::SubtreeJudgement;
+    const std::string e = "\xC3\xA9";
+    const std::string face = "\xF0\x9F\x98\x80";
+    const struct {
+        const char* name;
+        std::string folder;
+        std::string entry;
+        J expected;
+    } cases[] = {
+        {"249 units", "/r", "/r/" + std::string(246, 'x'), J::Enter},
+        {"250 units", "/r", "/r/" + std::string(247, 'x'), J::TooLong},
+        {"251 units", "/r", "/r/" + std::string(248, 'x'), J::TooLong},
+        {"249 units in 372 bytes", "/r", "/r/" + repeated(e, 123) + std::string(123, 'x'), J::Enter},
+        {"250 units in 373 bytes", "/r", "/r/" + repeated(e, 123) + std::string(124, 'x'), J::TooLong},
+        {"249 units beyond U+FFFF", "/r", "/r/" + repeated(face, 123), J::Enter},
+        {"250 units beyond U+FFFF", "/r", "/r/" + repeated(face, 123) + "x", J::TooLong},
+        {"an excluded name", "/r", "/r/a/navigraph-data", J::Excluded},
+        {"excluded and too long", "/r", "/r/navigraph" + std::string(250, 'x'), J::Excluded},
+        {"an excluded name above the folder", "/flytampa-pack", "/flytampa-pack/liveries", J::Enter},
+        {"names compared with case", "/r", "/r/Airport", J::Enter},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(mrw::gf_judgeSubtree(mrw::utf8_to_path(test.folder), mrw::utf8_to_path(test.entry)),
+                  test.expected)
+            << test.name;
+    EXPECT_FALSE(
+        mrw::gf_isTooLongFilePath(mrw::utf8_to_path("/r/" + repeated(e, 200) + std::string(56, 'x'))));
+    EXPECT_TRUE(
+        mrw::gf_isTooLongFilePath(mrw::utf8_to_path("/r/" + repeated(e, 200) + std::string(57, 'x'))));
 
     const auto target = [](const fs::path& cfg) {
         return *mrw::gf_chooseProcessor(cfg).target<FileFunction>();
@@ -136,6 +168,70 @@ TEST_F(LiveriesFolderSearch, ExclusionsLengthAndProcessorChoice) {
     EXPECT_EQ(target("/p/IVAO_MTL/SimObjects/aircraft.cfg"), &mrw::gf_searchLiveriesinIVAOFile);
     EXPECT_EQ(target("/p/ivao_x-csl/aircraft.cfg"), &mrw::gf_searchLiveriesinIVAOFile);
     EXPECT_EQ(target("/p/ivao_mtl/aircraft.cfg"), &mrw::gf_searchLiveriesinFile);
+}
+
+// UTF-16 code units of a UTF-8 text, counted apart from the product's count.
+std::size_t utf16Units(const std::string& utf8) {
+    return mrw::utf8_to_wide(utf8).size();
+}
+
+// A folder below `path` whose whole path has exactly `units` UTF-16 code units, named with
+// `letter` (one unit) in names of at most 100 letters.
+fs::path folderOfUnits(fs::path path, std::size_t units, const std::string& letter) {
+    for (std::size_t have = utf16Units(mrw::path_to_utf8(path)); have < units;
+         have = utf16Units(mrw::path_to_utf8(path))) {
+        const std::size_t rest = units - have - 1;  // a separator comes first
+        // Never leave a single unit: a name needs a separator before it.
+        const std::size_t name = rest <= 100 ? rest : std::min<std::size_t>(100, rest - 2);
+        path /= mrw::utf8_to_path(repeated(letter, name));
+    }
+    return path;
+}
+
+// Folders and files near Windows' limits in a deep tree: what can be used is searched, what cannot
+// is named as too long in Log.txt and to the caller, never passed over.
+TEST_F(LiveriesFolderSearch, PathsTooLongForWindowsAreNamedNotPassedOver) {
+    const fs::path root = fs::absolute("deep");
+    const struct {
+        const char* name;
+        std::string letter;
+        std::size_t folderUnits;
+        bool found;          // its aircraft.cfg is searched
+        bool folderTooLong;  // else, when not found, the file is named
+    } cases[] = {
+        {"file at 259 units", "a", 246, true, false},
+        {"file at 260 units", "b", 247, false, false},
+        {"folder at 249 units", "c", 249, false, false},
+        {"folder at 250 units", "d", 250, false, true},
+        {"file at 259 units in more bytes", "\xC3\xA9", 246, true, false},
+    };
+    std::vector<std::string> found;
+    std::vector<fs::path> tooLong;
+    for (const auto& test : cases) {
+        const fs::path folder =
+            folderOfUnits(root / mrw::utf8_to_path(test.letter), test.folderUnits, test.letter);
+        ASSERT_EQ(utf16Units(mrw::path_to_utf8(folder)), test.folderUnits) << test.name;
+        touch(folder / "aircraft.cfg");
+        if (test.found) found.push_back(mrw::path_to_utf8(folder / "aircraft.cfg"));
+        if (!test.found) tooLong.push_back(test.folderTooLong ? folder : folder / "aircraft.cfg");
+    }
+    std::sort(found.begin(), found.end());
+    std::list<mrw::LiveryData> out;
+    const mrw::FolderSearchSetup setup{[](const fs::path&) {
+        return [](mrw::LiveriesScanState&, int p, const fs::path& cfg) {
+            mrw::LiveryData l;
+            l.title = mrw::path_to_utf8(cfg);
+            l.priority = static_cast<std::int16_t>(p);
+            return std::list<mrw::LiveryData>{l};
+        };
+    }};
+    const std::vector<fs::path> leftOut = mrw::gf_searchFolder(m_state, 3, root, out, setup);
+    EXPECT_EQ(titles(out), found);
+    EXPECT_EQ(leftOut, tooLong);
+    for (const fs::path& path : tooLong)
+        EXPECT_NE(m_folder.logText().find("Path too long, not searched: " + mrw::path_to_utf8(path)),
+                  std::string::npos)
+            << mrw::path_to_utf8(path);
 }
 
 TEST_F(LiveriesFolderSearch, ResultsKeepTheWalkOrderWhateverOrderWorkersEndIn) {

@@ -11,10 +11,12 @@
 #include "config/parameter_catalogue.h"
 #include "config/parameters_xml.h"
 #include "foundation/file_names.h"
+#include "foundation/message_line.h"
 #include "foundation/run_state.h"
 #include "foundation/simulator_choice.h"
 #include "foundation/text_encoding.h"
 #include "foundation/user_error_exception.h"
+#include "foundation/window_model.h"
 #include "liveries_test_support.h"
 #include "platform/system/message_box.h"
 #include "platform/system/shell.h"
@@ -303,6 +305,50 @@ TEST_F(LiveriesScan, NoFolderOrNoLiveryIsAUserError) {
     EXPECT_EQ(errorOf(), "243: the path pointed to by parameter 'lfolder3' does not exist, see Log.txt!");
     EXPECT_TRUE(logHas("==> lfolder3: 'missing-folder' does not exist"));
     EXPECT_TRUE(p.SCAN_LIVERIES.current);
+}
+
+// A livery folder below `base` whose path has exactly 250 UTF-16 code units (ASCII), named with
+// `letter`, with an aircraft.cfg in it.
+fs::path writeTooLongLiveryFolder(const fs::path& base, char letter) {
+    fs::path folder = base;
+    while (folder.string().size() < 150)
+        folder /= std::string(1, letter);
+    folder /= std::string(250 - folder.string().size() - 1, letter);
+    fs::create_directories(folder);
+    mrwtest::writeFile(folder / "aircraft.cfg", "icao_type_designator=C172\n[fltsim.0]\ntitle=Far C172\n");
+    return folder;
+}
+
+// A folder whose path is too long for Windows to use is named in the message line and Log.txt; a
+// scan that found nothing else says so in place of blaming the packages chosen.
+TEST_F(LiveriesScan, APathTooLongIsNamedNotPassedOver) {
+    const auto messageLine = [] {
+        mrw::MainWindow& window = mrw::g_mainWindow();
+        mrw::MutexLock lock(window.messageMutex);
+        return window.errorMessage.empty() ? window.message : window.errorMessage;
+    };
+    mrw::gf_clearErrorMessage();
+    const fs::path airplanes =
+        fs::absolute("packages") / "Community" / "user-aitraffic" / "SimObjects" / "Airplanes";
+    const fs::path tooLong = writeTooLongLiveryFolder(airplanes, 'L');
+    const std::string named = "path too long: " + tooLong.string();
+    ASSERT_EQ(mrw::gf_scanLiveries(), mrw::LiveriesScanResult::Completed);
+    EXPECT_EQ(messageLine(), "Not all searched, " + named);
+    EXPECT_TRUE(logHas("Path too long, not searched: " + tooLong.string()));
+
+    // Nothing else to find: the error names the first path, with how many more there were.
+    g_parameters().MSFS_INSTALL_PATH.current.set(fs::absolute("elsewhere").string());
+    const fs::path elsewhere =
+        fs::absolute("elsewhere") / "Community" / "user-aitraffic" / "SimObjects" / "Airplanes";
+    const fs::path first = writeTooLongLiveryFolder(elsewhere, 'L');
+    writeTooLongLiveryFolder(elsewhere, 'M');
+    try {
+        mrw::gf_scanLiveries();
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "143: Automatic scan has not found any liveries, path too long: " +
+                                             first.string() + " and 1 more, see Log.txt");
+    }
 }
 
 TEST_F(LiveriesScan, AStoppedScanReportsStoppedAndLeavesScanLiveriesOn) {

@@ -18,12 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Judges as the livery search does, with other names: folders but "skip" are entered, files named
-// "x.cfg" are taken; an entry named "bad" cannot be judged (and is not entered).
+// Judges as the livery search does, with other names: folders but "skip" and "long" are entered,
+// "long" is too long, files named "x.cfg" are taken; an entry named "bad" cannot be judged (and is
+// not entered).
 void judge(const fs::directory_entry& entry, mrw::WalkEntry& judged) {
     if (entry.path().filename() == "bad") throw std::runtime_error("cannot judge");
     std::error_code error;
-    judged.descend = entry.is_directory(error) && entry.path().filename() != "skip";
+    judged.tooLong = entry.path().filename() == "long";
+    judged.descend = entry.is_directory(error) && entry.path().filename() != "skip" && !judged.tooLong;
     judged.aircraftCfg = entry.path().filename() == "x.cfg";
 }
 
@@ -40,7 +42,7 @@ class LiveryFolderWalk : public ::testing::Test {
         mrw::FolderWalk walk(judge, listers);
         walk.run("tree", [&](const mrw::WalkEntry& entry) {
             seen.push_back(entry.path.generic_string() + (entry.error.empty() ? "" : "!" + entry.error) +
-                           (entry.aircraftCfg ? " cfg" : ""));
+                           (entry.aircraftCfg ? " cfg" : "") + (entry.tooLong ? " long" : ""));
             return seen.size() < stopAfter;
         });
         return seen;
@@ -75,6 +77,20 @@ TEST_F(LiveryFolderWalk, GivesTheOrderOfAWalkOnOneThread) {
         expected.push_back(entry);
     for (int listers : {1, 4})
         EXPECT_EQ(walk(listers), expected) << listers << " listers";
+}
+
+// An aircraft's folder: its model and texture folders hold most of a package's files and no aircraft
+// the simulator would find; they are neither listed nor named as too long.
+TEST_F(LiveryFolderWalk, EntersNoSubFolderOfAFolderHoldingAnAircraftCfg) {
+    for (const char* path :
+         {"tree/ac/x.cfg", "tree/ac/model/m.bin", "tree/ac/texture.KLM/t.dds", "tree/ac/nested/x.cfg",
+          "tree/ac/long/x.cfg", "tree/other/long/x.cfg", "tree/other/sub/x.cfg"}) {
+        file(path);
+    }
+    EXPECT_EQ(walk(2), (std::vector<std::string>{"tree/ac", "tree/ac/long", "tree/ac/model", "tree/ac/nested",
+                                                 "tree/ac/texture.KLM", "tree/ac/x.cfg cfg", "tree/other",
+                                                 "tree/other/long long", "tree/other/sub",
+                                                 "tree/other/sub/x.cfg cfg"}));
 }
 
 TEST_F(LiveryFolderWalk, EndsWhenTheVisitSaysSoAndMissingFolderListsNothing) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace mrw {
@@ -85,6 +88,41 @@ TEST(SteadyClockSeam, WaitsOfOtherThreadsAreRecordedAndTheComputerClockComesBack
     const auto real = std::chrono::steady_clock::now();
     EXPECT_GE(gf_steadyNow(), real);
     EXPECT_LT(gf_steadyNow() - real, 1h);
+}
+
+// The CPU time the calling thread has used so far.
+std::chrono::nanoseconds lf_threadCpuTime() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// Short pauses, as the SimConnect client's 1 ms beat makes them, sleep the thread: a pause that
+// waits on the clock by spinning costs about its wall time in CPU.
+TEST(SteadyClockSleeps, ShortPausesSleepInsteadOfSpinning) {
+    const struct {
+        const char* name;
+        std::function<void()> pause;
+    } cases[] = {
+        {"1 ms", [] { gf_sleepMs(1); }},
+        {"a fraction of 1 ms", [] { gf_sleepFor(300us); }},
+        {"to a deadline 1.5 ms on", [] { gf_sleepUntil(gf_steadyNow() + 1500us); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto wallStart = std::chrono::steady_clock::now();
+        const auto cpuStart = lf_threadCpuTime();
+        for (int i = 0; i < 200; ++i)
+            test.pause();
+        const auto cpu = lf_threadCpuTime() - cpuStart;
+        const auto wall = std::chrono::steady_clock::now() - wallStart;
+        EXPECT_GE(wall, 60ms);
+        EXPECT_LT(cpu * 4, wall) << "CPU "
+                                 << std::chrono::duration_cast<std::chrono::milliseconds>(cpu).count()
+                                 << " ms in a wall time of "
+                                 << std::chrono::duration_cast<std::chrono::milliseconds>(wall).count()
+                                 << " ms";
+    }
 }
 
 }  // namespace

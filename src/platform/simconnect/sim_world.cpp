@@ -144,8 +144,12 @@ bool injectRecord(std::string_view clientName, const void* record, std::size_t s
 std::vector<JournalEntry> journal(std::string_view clientName) {
     return lf_locked([&](World& w) {
         for (auto it = w.connections.rbegin(); it != w.connections.rend(); ++it) {
-            if ((*it)->name == clientName)
-                return std::vector<JournalEntry>((*it)->journal.begin(), (*it)->journal.end());
+            if ((*it)->name != clientName) continue;
+            std::vector<JournalEntry> entries;
+            entries.reserve((*it)->journal.size());
+            for (const JournalRecord& record : (*it)->journal)
+                entries.push_back(record.entry());
+            return entries;
         }
         return std::vector<JournalEntry>{};
     });

@@ -31,7 +31,7 @@ enum class Sends { No, Yes };
 
 // Runs one call on a usable connection under the world's lock. The body gets the call's packet id.
 template <class Body>
-HRESULT lf_call(HANDLE handle, const char* function, std::vector<std::string> arguments, Sends sends,
+HRESULT lf_call(HANDLE handle, const char* function, const std::vector<std::string>& arguments, Sends sends,
                 Body body) {
     World& world = gf_world();
     std::lock_guard lock(world.mutex);
@@ -47,7 +47,7 @@ HRESULT lf_call(HANDLE handle, const char* function, std::vector<std::string> ar
             packetId = 0;
         }
     }
-    connection->journalCall({function, std::move(arguments), result, packetId});
+    connection->journalCall(function, arguments, result, packetId);
     return result;
 }
 
@@ -102,12 +102,11 @@ HRESULT MRW_SIMCONNECT_CALL SimConnect_Open(HANDLE* phSimConnect, LPCSTR szName,
     auto connection = std::make_unique<Connection>();
     connection->id = world.nextConnectionId++;
     connection->name = szName;
-    connection->journalCall(
-        {"SimConnect_Open",
-         {szName, "null", standin::lf_number(std::uint64_t{UserEventWin32}),
-          hEventHandle == nullptr ? "null" : "handle", standin::lf_number(std::uint64_t{ConfigIndex})},
-         S_OK,
-         0});
+    connection->journalCall("SimConnect_Open",
+                            {szName, "null", standin::lf_number(std::uint64_t{UserEventWin32}),
+                             hEventHandle == nullptr ? "null" : "handle",
+                             standin::lf_number(std::uint64_t{ConfigIndex})},
+                            S_OK, 0);
     auto record = standin::SimRecord::make<SIMCONNECT_RECV_OPEN>(SIMCONNECT_RECV_ID_OPEN);
     auto& open = record.as<SIMCONNECT_RECV_OPEN>();
     std::strncpy(open.szApplicationName, world.config.applicationName.c_str(),
@@ -129,7 +128,7 @@ HRESULT MRW_SIMCONNECT_CALL SimConnect_Close(HANDLE hSimConnect) {
     if (connection == nullptr) return E_FAIL;
     // A scripted failure is reported, but the connection closes all the same: the caller drops it.
     const HRESULT result = world.scriptedResult("SimConnect_Close");
-    connection->journalCall({"SimConnect_Close", {}, result, 0});
+    connection->journalCall("SimConnect_Close", {}, result, 0);
     connection->open = false;
     connection->waiting.clear();
     return result;

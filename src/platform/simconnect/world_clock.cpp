@@ -1,10 +1,24 @@
 // Time of the simulated simulator: stepping by hand, free running, and waiting for a state.
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/simconnect/sim_world.h"
 #include "platform/simconnect/world_state.h"
 
 namespace standin {
+
+namespace {
+
+// Whole milliseconds, rounded up: under the statically linked MinGW runtime (SimConnect.dll) a sleep
+// returns at once for what is left below a millisecond, so a sleep_until to the frame would spin
+// through the frame's last fraction. A frame a little late is caught up by the driver's schedule.
+void lf_sleepUntil(std::chrono::steady_clock::time_point deadline) {
+    for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now())
+        std::this_thread::sleep_for(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+}
+
+}  // namespace
 
 void step(double seconds) {
     World& world = gf_world();
@@ -58,7 +72,7 @@ void startFreeRunning() {
         auto next = std::chrono::steady_clock::now();
         while (!stop.stop_requested()) {
             next = std::max(next + period, std::chrono::steady_clock::now() - kMaxLag);
-            std::this_thread::sleep_until(next);
+            lf_sleepUntil(next);
             stepFrames(1);
         }
     });

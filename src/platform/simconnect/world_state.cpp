@@ -65,6 +65,32 @@ void World::reset(const SimWorldConfig& newConfig) {
     objects[user.id] = user;
 }
 
+JournalEntry JournalRecord::entry() const {
+    JournalEntry entry{function, {}, result, packetId};
+    entry.arguments.reserve(argumentCount);
+    for (std::size_t start = 0; entry.arguments.size() < argumentCount;) {
+        const std::size_t end = arguments.find('\0', start);
+        entry.arguments.push_back(arguments.substr(start, end - start));
+        start = end + 1;
+    }
+    return entry;
+}
+
+void Connection::journalCall(const char* function, const std::vector<std::string>& arguments, HRESULT result,
+                             DWORD packetId) {
+    constexpr std::size_t kJournalLimit = 50000;
+    if (journal.size() == kJournalLimit) journal.pop_front();
+    JournalRecord& record = journal.emplace_back();
+    record.function = function;
+    for (const std::string& argument : arguments) {
+        record.arguments += argument;
+        record.arguments += '\0';
+    }
+    record.argumentCount = arguments.size();
+    record.result = result;
+    record.packetId = packetId;
+}
+
 Connection* World::connectionById(DWORD id) {
     for (auto& connection : connections) {
         if (connection->id == id && connection->open) return connection.get();

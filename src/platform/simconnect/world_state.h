@@ -40,6 +40,19 @@ struct FacilityRequest {
     DWORD sendId = 0;
 };
 
+// One call in a connection's journal, held without a heap block of its own in the common case (a
+// call's arguments are mostly short numbers, kept in one text), so that a long free run with
+// hundreds of aircraft moved every frame neither fills the memory nor churns it.
+struct JournalRecord {
+    const char* function = "";  // a name the calls pass as a literal
+    std::string arguments;      // each argument followed by '\0': texts from C strings hold none
+    std::size_t argumentCount = 0;
+    HRESULT result = S_OK;
+    DWORD packetId = 0;
+
+    JournalEntry entry() const;
+};
+
 struct Connection {
     DWORD id = 0;
     std::string name;
@@ -57,15 +70,12 @@ struct Connection {
     std::vector<TypeRequest> byType;
     std::map<DWORD, std::vector<std::string>> facilityDefinitions;
     std::vector<FacilityRequest> facilityRequests;
-    std::deque<JournalEntry> journal;
+    std::deque<JournalRecord> journal;
     std::uint64_t dispatchCount = 0;  // SimConnect_CallDispatch calls that reached this connection
 
     // Keeps the newest calls only: a long free run would otherwise fill the memory with position updates.
-    void journalCall(JournalEntry entry) {
-        constexpr std::size_t kJournalLimit = 50000;
-        if (journal.size() == kJournalLimit) journal.pop_front();
-        journal.push_back(std::move(entry));
-    }
+    void journalCall(const char* function, const std::vector<std::string>& arguments, HRESULT result,
+                     DWORD packetId);
 };
 
 // The great-circle distance between two positions in degrees.

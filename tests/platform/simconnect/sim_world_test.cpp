@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "client_registration.h"
+#include "platform/simconnect/ai_object_counts.h"
 #include "platform/simconnect/simconnect.h"
 #include "received_records.h"
 #include "support/test_support.h"
@@ -446,6 +448,29 @@ TEST_F(SimConnectTest, RemovedAircraftIsAnnouncedAndGone) {
     ASSERT_EQ(exceptions.size(), 1u);
     EXPECT_EQ(exceptions[0].as<SIMCONNECT_RECV_EXCEPTION>().dwException,
               SIMCONNECT_EXCEPTION_UNRECOGNIZED_ID);
+}
+
+// The demo's line over a long run: the counts go on, the objects remembered are only those present.
+// Each round three aircraft come and three go; of the four present one stood there a round before.
+TEST_F(SimConnectTest, TheDemosObjectCountsRememberOnlyTheObjectsPresent) {
+    standin::AiObjectCounts counts;
+    std::deque<DWORD> present;
+    std::string line;
+    for (int round = 1; round <= 100; ++round) {
+        for (int i = 0; i < 3; ++i)
+            present.push_back(createAircraft("KLM1234", onGroundAt(52.0, 4.5)));
+        while (present.size() > 4) {
+            ASSERT_EQ(SimConnect_AIRemoveObject(handle_, present.front(), 105), S_OK);
+            present.pop_front();
+        }
+        standin::stepFrames(1);
+        drain(handle_);
+        line = counts.report(round);
+    }
+    EXPECT_NE(line.find("  AI objects: 4 in the simulator, 300 created, 296 removed, 0 moving, 1 parked"),
+              std::string::npos)
+        << line;
+    EXPECT_EQ(counts.remembered(), 4u);
 }
 
 TEST_F(SimConnectTest, ClientEventsAndDataChangeTheObject) {
