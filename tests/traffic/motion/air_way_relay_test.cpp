@@ -57,7 +57,7 @@ TEST_F(AirWayRelay, ALegLaidAnewKeepsTheCrabIntoTheWind) {
         const double legM = kSpeedKt * kMetresPerNm / 3600 * kLegTicks / 100;
         for (int i = 1; i < kRecords; ++i) {
             PositionSample s = gf_sampleAt(stream.back(), kTrackDeg, legM, now + i * kLegTicks, kSpeedKt,
-                                           kAltitude - i * kLegTicks / 6000.0 * 700, kFpm);
+                                           kAltitude + kFpm * i * kLegTicks / 6000.0, kFpm);
             s.headingFromAdsb = true;
             s.rollRad = 0.0;
             s.headingRad = gf_wrap2pi((kTrackDeg + c.crabDeg) * kRadPerDeg);
