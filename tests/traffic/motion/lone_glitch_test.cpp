@@ -42,12 +42,12 @@ TEST_F(LoneGroundRecord, IsDroppedOnlyWhenBothNeighboursAreFarAboveTheGround) {
         std::int32_t nextTicks;    // after it
         bool dropped;
     } cases[] = {
-        {"a broken speed field at 1,300 ft", 1300, 1200, 1300, 1200, true},
-        {"a touch-and-go climbing away steeply", 250, 400, 1100, 2000, false},
-        {"a steep descent to a touchdown and away", 1000, 1200, 300, 1000, false},
-        {"a touch-and-go", 250, 400, 400, 1000, false},
-        {"a climb slower than the time allows", 1300, 1200, 1100, 3000, false},
-        {"a landing: the next record on the ground too", 1300, 1200, 0, 1200, false},
+        {"both neighbours far above: a broken speed field", 1300, 1200, 1300, 1200, true},
+        {"only the next far above: a touch-and-go climbing away steeply", 250, 400, 1100, 2000, false},
+        {"only the one before far above, the next low", 1000, 1200, 300, 1000, false},
+        {"only the one before far above, the next within a 2,000 fpm climb", 1300, 1200, 1100, 3000, false},
+        {"neither far above: a touch-and-go", 250, 400, 400, 1000, false},
+        {"the next on the ground: a landing", 1300, 1200, 0, 1200, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,7 +64,7 @@ TEST_F(LoneGroundRecord, IsDroppedOnlyWhenBothNeighboursAreFarAboveTheGround) {
         ASSERT_TRUE(lf_holdsGroundSample(ac)) << "the ground record is taken in";
         PositionSample next = gf_sampleAt(ground, 180, 600, groundDue + c.nextTicks, 100, c.nextFt);
         ac.decodeExisting(next);
-        EXPECT_EQ(lf_holdsGroundSample(ac), !c.dropped || c.nextFt <= 0);
+        EXPECT_EQ(lf_holdsGroundSample(ac), !c.dropped);
         if (c.nextFt > 0) {
             EXPECT_EQ(ac.samples.size(), c.dropped ? 3U : 4U);
         }
