@@ -1,0 +1,122 @@
+// The climb from the lift-off to the first airborne sample.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/geometry.h"
+#include "traffic/engine/sim_event_drain.h"
+#include "traffic/model/engine_containers.h"
+#include "traffic/model/engine_lookups.h"
+#include "traffic/model/sim_events.h"
+#include "traffic/motion/motion_math.h"
+#include "traffic/motion/motion_test_support.h"
+
+namespace mrw {
+namespace {
+
+using test::gf_activeAircraft;
+using test::gf_sample;
+using test::gf_sampleAt;
+
+class TakeOff : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::gf_resetMotionState(now);
+        test::gf_setKlaxParkAirport();
+    }
+    void TearDown() override { test::gf_resetMotionState(); }
+    const std::int32_t now = 100000;
+};
+
+// An aircraft at KLAX as the engine keeps it, in g_liveAcs under an object: on the runway, or in the air
+// at the altitude.
+LiveAc& lf_aircraftAtKlax(AcCategory category, double altitudeFt = 0) {
+    LiveAc ac = gf_activeAircraft(category, test::kKlaxLat, test::kKlaxLon, altitudeFt);
+    if (ac.onGroundInSim) ac.simPosition.altitudeFt = test::kKlaxElevationFt + ac.staticCgFt;
+    g_liveAcs.push_back(ac);
+    LiveAc& live = g_liveAcs.back();
+    gf_setLiveObjectId(live, 4321);
+    return live;
+}
+
+// The simulator's report of the aircraft's height above the ground at KLAX, drained as the engine
+// drains it: on the ground at or below half a foot, or where the simulator puts it down.
+void lf_reportInRange(const LiveAc& ac, bool putDown = false) {
+    const double height = ac.simPosition.altitudeFt - test::kKlaxElevationFt - ac.staticCgFt;
+    gf_postSimEvent({ac.objectId, putDown || height <= 0.5 ? 1 : 0, 0, SimEventType::InRange,
+                     test::kKlaxElevationFt, std::max(height, 0.0)});
+    lf_processSimEvents();
+}
+
+// Flies the aircraft tick by tick, with the simulator's reports every 20 ticks, up to the tick; returns
+// its altitude there.
+double lf_altitudeAt(LiveAc& ac, std::int32_t tick) {
+    while (g_engineTick < tick) {
+        ++g_engineTick;
+        if (g_engineTick % 20 == 0) lf_reportInRange(ac);
+        test::gf_updateActive(ac);
+    }
+    return ac.simPosition.altitudeFt;
+}
+
+// The climb from the lift-off aims at the first airborne sample by the time it falls due: the ticks the
+// rotation and the climb's soft start lose are made up, so it arrives there, not low under it.
+TEST_F(TakeOff, TheLiftOffArrivesAtItsFirstAirborneSample) {
+    const struct {
+        AcCategory category;
+        double speedKt;
+        double aboveFieldFt;
+        std::int32_t ticks;  // from the lift-off to the first airborne sample
+    } cases[] = {
+        {AcCategory::Light, 70, 200, 2000},     {AcCategory::Buzjets, 140, 500, 2500},
+        {AcCategory::Large, 160, 500, 3000},    {AcCategory::Heavy, 170, 600, 4000},
+        {AcCategory::HighPerf, 150, 700, 2500}, {AcCategory::Rotorcraft, 40, 300, 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "category " << static_cast<int>(c.category));
+        SetUp();
+        LiveAc& ac = lf_aircraftAtKlax(c.category);
+        ac.takeOffRoll = true;
+        const PositionSample s0 = gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, c.speedKt);
+        const double legM = c.speedKt * kMetresPerNm / kTicksPerHour * c.ticks;
+        const double targetFt = test::kKlaxElevationFt + c.aboveFieldFt;
+        const PositionSample s1 =
+            gf_sampleAt(s0, 0, legM, now + c.ticks, c.speedKt, targetFt, c.aboveFieldFt / c.ticks * 6000);
+        ac.samples = {s0, s1, gf_sampleAt(s1, 0, legM, now + 2 * c.ticks, c.speedKt, targetFt + 300)};
+        const double altitude = lf_altitudeAt(ac, s1.dueTick);
+        EXPECT_EQ(ac.phase, FlightPhase::TakeOff);
+        EXPECT_NEAR(altitude, targetFt, 10);
+    }
+}
+
+// Born in the air just above the runway and put down there by the simulator during its first leg, an
+// aircraft whose samples then climb takes off: it climbs past the altitude of the leg it flew before,
+// up to its samples.
+TEST_F(TakeOff, ATakeOffClimbsPastTheAltitudeOfTheLegBeforeIt) {
+    for (const AcCategory category : {AcCategory::Light, AcCategory::Large}) {
+        SCOPED_TRACE(::testing::Message() << "category " << static_cast<int>(category));
+        SetUp();
+        const double field = test::kKlaxElevationFt;
+        LiveAc& ac = lf_aircraftAtKlax(category, field + 40);
+        constexpr double kSpeedKt = 100;
+        constexpr std::int32_t kLegTicks = 2500;
+        const double legM = kSpeedKt * kMetresPerNm / kTicksPerHour * kLegTicks;
+        const PositionSample s0 =
+            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, kSpeedKt, field + 40);
+        const PositionSample s1 = gf_sampleAt(s0, 0, legM, now + kLegTicks, kSpeedKt, field + 60, 300);
+        const PositionSample s2 = gf_sampleAt(s1, 0, legM, now + 2 * kLegTicks, kSpeedKt, field + 500, 1000);
+        ac.samples = {s0, s1, s2, gf_sampleAt(s2, 0, legM, now + 3 * kLegTicks, kSpeedKt, field + 900, 1000)};
+        lf_altitudeAt(ac, now + 100);
+        lf_reportInRange(ac, true);
+        ASSERT_TRUE(ac.onGroundInSim);
+        lf_altitudeAt(ac, s1.dueTick + 10);
+        ASSERT_EQ(ac.phase, FlightPhase::TakeOff);
+        EXPECT_NEAR(lf_altitudeAt(ac, s2.dueTick), s2.altitudeFt, 10);
+    }
+}
+
+}  // namespace
+}  // namespace mrw
