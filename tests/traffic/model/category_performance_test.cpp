@@ -8,6 +8,7 @@
 #include <string>
 
 #include "aircraft/ac_category.h"
+#include "aircraft/aircraft_test_support.h"
 #include "aircraft/code_tables.h"
 #include "traffic/model/aircraft_records.h"
 
@@ -82,12 +83,10 @@ class CategoryProfileTest : public ::testing::Test {
   protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
+    // The empty model is index 0, as the database reader leaves it.
     static void reset() {
-        g_modelCodes().resetForTests();
+        mrwtest::resetAircraftData();
         gf_modelIndex("");
-        for (ModelSet* set : {&g_largeModelSet(), &g_heavyModelSet(), &g_buzjetModelSet(),
-                              &g_highPerfModelSet(), &g_rotorcraftModelSet()})
-            set->clear();
     }
 };
 
