@@ -18,8 +18,9 @@ ModelSet& lf_newSet() {
 }  // namespace
 
 std::string_view gf_categoryName(AcCategory category) {
-    static constexpr std::array<std::string_view, kAcCategoryCount> names{"Light", "Buzjets",  "Large",
-                                                                          "Heavy", "HighPerf", "Rotorcraft"};
+    static constexpr auto names =
+        std::to_array<std::string_view>({"Light", "Buzjets", "Large", "Heavy", "HighPerf", "Rotorcraft"});
+    static_assert(names.size() == kAcCategoryCount, "a name for every category");
     const auto value = static_cast<std::size_t>(category);
     if (value >= names.size())
         throw std::out_of_range("gf_categoryName: no name for " + std::to_string(static_cast<int>(category)));

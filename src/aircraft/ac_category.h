@@ -19,7 +19,31 @@ enum class AcCategory : std::uint8_t {
     Rotorcraft = 5
 };
 
-inline constexpr int kAcCategoryCount = 6;
+// Every category, each named once: a category added to the enumeration and not here is an error in
+// every build, and the count below (so every per-category table checked against it) follows this list.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+constexpr bool gf_isAcCategory(AcCategory category) {
+    switch (category) {
+        case AcCategory::Light:
+        case AcCategory::Buzjets:
+        case AcCategory::Large:
+        case AcCategory::Heavy:
+        case AcCategory::HighPerf:
+        case AcCategory::Rotorcraft:
+            return true;
+    }
+    return false;
+}
+#pragma GCC diagnostic pop
+
+// The categories are numbered from 0 without gaps.
+inline constexpr int kAcCategoryCount = [] {
+    int count = 0;
+    while (gf_isAcCategory(static_cast<AcCategory>(count)))
+        ++count;
+    return count;
+}();
 
 // "Light", "Buzjets", "Large", "Heavy", "HighPerf" or "Rotorcraft": the text log lines show;
 // std::out_of_range for any other value.

@@ -243,9 +243,12 @@ CategorySwitch lf_categorySwitch(AcCategory category) {
             return {&p.HIGH_PERF_AIRCRAFT, "High Perf aircraft"};
         case AcCategory::Rotorcraft:
             return {&p.HELICOPTERS, "Helicopters"};
-        default:
-            return {};
+        case AcCategory::Buzjets:
+        case AcCategory::Large:
+        case AcCategory::Heavy:
+            break;
     }
+    return {};
 }
 
 // "livery" for one, "liveries" for any other count ("liverie" + plural ending misspells the one).

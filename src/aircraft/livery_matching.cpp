@@ -224,9 +224,12 @@ CodeIndex lf_randomModelOfCategory(AcCategory category) {
             return lf_randomBuzjetModel();
         case AcCategory::Rotorcraft:
             return lf_randomRotorcraftModel();
-        default:
-            return 0;
+        case AcCategory::Large:
+        case AcCategory::Heavy:
+        case AcCategory::HighPerf:
+            break;
     }
+    return 0;
 }
 
 bool lf_usesModelPools(AcCategory category) {

@@ -1,13 +1,13 @@
 #include "traffic/engine/traffic_intake.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "aircraft/ac_category.h"
 #include "aircraft/code_tables.h"
 #include "aircraft/dbase_lookups.h"
 #include "config/parameter_catalogue.h"
+#include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/engine_lookups.h"
 #include "traffic/parking/static_parking.h"
@@ -15,10 +15,6 @@
 namespace mrw {
 
 namespace {
-
-// Largest altitude change per tick (ft) and manoeuvre speed (kt), by category.
-constexpr std::array<double, 6> kMaxVerticalStepFt{0.5, 0.75, 0.6, 0.5, 1.0, 0.75};
-constexpr std::array<double, 6> kManoeuvreSpeedKt{5.0, 4.5, 4.0, 3.0, 4.5, 5.0};
 
 constexpr double k450mInNm = 0.2429805615550756;
 constexpr double k20mInNm = 0.010799136069114472;
@@ -70,9 +66,12 @@ bool lf_categoryWanted(AcCategory category) {
             return p.HIGH_PERF_AIRCRAFT.current;
         case AcCategory::Rotorcraft:
             return p.HELICOPTERS.current;
-        default:
-            return true;
+        case AcCategory::Buzjets:
+        case AcCategory::Large:
+        case AcCategory::Heavy:
+            break;
     }
+    return true;
 }
 
 }  // namespace
@@ -110,9 +109,9 @@ void lf_newLiveAc(TrafficReport& report) {
     AcProfile profile = gf_makeAcProfile(report.identity);
     profile.hexid = report.hexid;
     profile.turnStep = profile.turnRatePerTick;
-    const auto index = static_cast<std::size_t>(profile.category);
-    profile.maxVerticalStepFt = kMaxVerticalStepFt.at(index);
-    profile.manoeuvreSpeedKt = kManoeuvreSpeedKt.at(index);
+    const CategoryPerformance& performance = gf_categoryPerformance(profile.category);
+    profile.maxVerticalStepFt = performance.maxVerticalSpeedFpm / (60 * kEngineTicksPerSecond);
+    profile.manoeuvreSpeedKt = performance.manoeuvreSpeedKt;
     g_liveAcs.emplace_back(report.sample, std::move(profile), report.reportTime);
     gf_indexAppendedLiveAc();
 }

@@ -1,6 +1,7 @@
 #include "traffic/model/aircraft_records.h"
 
 #include <array>
+#include <cmath>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -10,7 +11,7 @@
 #include "aircraft/code_tables.h"
 #include "aircraft/wingspans.h"
 #include "config/random_helpers.h"
-#include "traffic/model/category_tables.h"
+#include "traffic/model/category_performance.h"
 
 namespace mrw {
 
@@ -20,6 +21,10 @@ namespace {
 constexpr double kRotationPitchJitterPercent = 2.5;
 constexpr double kClimbPitchJitterPercent = 5.0;
 constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+std::int32_t lf_ticks(double seconds) {
+    return static_cast<std::int32_t>(std::lround(seconds * kEngineTicksPerSecond));
+}
 
 template <std::size_t N>
 std::string_view lf_nameAt(const std::array<std::string_view, N>& names, std::int32_t value,
@@ -55,15 +60,16 @@ AcProfile gf_makeAcProfile(const AircraftIdentity& identity) {
     static_cast<AircraftIdentity&>(profile) = identity;
     profile.halfSpanNm = gf_halfWingspanNm(identity.designation.model);
     profile.category = lf_categoryOfModel(identity.designation.model);
-    const std::size_t slot = gf_categorySlot(profile.category);
-    profile.flareTicks = g_flareTicks[slot];
-    profile.touchdownTicks = g_touchdownTicks[slot];
-    profile.rotationTicks = g_rotationTicks[slot];
-    profile.climbPitchTicks = g_climbPitchTicks[slot];
+    const CategoryPerformance& performance = gf_categoryPerformance(profile.category);
+    profile.flareTicks = lf_ticks(performance.flareSeconds);
+    profile.touchdownTicks = lf_ticks(performance.touchdownSeconds);
+    profile.rotationTicks = lf_ticks(performance.rotationSeconds);
+    profile.climbPitchTicks = lf_ticks(performance.climbPitchSeconds);
     profile.rotationPitchRad =
-        gf_randomJitter(g_rotationPitchDeg[slot], kRotationPitchJitterPercent) * kDegToRad;
-    profile.climbPitchRad = gf_randomJitter(g_climbPitchDeg[slot], kClimbPitchJitterPercent) * kDegToRad;
-    profile.turnRatePerTick = g_turnRatePerTick[slot];
+        gf_randomJitter(performance.rotationPitchDeg, kRotationPitchJitterPercent) * kDegToRad;
+    profile.climbPitchRad = gf_randomJitter(performance.climbPitchDeg, kClimbPitchJitterPercent) * kDegToRad;
+    // Degrees a tick, then radians.
+    profile.turnRatePerTick = performance.turnRateDegPerS / kEngineTicksPerSecond * kDegToRad;
     return profile;
 }
 

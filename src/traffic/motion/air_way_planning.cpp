@@ -8,7 +8,7 @@
 #include <span>
 
 #include "foundation/geometry.h"
-#include "traffic/model/category_tables.h"
+#include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
 #include "traffic/motion/air_way_fit.h"
@@ -87,7 +87,7 @@ AirWayLimits lf_wayLimits(const LiveAc& ac, std::size_t target) {
     const double samplesMps = samplesKt * kMetresPerNm / 3600;
     const double laidMps = std::max(samplesMps, 1.0);
     const double nowMps = std::max(std::max(ac.stepNowM, 0.0) / kSecondsPerTick, laidMps);
-    const double decel = kShareOfLimit * g_speedChangeLimits[gf_categorySlot(ac.category)].airDecel;
+    const double decel = kShareOfLimit * gf_categoryPerformance(ac.category).airDecelMps2;
     AirWayLimits limits;
     limits.curvatureNow = lf_largestCurvature(ac, nowMps);
     limits.curvature = lf_largestCurvature(ac, laidMps);

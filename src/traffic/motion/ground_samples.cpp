@@ -34,9 +34,12 @@ std::int64_t lf_quickTurnaroundTicks(AcCategory category) {
             return 150000;
         case AcCategory::Buzjets:
             return 90000;
-        default:
-            return 0;
+        case AcCategory::Light:
+        case AcCategory::HighPerf:
+        case AcCategory::Rotorcraft:
+            break;
     }
+    return 0;
 }
 
 void lf_clearStandFields(LiveAc& ac) {

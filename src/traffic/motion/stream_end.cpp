@@ -27,9 +27,12 @@ bool lf_categoryAllowed(AcCategory category) {
             return p.HIGH_PERF_AIRCRAFT.current.load();
         case AcCategory::Rotorcraft:
             return p.HELICOPTERS.current.load();
-        default:
-            return true;
+        case AcCategory::Buzjets:
+        case AcCategory::Large:
+        case AcCategory::Heavy:
+            break;
     }
+    return true;
 }
 
 // The user position is known once its latitude or longitude lies more than 0.0001 from 0.

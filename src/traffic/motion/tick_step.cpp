@@ -10,7 +10,7 @@
 #include "foundation/geometry.h"
 #include "foundation/log.h"
 #include "traffic/model/aircraft_records.h"
-#include "traffic/model/category_tables.h"
+#include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
 #include "traffic/motion/motion_internal.h"
@@ -62,9 +62,9 @@ constexpr StepChangeLimits lf_perTick(double upMps2, double downMps2) {
 constexpr auto kStepChangeLimits = [] {
     std::array<std::array<StepChangeLimits, 2>, kAcCategoryCount> table{};
     for (std::size_t slot = 0; slot < table.size(); ++slot) {
-        const SpeedChangeLimits& limits = g_speedChangeLimits[slot];
-        table[slot][0] = lf_perTick(limits.airAccel, limits.airDecel);
-        table[slot][1] = lf_perTick(limits.groundAccel, limits.groundBrake);
+        const CategoryPerformance& limits = g_categoryPerformance[slot];
+        table[slot][0] = lf_perTick(limits.airAccelMps2, limits.airDecelMps2);
+        table[slot][1] = lf_perTick(limits.groundAccelMps2, limits.groundBrakeMps2);
     }
     return table;
 }();

@@ -17,9 +17,12 @@ std::string_view lf_flightRules(AcCategory category) {
         case AcCategory::Large:
         case AcCategory::Heavy:
             return "IFR";
-        default:
-            return "VFR";
+        case AcCategory::Light:
+        case AcCategory::HighPerf:
+        case AcCategory::Rotorcraft:
+            break;
     }
+    return "VFR";
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/geometry.h"
-#include "traffic/model/category_tables.h"
+#include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
 #include "traffic/motion/motion_math.h"
@@ -253,7 +253,7 @@ TEST_F(AirMotion, AHoveringHelicopterLevelsItsBankAtItsRollRate) {
     }
     ac.samples.assign(stream.begin(), stream.end());
     const double rate = maxBankRatePerTick(AcCategory::Rotorcraft);
-    const double decel = g_speedChangeLimits[gf_categorySlot(AcCategory::Rotorcraft)].airDecel;
+    const double decel = gf_categoryPerformance(AcCategory::Rotorcraft).airDecelMps2;
     double bankWhenStopped = 0;
     double stepBefore = -1;
     int standingTicks = 0;

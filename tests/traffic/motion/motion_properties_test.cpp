@@ -17,7 +17,7 @@
 #include "tools/realtraffic-peer/realtraffic_records.h"
 #include "traffic/feed/qnh_reader.h"
 #include "traffic/feed/traffic_record_test_support.h"
-#include "traffic/model/category_tables.h"
+#include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
 #include "traffic/motion/motion_math.h"
@@ -158,10 +158,10 @@ AcCategory lf_category(std::mt19937& random) {
 // category's acceleration or deceleration in the air (an aircraft catching up a quarter above them
 // follows samples that slow so).
 double lf_reachableKt(AcCategory category, double speedKt, double toSpeedKt, double seconds) {
-    const SpeedChangeLimits& limits = g_speedChangeLimits[gf_categorySlot(category)];
+    const CategoryPerformance& limits = gf_categoryPerformance(category);
     const double mpsToKt = 3600 / kMetresPerNm;
-    return std::clamp(toSpeedKt, speedKt - 0.7 * limits.airDecel * seconds * mpsToKt,
-                      speedKt + 0.7 * limits.airAccel * seconds * mpsToKt);
+    return std::clamp(toSpeedKt, speedKt - 0.7 * limits.airDecelMps2 * seconds * mpsToKt,
+                      speedKt + 0.7 * limits.airAccelMps2 * seconds * mpsToKt);
 }
 
 // Cruising and turning, the stream ending in the air; no turn steeper than 80 percent of the

@@ -10,7 +10,7 @@
 #include "foundation/geometry.h"
 #include "traffic/engine/live_spawn.h"
 #include "traffic/engine/sim_event_drain.h"
-#include "traffic/model/category_tables.h"
+#include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/engine_lookups.h"
 #include "traffic/model/sim_events.h"
@@ -306,12 +306,12 @@ void MotionWorld::noteSpeedStep(const LiveAc& ac, Watch& w, std::int32_t tick, d
         w.speeds = 0;
         return;
     }
-    const SpeedChangeLimits& limits = g_speedChangeLimits[gf_categorySlot(ac.category)];
+    const CategoryPerformance& limits = gf_categoryPerformance(ac.category);
     const std::size_t slot = w.speeds % kSpeedWindowTicks;
     const double before = w.speedMps[slot];  // kSpeedWindowTicks ago, once as many are known
     w.speedMps[slot] = speedMps;
-    w.accelLimit[slot] = (onGround ? limits.groundAccel : limits.airAccel) * kSecondsPerTick;
-    w.decelLimit[slot] = (onGround ? limits.groundBrake : limits.airDecel) * kSecondsPerTick;
+    w.accelLimit[slot] = (onGround ? limits.groundAccelMps2 : limits.airAccelMps2) * kSecondsPerTick;
+    w.decelLimit[slot] = (onGround ? limits.groundBrakeMps2 : limits.airDecelMps2) * kSecondsPerTick;
     ++w.speeds;
     if (w.speeds <= kSpeedWindowTicks) return;
     const double change = speedMps - before;
@@ -337,8 +337,9 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
     const double offTrackDeg = std::fabs(gf_wrapPi(track - p.heading)) * kDegPerRad;
     // Samples that slow faster than the category may leave it faster than they are while it slows
     // as fast as it may (a tenth below its limit, which the motion keeps below).
-    const SpeedChangeLimits& limits = g_speedChangeLimits[gf_categorySlot(ac.category)];
-    const double slowestDecel = 0.9 * (airborne ? limits.airDecel : limits.groundBrake) * kSecondsPerTick;
+    const CategoryPerformance& limits = gf_categoryPerformance(ac.category);
+    const double slowestDecel =
+        0.9 * (airborne ? limits.airDecelMps2 : limits.groundBrakeMps2) * kSecondsPerTick;
     const double speedBefore = w.speeds > 0 ? w.speedMps[(w.speeds - 1) % kSpeedWindowTicks] : -1.0;
     const bool slowingAtLimit = speedBefore - movedNm * kMetresPerNm / kSecondsPerTick >= slowestDecel;
     if (airborne) {

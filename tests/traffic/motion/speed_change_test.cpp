@@ -10,7 +10,7 @@
 
 #include "config/parameter_catalogue.h"
 #include "foundation/geometry.h"
-#include "traffic/model/category_tables.h"
+#include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/motion/motion_test_support.h"
@@ -67,7 +67,7 @@ TEST_F(SpeedChange, ATaxiStopIsBrakedInTimeToStandAtItsRecord) {
             stop.stationary = true;
             ac.samples.push_back(stop);
         }
-        const SpeedChangeLimits& limits = g_speedChangeLimits[gf_categorySlot(category)];
+        const CategoryPerformance& limits = gf_categoryPerformance(category);
         const double tickSquared = kSecondsPerTick * kSecondsPerTick;
         double stepBefore = -1;
         double fastestM = 0;
@@ -78,9 +78,9 @@ TEST_F(SpeedChange, ATaxiStopIsBrakedInTimeToStandAtItsRecord) {
             const double stepM = gf_distanceNm(before, gf_lalo(ac.simPosition)) * kMetresPerNm;
             fastestM = std::max(fastestM, stepM);
             if (stepBefore >= 0) {
-                ASSERT_LE(stepM - stepBefore, limits.groundAccel * tickSquared + 1e-9)
+                ASSERT_LE(stepM - stepBefore, limits.groundAccelMps2 * tickSquared + 1e-9)
                     << "tick " << g_engineTick;
-                ASSERT_LE(stepBefore - stepM, limits.groundBrake * tickSquared + 1e-9)
+                ASSERT_LE(stepBefore - stepM, limits.groundBrakeMps2 * tickSquared + 1e-9)
                     << "tick " << g_engineTick;
             }
             stepBefore = stepM;
