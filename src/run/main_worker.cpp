@@ -38,6 +38,7 @@
 #include "run/run_end.h"
 #include "run/run_end_internal.h"
 #include "run/run_start_internal.h"
+#include "foundation/thread_roles.h"
 #include "traffic/model/main_loop_state.h"
 #include "traffic/parking/park_airports_list.h"
 #include "traffic/parking/parking_controls.h"
@@ -185,6 +186,7 @@ void gf_refreshWeekSlot() {
 }
 
 void lf_startUpMRWV() {
+    const ThreadRoleScope role(g_mainWorkerRole);
     const ClosingDownGuard closingDown;
     try {
         lf_runWorker();

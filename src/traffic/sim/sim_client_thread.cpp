@@ -19,6 +19,7 @@
 #include "traffic/sim/sim_definitions.h"
 #include "traffic/sim/sim_dispatch.h"
 #include "traffic/sim/sim_version_switch.h"
+#include "foundation/thread_roles.h"
 
 namespace mrw {
 namespace {
@@ -103,6 +104,7 @@ void gf_handleClientException(std::exception_ptr exception, bool& disconnected) 
 }
 
 void lf_simClient(std::stop_token stop) {
+    const ThreadRoleScope role(g_simClientRole);
     SimConnectHandle connection;
     bool disconnected = false;
     try {
