@@ -60,6 +60,7 @@ void lf_setIntake(bool open) {
 
 // One hexid a beat of those that entered the simulator: its option callsigns, then its static twin.
 void lf_checkOneInSimHexid() {
+    gf_assertMainWorker();
     if (g_inSimHexids.empty()) return;
     const std::int32_t hexid = *g_inSimHexids.begin();
     for (LiveAc& ac : g_liveAcs) {
@@ -75,6 +76,7 @@ void lf_checkOneInSimHexid() {
 }
 
 LiveAc* lf_activeLiveAcWithCallsign(const std::string& callsign) {
+    gf_assertMainWorker();
     for (LiveAc& ac : g_liveAcs) {
         if (ac.simState == SimState::Active && ac.callsign == callsign) return &ac;
     }
@@ -104,6 +106,7 @@ void lf_applyCollisionRules() {
 }
 
 void lf_blockCallsign() {
+    gf_assertMainWorker();
     const std::string callsign = g_parameters().BLOCK_CALLSIGN.current.get();
     if (!callsign.empty() && !g_liveAcs.empty()) {
         if (LiveAc* ac = lf_activeLiveAcWithCallsign(callsign)) ac->removeAircraftFromSim();
@@ -160,6 +163,7 @@ void lf_everyMinute(unsigned duties) {
 }
 
 void lf_fiveSecondDuties(unsigned duties) {
+    gf_assertMainWorker();
     TrafficReader::referencePosition.store(Lalo{g_userAcData.latitude, g_userAcData.longitude});
     if (g_rtProfessional.load()) lf_sendSimTime(g_simTimeEpoch.load());
     const std::string userStand = g_userStandName.get();
@@ -242,6 +246,7 @@ bool lf_mainLoopTick() {
 }
 
 void gf_publishAutoRangeInputs() {
+    gf_assertMainWorker();
     AutoRangeInputs inputs;
     inputs.userOnGround = g_userOnGround.load();
     inputs.userAltitudeFeet = g_userAcData.altitudeFt;

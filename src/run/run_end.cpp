@@ -96,6 +96,7 @@ ExitReason lf_waitForTheUser() {
 // client are joined first, so what follows touches data no other thread of the run uses. Returns
 // the reason the run ends for, which a SYSTEM ERROR's wait may change.
 ExitReason lf_closeRun(ExitReason reason) {
+    gf_assertMainWorker();
     gf_logLine(fmt::format("Exiting: {}", gf_exitReasonName(reason)));
     {
         MutexLock lock(g_trafficMutex);
@@ -146,6 +147,8 @@ void lf_resetReaders() {
 }
 
 void lf_resetSimClient() {
+    gf_assertMainWorker();
+    gf_assertSimClientStopped();
     g_userDataReceived = false;
     {
         MutexLock lock(g_simConnectMutex);
@@ -269,6 +272,7 @@ void lf_restartCountdown() {
 }
 
 void lf_resetRunState() {
+    gf_assertMainWorker();
     lf_resetReaders();
     lf_resetSimClient();
     lf_resetEngine();

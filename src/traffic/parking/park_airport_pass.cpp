@@ -38,6 +38,7 @@ namespace {
 constexpr double kUnknownPositionDegrees = 0.0001;
 
 Lalo lf_userPosition() {
+    gf_assertMainWorker();
     return {g_userAcData.latitude, g_userAcData.longitude};
 }
 
@@ -53,6 +54,7 @@ std::optional<ParkAirportEntry> lf_frontEntry() {
 }
 
 bool lf_inRangeAndLow(double distanceNm) {
+    gf_assertMainWorker();
     const auto& settings = g_parameters();
     return distanceNm <= settings.AIRP_RANGE.current.load() &&
            g_userAcData.altitudeAboveGroundFt <= settings.AIRP_HEIGHT.current.load();
@@ -181,6 +183,7 @@ std::string lf_readParkedFile() {
 }
 
 void lf_clearParking() {
+    gf_assertMainWorker();
     g_parkingPlan.clear();
     lf_removeAllStatics();
     for (LiveAc& ac : g_liveAcs) {

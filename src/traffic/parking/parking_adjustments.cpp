@@ -62,6 +62,7 @@ void lf_removeLater(const StaticAc& ac) {
 }
 
 bool lf_reportedLive(const StaticAc& ac) {
+    gf_assertMainWorker();
     return (!ac.optionCallsign.empty() && g_liveCallsigns.contains(ac.optionCallsign)) ||
            (!ac.optionCallsign2.empty() && g_liveCallsigns.contains(ac.optionCallsign2));
 }
@@ -130,6 +131,7 @@ std::int32_t lf_fitSince(WeekSlot parkedSince, WeekSlot now) {
 }
 
 void lf_removeStaticsToRemove() {
+    gf_assertMainWorker();
     for (const StaticRemoval& removal : g_staticRemovals) {
         const auto ac = std::find_if(g_staticAcs.begin(), g_staticAcs.end(), [&removal](const StaticAc& a) {
             return a.standNumber == removal.standNumber;
@@ -144,6 +146,7 @@ void lf_removeStaticsToRemove() {
 // Drops one parked aircraft beyond the wanted number: a new plan entry first, then the earliest
 // parked static aircraft, then the longest parked live one. False when nothing is left to drop.
 bool lf_dropOneSurplus() {
+    gf_assertMainWorker();
     if (!g_parkingPlan.empty()) {
         g_parkingPlan.pop_back();
         return true;
@@ -166,6 +169,7 @@ bool lf_dropOneSurplus() {
 }  // namespace
 
 void lf_collectLiveParked() {
+    gf_assertMainWorker();
     const bool initialLoadOnly = g_parameters().INITIAL_LOAD_ONLY.current.load();
     const std::int64_t now = gf_wallClockSeconds() * kTicksPerSecond;
     for (LiveAc& ac : g_liveAcs) {
@@ -214,6 +218,7 @@ bool lf_standUseFits(WeekSlot slot, std::int32_t standNumber, const AircraftIden
 }
 
 void lf_reviewStatics(WeekSlot slot) {
+    gf_assertMainWorker();
     for (const StaticAc& ac : g_staticAcs) {
         if (ac.simState != SimState::Active) continue;
         if (lf_reportedLive(ac)) {

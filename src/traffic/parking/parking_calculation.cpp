@@ -142,6 +142,7 @@ void lf_calculateStaticParking() {
 }
 
 std::uint64_t gf_countStaticParked(bool withAverage) {
+    gf_assertMainWorker();
     const WeekSlot now = gf_currentWeekSlot();
     std::uint64_t count = 0;
     int sum = 0;
@@ -157,6 +158,7 @@ std::uint64_t gf_countStaticParked(bool withAverage) {
 }
 
 std::uint64_t gf_countLiveParked(bool withAverage) {
+    gf_assertMainWorker();
     const WeekSlot now = gf_currentWeekSlot();
     std::uint64_t count = 0;
     int sum = 0;

@@ -103,6 +103,7 @@ void lf_dropPlanBack(std::size_t count) {
 }
 
 void lf_buildSearchIndex() {
+    gf_assertMainWorker();
     SearchIndex& index = g_searchIndex;
     index.halfHours.assign(g_parkStands.size(), {});
     for (std::size_t i = 0; i < g_parkStands.size(); ++i) {
@@ -144,6 +145,7 @@ void lf_clearSearchIndex() {
 
 // The first active static aircraft on the stand with that number.
 std::optional<StaticOnStand> lf_activeStaticOn(std::int32_t standNumber) {
+    gf_assertMainWorker();
     if (g_searchIndex.depth > 0) {
         if (standNumber <= 0 || static_cast<std::size_t>(standNumber) >= g_searchIndex.activeStatic.size())
             return std::nullopt;
@@ -254,6 +256,7 @@ bool StandOption::matches(bool real, bool today, int weekday, int halfHour, cons
 }
 
 bool lf_isLiveCallsign(const std::string& callsign) {
+    gf_assertMainWorker();
     return g_liveCallsigns.contains(callsign) || g_liveCallsigns.contains(callsign + "_");
 }
 
@@ -275,6 +278,7 @@ bool lf_isPlannedOrParked(const StandOption& use) {
 }
 
 void lf_pickUse(std::vector<std::int32_t>& uses, const Stand& stand) {
+    gf_assertMainWorker();
     for (const StaticAc& ac : g_staticAcs) {
         if (ac.standNumber != stand.number) continue;
         for (const std::int32_t sequence : uses) {
