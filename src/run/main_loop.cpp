@@ -125,6 +125,7 @@ void lf_clearMessageAndError() {
 
 // The two phases of a static-parking update, 15 s apart: collect the live callsigns, then adjust.
 void lf_parkingUpdateStep() {
+    gf_assertMainWorker();
     if (!g_parkingUpdateRequest.load()) return;
     if (!g_parkingUpdatePhase) {
         g_parkingUpdatePhase = true;
@@ -143,6 +144,7 @@ void lf_parkingUpdateStep() {
 }
 
 void lf_everyMinute(unsigned duties) {
+    gf_assertMainWorker();
     ParameterCatalogue& p = g_parameters();
     if (--g_parkingCountdown <= 0) {
         g_parkingCountdown = 20;
@@ -173,6 +175,7 @@ void lf_fiveSecondDuties(unsigned duties) {
 }
 
 void lf_otherSecondDuties(unsigned duties) {
+    gf_assertMainWorker();
     if ((duties & kParkAirportPassDuty) && !g_parkingUpdatePhase) lf_checkParkAirport(false);
     if (duties & kReaderLampsDuty) gf_updateReaderLamps();
     if (duties & kStaticTwinsDuty) lf_removeStaticTwins();
@@ -259,6 +262,7 @@ void gf_publishAutoRangeInputs() {
 }
 
 void lf_everySecond() {
+    gf_assertMainWorker();
     if (g_flightNotRunningLogged) {
         g_flightNotRunningLogged = false;
         gf_logLine(fmt::format("{} Flight resumed", gf_utcTimeOfDay()));
@@ -316,6 +320,7 @@ void lf_every15Seconds() {
 }
 
 void lf_flightNotRunning() {
+    gf_assertMainWorker();
     if (!g_flightNotRunningLogged) {
         lf_setIntake(false);
         g_flightNotRunningLogged = true;

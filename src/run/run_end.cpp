@@ -60,6 +60,7 @@ void lf_clearMessageLine() {
 // full and an empty folder alike: a plain remove of a full folder fails with "directory not empty"
 // on Linux but with "access denied" on Windows, so no fallback can rely on the error it gives.
 void lf_removeFlightPlanFolder() {
+    gf_assertMainWorker();
     const fs::path folder = g_flightPlanFolder;
     if (folder.empty()) return;
     std::error_code error;
@@ -204,6 +205,7 @@ void lf_resetMainWindow() {
 }
 
 void lf_resetMainLoop() {
+    gf_assertMainWorker();
     g_newSimSecond = false;
     g_flightNotRunningLogged = false;
     g_runSeconds = 0;

@@ -206,6 +206,7 @@ void lf_handleAddingStack() {
 }
 
 void lf_reserveEngine() {
+    gf_assertMainWorker();
     static bool reserved = false;
     if (reserved) return;
     lf_reserveEngineContainers();

@@ -150,6 +150,7 @@ std::string_view lf_catalogueTitle(std::string_view title) {
 }
 
 bool lf_chooseLivery(LiveAc& aircraft) {
+    gf_assertMainWorker();
     if (aircraft.liveryTitle.empty()) {
         const auto cached = gf_cachedLiveryTitle(aircraft.hexid);
         if (cached) aircraft.liveryTitle = lf_catalogueTitle(*cached);

@@ -62,6 +62,7 @@ bool lf_inRangeAndLow(double distanceNm) {
 
 // The stands changed: the lookup of other threads and the uses a search passed over follow.
 void lf_standsChanged() {
+    gf_assertMainWorker();
     g_skippedUses.clear();
     gf_publishParkStands();
 }
@@ -210,6 +211,7 @@ void lf_clearParking() {
 }
 
 void lf_onParkAirportChanged() {
+    gf_assertMainWorker();
     if (g_parkFileLoaded.load()) {
         lf_saveLearnedFiles();
         gf_restoreUserParameters();
@@ -254,6 +256,7 @@ void gf_publishParkAirport() {
 }
 
 void lf_checkParkAirport(bool initial) {
+    gf_assertMainWorker();
     if (g_parkingUpdateRunning.load() && g_parkingPlan.empty()) {
         gf_enableParkingControls();
         gf_clearMessage();

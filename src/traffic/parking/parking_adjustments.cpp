@@ -54,10 +54,12 @@ StaticReviewEntry lf_reviewEntry(const StaticAc& ac) {
 }
 
 void lf_keep(const StaticAc& ac) {
+    gf_assertMainWorker();
     g_staticReview.push_back(lf_reviewEntry(ac));
 }
 
 void lf_removeLater(const StaticAc& ac) {
+    gf_assertMainWorker();
     g_staticRemovals.push_back({ac.callsign, ac.standNumber});
 }
 
@@ -68,6 +70,7 @@ bool lf_reportedLive(const StaticAc& ac) {
 }
 
 std::optional<std::size_t> lf_planEntryOn(std::int32_t standNumber) {
+    gf_assertMainWorker();
     const auto found =
         std::find_if(g_parkingPlan.begin(), g_parkingPlan.end(),
                      [standNumber](const ParkingPlanEntry& e) { return e.standNumber == standNumber; });
@@ -77,6 +80,7 @@ std::optional<std::size_t> lf_planEntryOn(std::int32_t standNumber) {
 
 // A plan entry on an overlapping stand that the aircraft would touch.
 std::optional<std::size_t> lf_collidingPlanEntry(const StaticAc& ac) {
+    gf_assertMainWorker();
     const Stand* stand = gf_findParkStand(ac.standNumber);
     if (stand == nullptr) return std::nullopt;
     for (const std::int32_t number : stand->overlaps) {
@@ -191,6 +195,7 @@ void lf_collectLiveParked() {
 }
 
 void lf_settleStaticAgainstPlan(const StaticAc& aircraft, std::size_t planIndex) {
+    gf_assertMainWorker();
     const WeekSlot now = gf_currentWeekSlot();
     WeekSlot use{now.weekday, now.slot - g_parkingPlan[planIndex].fitOffset};
     if (use.slot < 0) {
@@ -206,6 +211,7 @@ void lf_settleStaticAgainstPlan(const StaticAc& aircraft, std::size_t planIndex)
 }
 
 bool lf_standUseFits(WeekSlot slot, std::int32_t standNumber, const AircraftIdentity& identity) {
+    gf_assertMainWorker();
     const Stand* stand = gf_findParkStand(standNumber);
     if (stand == nullptr) return false;
     const int fit = std::min(std::max(g_fitOffsetReal, g_fitOffsetSoft), kWidestFit);
@@ -257,6 +263,7 @@ void lf_reviewStatics(WeekSlot slot) {
 }
 
 void lf_adjustParking() {
+    gf_assertMainWorker();
     const WeekSlot slot = lf_logParkingDay();
     lf_takeCollectedCallsigns();
     MainWindow& window = g_mainWindow();

@@ -60,6 +60,7 @@ float lf_averageFitHours(int sum, int count) {
 }
 
 void lf_sortPlan(bool descending) {
+    gf_assertMainWorker();
     std::stable_sort(g_parkingPlan.begin(), g_parkingPlan.end(),
                      [descending](const ParkingPlanEntry& a, const ParkingPlanEntry& b) {
                          return descending ? a.fitOffset > b.fitOffset : a.fitOffset < b.fitOffset;
@@ -107,6 +108,7 @@ void lf_excludeUserStand() {
 }
 
 void lf_calculateStaticParking() {
+    gf_assertMainWorker();
     const WeekSlot slot = lf_logParkingDay();
     gf_disableParkingControls();
     g_parkingPlan.clear();

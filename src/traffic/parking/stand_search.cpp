@@ -78,6 +78,7 @@ std::uint64_t lf_useKey(std::int32_t standNumber, std::size_t position) {
 }
 
 bool lf_isSkipped(const Stand& stand, std::size_t position) {
+    gf_assertMainWorker();
     return !g_skippedUses.empty() && g_skippedUses.contains(lf_useKey(stand.number, position));
 }
 
@@ -97,6 +98,7 @@ void lf_forgetPlanned(const ParkingPlanEntry& entry) {
 
 void lf_dropPlanBack(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
+        gf_assertMainWorker();
         lf_forgetPlanned(g_parkingPlan.back());
         g_parkingPlan.pop_back();
     }
@@ -307,6 +309,7 @@ void lf_searchStands(WeekSlot slot, bool real, bool today, int fitOffset,
     std::vector<std::int32_t> uses;
     try {
         for (std::size_t i = 0; i < g_parkStands.size(); ++i) {
+            gf_assertMainWorker();
             Stand& stand = g_parkStands[i];
             if (stand.excluded || stand.planned || !lf_mayHaveUse(i, real, today, weekday, halfHour))
                 continue;
@@ -349,6 +352,7 @@ void lf_thinCandidates(int surplus, std::vector<ParkingPlanEntry>& candidates) {
 
 bool lf_findParkingPositions(WeekSlot slot, bool real, bool today, int wanted,
                              std::vector<ParkingPlanEntry>& candidates) {
+    gf_assertMainWorker();
     if (wanted == 0) return true;
     const SearchScope scope;
     const int before = lf_plannedStands();
@@ -357,6 +361,7 @@ bool lf_findParkingPositions(WeekSlot slot, bool real, bool today, int wanted,
     int offset = 0;
     bool found = false;
     for (;; ++offset) {
+        gf_assertMainWorker();
         lf_searchStands(slot, real, today, offset, candidates);
         if (before + added + static_cast<int>(candidates.size()) >= wanted) {
             found = true;
@@ -393,6 +398,7 @@ bool lf_findParkingPositions(WeekSlot slot, bool real, bool today, int wanted,
 }
 
 void lf_searchParkingMode(WeekSlot slot, int wanted, int existing, bool real, bool today) {
+    gf_assertMainWorker();
     const SearchScope scope;
     std::vector<ParkingPlanEntry> candidates;
     candidates.reserve(512);
@@ -407,11 +413,15 @@ void lf_searchParkingMode(WeekSlot slot, int wanted, int existing, bool real, bo
 }
 
 void lf_searchAllModes(WeekSlot slot, int wanted, int existing) {
+    gf_assertMainWorker();
     const SearchScope scope;
     g_fitOffsetReal = 0;
     g_fitOffsetSoft = -1;
     const auto& settings = g_parameters();
-    const auto below = [&] { return static_cast<int>(g_parkingPlan.size()) + existing < wanted; };
+    const auto below = [&] {
+        gf_assertMainWorker();
+        return static_cast<int>(g_parkingPlan.size()) + existing < wanted;
+    };
     lf_searchParkingMode(slot, wanted, existing, true, true);
     if (below() && settings.WEEK.current.load()) lf_searchParkingMode(slot, wanted, existing, true, false);
     if (below() && settings.PARK_SOFT.current.load())

@@ -70,7 +70,9 @@ bool lf_staticNumberInUse(std::int32_t number) {
 
 // The next free static number after the last one, 1 to 9999 (0 would post no failure event).
 std::int32_t lf_nextStaticNumber() {
+    gf_assertMainWorker();
     for (std::int32_t tries = 0; tries < kStaticNumbers; ++tries) {
+        gf_assertMainWorker();
         g_staticNumber = g_staticNumber % (kStaticNumbers - 1) + 1;
         if (!lf_staticNumberInUse(g_staticNumber)) break;
     }
