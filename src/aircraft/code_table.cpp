@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-
 namespace mrw {
 
 std::optional<CodeIndex> CodeTable::find(std::string_view code) const {

@@ -66,9 +66,13 @@ inline ThreadRole g_mainWorkerRole{"main worker", 1u << 0};
 inline ThreadRole g_simClientRole{"SimConnect client thread", 1u << 1};
 
 // At the entry of every main-worker function.
-inline void gf_assertMainWorker() ASSERT_CAPABILITY(g_mainWorkerRole) { g_mainWorkerRole.expectHeld(); }
+inline void gf_assertMainWorker() ASSERT_CAPABILITY(g_mainWorkerRole) {
+    g_mainWorkerRole.expectHeld();
+}
 // At the entry of every function of the SimConnect client thread.
-inline void gf_assertSimClient() ASSERT_CAPABILITY(g_simClientRole) { g_simClientRole.expectHeld(); }
+inline void gf_assertSimClient() ASSERT_CAPABILITY(g_simClientRole) {
+    g_simClientRole.expectHeld();
+}
 // Where another thread renews the client thread's state: only while no client thread runs.
 inline void gf_assertSimClientStopped() ASSERT_CAPABILITY(g_simClientRole) {
     g_simClientRole.expectNoOtherHolder();

@@ -43,10 +43,11 @@ struct EngineContainers {
     std::vector<StaticAc> staticAcs GUARDED_BY(g_mainWorkerRole);  // every static aircraft
     // Spawned live aircraft whose creation request is still to be built; taken from the back.
     std::vector<std::int32_t> addingStack GUARDED_BY(g_mainWorkerRole);
-    std::deque<CreateRequest> liveCreateQueue GUARDED_BY(g_mainWorkerRole);    // first in, first out
-    std::deque<CreateRequest> staticCreateQueue GUARDED_BY(g_mainWorkerRole);  // served only while no live creation waits
-    std::deque<std::uint32_t> removeQueue GUARDED_BY(g_mainWorkerRole);        // object ids waiting for removal
-    std::vector<CreatedObject> createdObjects GUARDED_BY(g_mainWorkerRole);    // counted up to their activation
+    std::deque<CreateRequest> liveCreateQueue GUARDED_BY(g_mainWorkerRole);  // first in, first out
+    // Served only while no live creation waits.
+    std::deque<CreateRequest> staticCreateQueue GUARDED_BY(g_mainWorkerRole);
+    std::deque<std::uint32_t> removeQueue GUARDED_BY(g_mainWorkerRole);      // object ids waiting for removal
+    std::vector<CreatedObject> createdObjects GUARDED_BY(g_mainWorkerRole);  // counted up to their activation
     // Set when removeAircraftFromSim flags a record to be erased: the next tick erases the flagged
     // static records (live ones it erases whenever their update reports the flag).
     bool erasureFlagged GUARDED_BY(g_mainWorkerRole) = false;

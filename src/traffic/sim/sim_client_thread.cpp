@@ -11,6 +11,7 @@
 #include "foundation/message_line.h"
 #include "foundation/run_state.h"
 #include "foundation/simulator_choice.h"
+#include "foundation/thread_roles.h"
 #include "foundation/thread_safety.h"
 #include "foundation/user_error_exception.h"
 #include "foundation/window_model.h"
@@ -19,7 +20,6 @@
 #include "traffic/sim/sim_definitions.h"
 #include "traffic/sim/sim_dispatch.h"
 #include "traffic/sim/sim_version_switch.h"
-#include "foundation/thread_roles.h"
 
 namespace mrw {
 namespace {
