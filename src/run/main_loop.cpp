@@ -51,7 +51,7 @@ constexpr std::int32_t kMessageBeats = 25;
 constexpr int kNotRunningStepTicks = 100;
 
 // Ticks to the next once-a-second step while no flight runs.
-int g_notRunningTickCount = kNotRunningStepTicks;
+int g_notRunningTickCount GUARDED_BY(g_mainWorkerRole) = kNotRunningStepTicks;
 
 void lf_setIntake(bool open) {
     MutexLock lock(g_trafficMutex);

@@ -39,7 +39,7 @@ namespace {
 constexpr int kFirstTrafficWaits = 150;  // of 100 ms
 
 // The catalogue lists get their room once per process.
-bool g_catalogueReserved = false;
+bool g_catalogueReserved GUARDED_BY(g_mainWorkerRole) = false;
 
 void lf_setStatus(std::atomic<bool>& field, bool value) {
     field = value;

@@ -41,7 +41,7 @@ struct LiveObjectIndex {
 
 // At namespace scope, not function-local: the simulator's answers look hundreds of object ids up in
 // one tick, and a guarded local static made each of them a call.
-LiveObjectIndex g_liveObjectIndex;
+LiveObjectIndex g_liveObjectIndex GUARDED_BY(g_mainWorkerRole);
 
 LiveObjectIndex& lf_index() {
     return g_liveObjectIndex;
@@ -77,7 +77,7 @@ struct LiveHexidIndex {
     }
 };
 
-LiveHexidIndex g_liveHexidIndex;
+LiveHexidIndex g_liveHexidIndex GUARDED_BY(g_mainWorkerRole);
 
 LiveHexidIndex& lf_hexidIndex() {
     return g_liveHexidIndex;

@@ -71,7 +71,7 @@ struct SearchIndex {
     std::unordered_set<std::string> liveParkedCallsigns;
 };
 
-SearchIndex g_searchIndex;
+SearchIndex g_searchIndex GUARDED_BY(g_mainWorkerRole);
 
 std::uint64_t lf_useKey(std::int32_t standNumber, std::size_t position) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(standNumber)) << 32) | position;
@@ -87,11 +87,13 @@ bool lf_inSet(const std::unordered_set<std::string>& set, const std::string& nam
 }
 
 void lf_notePlanned(const ParkingPlanEntry& entry) {
+    gf_assertMainWorker();
     g_searchIndex.plannedRegistrations.add(entry.registration);
     g_searchIndex.plannedCallsigns.add(entry.optionCallsign);
 }
 
 void lf_forgetPlanned(const ParkingPlanEntry& entry) {
+    gf_assertMainWorker();
     g_searchIndex.plannedRegistrations.remove(entry.registration);
     g_searchIndex.plannedCallsigns.remove(entry.optionCallsign);
 }
@@ -135,6 +137,7 @@ void lf_buildSearchIndex() {
 }
 
 void lf_clearSearchIndex() {
+    gf_assertMainWorker();
     SearchIndex& index = g_searchIndex;
     index.halfHours.clear();
     index.activeStatic.clear();
@@ -162,6 +165,7 @@ std::optional<StaticOnStand> lf_activeStaticOn(std::int32_t standNumber) {
 
 // Whether a use of the stand may cover the target at all (a quick test before the full one).
 bool lf_mayHaveUse(std::size_t standIndex, bool real, bool today, int weekday, int halfHour) {
+    gf_assertMainWorker();
     if (g_searchIndex.depth == 0 || standIndex >= g_searchIndex.halfHours.size()) return true;
     if (halfHour < 0 || halfHour >= kHalfHoursPerDay || (today && (weekday < 1 || weekday > kWeekdays)))
         return true;  // the full test reports it
@@ -263,6 +267,7 @@ bool lf_isLiveCallsign(const std::string& callsign) {
 }
 
 bool lf_isPlannedOrParked(const StandOption& use) {
+    gf_assertMainWorker();
     const SearchScope scope;
     const SearchIndex& index = g_searchIndex;
     if (index.plannedRegistrations.contains(use.registration)) return true;

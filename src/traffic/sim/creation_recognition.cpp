@@ -19,7 +19,7 @@ namespace {
 // A tail number may show only some time after the creation: waiting objects are asked again.
 constexpr std::chrono::seconds kAskAgainTime{1};
 
-SteadyTime g_lastAsked{};
+SteadyTime g_lastAsked GUARDED_BY(g_simClientRole){};
 
 bool lf_creationsToFollow() {
     gf_assertSimClient();

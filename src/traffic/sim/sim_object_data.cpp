@@ -20,7 +20,7 @@ constexpr double kTeleportNm = 10.0;
 constexpr double kTeleportKnots = 1000.0;
 
 // Simulator UTC of the previous answer to request 109; read only with a known g_prevUserPosition.
-std::int64_t g_prevUserZulu = 0;
+std::int64_t g_prevUserZulu GUARDED_BY(g_simClientRole) = 0;
 
 std::int64_t lf_floorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
