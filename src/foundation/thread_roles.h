@@ -20,8 +20,12 @@ class CAPABILITY("role") ThreadRole {
 
     // True when the calling thread holds the role.
     bool heldByThisThread() const;
-    // True when no thread but the calling one holds the role.
+    // True when no thread but the calling one holds the role through a ThreadRoleScope.
     bool heldByNoOtherThread() const;
+    // The calling thread holds the role for the rest of its life without counting as a running
+    // thread of the role: a test program's main thread, which drives the steps of every role while
+    // the roles' own threads come and go.
+    void holdForTests();
 
     // In Debug builds these end the process with a line on stderr when their check is false: a
     // function ran on the wrong thread, which the analysis alone cannot see.
@@ -47,7 +51,7 @@ class CAPABILITY("role") ThreadRole {
 };
 
 // The calling thread holds the role for the scope's life: the body of the role's thread opens one
-// at its start, a test harness for the thread that drives the engine.
+// at its start.
 class ThreadRoleScope {
   public:
     explicit ThreadRoleScope(ThreadRole& role);

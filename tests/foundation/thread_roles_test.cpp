@@ -62,5 +62,20 @@ TEST(ThreadRoles, NoOtherHolderIsFalseWhileAnotherThreadHoldsTheRole) {
     EXPECT_TRUE(lg_testRole.heldByNoOtherThread());
 }
 
+TEST(ThreadRoles, AThreadHoldingTheRoleForTestsIsNoRunningThreadOfIt) {
+    EXPECT_TRUE(g_simClientRole.heldByNoOtherThread());  // beside this program's main thread
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread standIn([&] {
+        lg_testRole.holdForTests();
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    EXPECT_TRUE(lg_testRole.heldByNoOtherThread());
+    release.set_value();
+    standIn.join();
+}
+
 }  // namespace
 }  // namespace mrw
