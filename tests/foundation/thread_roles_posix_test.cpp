@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace mrw {
@@ -23,13 +24,14 @@ TEST(ThreadRolesDeathTest, RenewingTheClientsStateWhileItsThreadRunsEndsTheProce
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            std::thread([] {
+            std::promise<void> started;
+            std::thread([&started] {
                 const ThreadRoleScope role(g_simClientRole);
+                started.set_value();
                 for (;;)
                     std::this_thread::sleep_for(std::chrono::hours(1));
             }).detach();
-            while (g_simClientRole.heldByNoOtherThread())
-                std::this_thread::yield();
+            started.get_future().wait();
             gf_assertSimClientStopped();
         },
         "SimConnect client thread: its state is renewed while the thread runs");
