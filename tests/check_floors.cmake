@@ -8,6 +8,10 @@
 # folder that is no sub-floor, when a file of tests/support/ includes app/ or run/, when a file
 # below the top floor includes the Win32 UI or GDI layer (platform/win32/; tests/support drives the
 # window system and may), or when a file of src/platform/ includes a product header.
+# Every include, quoted or in angle brackets, is judged by the file it reaches: a quoted one is
+# looked for beside the including file first, then, like an angle-bracket one, in the include roots
+# of the build (src/, tests/, the Windows build's src/platform/windows/include/). A quoted include
+# found nowhere is judged as written; an angle-bracket one found nowhere is a system header.
 # Run: cmake -DMRW_SOURCE_DIR=<repository> -P tests/check_floors.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -73,8 +77,41 @@ function(mrw_include_problem file own header result)
   set(${result} "${problem}" PARENT_SCOPE)
 endfunction()
 
+# The include roots of the build, in its search order.
+set(include_roots src tests src/platform/windows/include)
+
+# The header an include reaches, named from its include root ("config/x.h"), or "" when it reaches
+# no file of the tree. `form` is the include's opening character.
+function(mrw_resolve_include file form text result)
+  set(candidates "")
+  if(form STREQUAL "\"")
+    get_filename_component(folder "${file}" DIRECTORY)
+    list(APPEND candidates "${folder}/${text}")
+  endif()
+  foreach(root IN LISTS include_roots)
+    list(APPEND candidates "${root}/${text}")
+  endforeach()
+  foreach(candidate IN LISTS candidates)
+    cmake_path(SET path NORMALIZE "${candidate}")
+    if(path MATCHES "^\\.\\./" OR NOT EXISTS "${MRW_SOURCE_DIR}/${path}" OR IS_DIRECTORY "${MRW_SOURCE_DIR}/${path}")
+      continue()
+    endif()
+    # Named from the deepest root that holds it, as the floors name their headers.
+    foreach(root IN ITEMS src/platform/windows/include src tests)
+      if(path MATCHES "^${root}/(.+)$")
+        set(${result} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+    set(${result} "${path}" PARENT_SCOPE)
+    return()
+  endforeach()
+  set(${result} "" PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${MRW_SOURCE_DIR}
      ${MRW_SOURCE_DIR}/src/*.h ${MRW_SOURCE_DIR}/src/*.cpp ${MRW_SOURCE_DIR}/tests/*.h ${MRW_SOURCE_DIR}/tests/*.cpp)
+set(include_pattern "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
 foreach(file IN LISTS files)
   mrw_floor_of("${file}" own)
   if(own STREQUAL "")
@@ -87,10 +124,22 @@ foreach(file IN LISTS files)
       continue()
     endif()
   endif()
-  file(STRINGS ${MRW_SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${MRW_SOURCE_DIR}/${file} includes REGEX "${include_pattern}")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+    string(REGEX MATCH "${include_pattern}" _ "${line}")
+    set(form "${CMAKE_MATCH_1}")
+    set(text "${CMAKE_MATCH_2}")
+    mrw_resolve_include("${file}" "${form}" "${text}" header)
+    if(header STREQUAL "")
+      if(form STREQUAL "<")
+        continue()
+      endif()
+      set(header "${text}")
+    endif()
     mrw_include_problem("${file}" "${own}" "${header}" problem)
+    if(problem AND NOT header STREQUAL text)
+      string(APPEND problem " (included as ${text})")
+    endif()
     if(problem)
       list(APPEND violations "${problem}")
     endif()

@@ -4,12 +4,10 @@
 
 #include <fmt/format.h>
 
-#include <mutex>
-
 namespace mrw {
 
 std::optional<CodeIndex> CodeTable::find(std::string_view code) const {
-    std::shared_lock lock(mutex);
+    SharedMutexReadLock lock(mutex);
     const auto it = positions.find(code);
     if (it == positions.end()) return std::nullopt;
     return it->second;
@@ -27,7 +25,7 @@ CodeIndex CodeTable::internText(std::string_view code, bool fromNetwork) {
     if (const auto index = find(code)) return *index;
     bool networkLimit = false;
     {
-        std::unique_lock lock(mutex);
+        SharedMutexLock lock(mutex);
         // Another thread may have appended the same text between the two locks.
         if (const auto it = positions.find(code); it != positions.end()) return it->second;
         networkLimit = fromNetwork && networkCodes >= kMaxNetworkCodes;
@@ -54,17 +52,17 @@ CodeIndex CodeTable::internText(std::string_view code, bool fromNetwork) {
 
 const std::string& CodeTable::text(CodeIndex index) const {
     static const auto* empty = new std::string();  // never destroyed: detached threads may print codes
-    std::shared_lock lock(mutex);
+    SharedMutexReadLock lock(mutex);
     return index < texts.size() ? texts[index] : *empty;
 }
 
 std::size_t CodeTable::size() const {
-    std::shared_lock lock(mutex);
+    SharedMutexReadLock lock(mutex);
     return texts.size();
 }
 
 void CodeTable::resetForTests() {
-    std::unique_lock lock(mutex);
+    SharedMutexLock lock(mutex);
     positions.clear();
     texts.clear();
     loaded.store(false);

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "foundation/thread_safety.h"
 
 namespace mrw {
 
@@ -56,12 +57,12 @@ class CodeTable {
   private:
     CodeIndex internText(std::string_view code, bool fromNetwork);
 
-    mutable std::shared_mutex mutex;
-    std::deque<std::string> texts;                              // texts[i] is the code of index i
-    std::unordered_map<std::string_view, CodeIndex> positions;  // views into `texts`
+    mutable SharedMutex mutex;
+    std::deque<std::string> texts GUARDED_BY(mutex);  // texts[i] is the code of index i
+    std::unordered_map<std::string_view, CodeIndex> positions GUARDED_BY(mutex);  // views into `texts`
     std::atomic<bool> loaded{false};
     std::atomic<bool> fullReported{false};
-    std::size_t networkCodes = 0;  // mutex
+    std::size_t networkCodes GUARDED_BY(mutex) = 0;
     std::atomic<bool> networkLimitReported{false};
     std::string name;
 };

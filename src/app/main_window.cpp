@@ -54,6 +54,7 @@ MainWindowView& g_mainWindowView() {
 }
 
 void lf_refreshCounters() {
+    gf_assertMainWorker();
     MainWindow& window = g_mainWindow();
     const std::uint64_t parkedLive = gf_countLiveParked(true);
     const auto live =

@@ -5,6 +5,7 @@
 // with MutexLock, which clang follows; both still meet the standard's Lockable requirements.
 
 #include <mutex>
+#include <shared_mutex>
 
 #if defined(__clang__)
 #define MRW_THREAD_ATTRIBUTE(x) __attribute__((x))
@@ -24,6 +25,10 @@
 #define TRY_ACQUIRE(...) MRW_THREAD_ATTRIBUTE(try_acquire_capability(__VA_ARGS__))
 #define EXCLUDES(...) MRW_THREAD_ATTRIBUTE(locks_excluded(__VA_ARGS__))
 #define RETURN_CAPABILITY(x) MRW_THREAD_ATTRIBUTE(lock_returned(x))
+#define ACQUIRE_SHARED(...) MRW_THREAD_ATTRIBUTE(acquire_shared_capability(__VA_ARGS__))
+#define RELEASE_SHARED(...) MRW_THREAD_ATTRIBUTE(release_shared_capability(__VA_ARGS__))
+#define REQUIRES_SHARED(...) MRW_THREAD_ATTRIBUTE(requires_shared_capability(__VA_ARGS__))
+#define ASSERT_CAPABILITY(x) MRW_THREAD_ATTRIBUTE(assert_capability(x))
 
 namespace mrw {
 
@@ -50,6 +55,18 @@ class CAPABILITY("mutex") RecursiveMutex {
     std::recursive_mutex m_mutex;
 };
 
+// A reader-writer mutex: many readers or one writer.
+class CAPABILITY("mutex") SharedMutex {
+  public:
+    void lock() ACQUIRE() { m_mutex.lock(); }
+    void unlock() RELEASE() { m_mutex.unlock(); }
+    void lock_shared() ACQUIRE_SHARED() { m_mutex.lock_shared(); }
+    void unlock_shared() RELEASE_SHARED() { m_mutex.unlock_shared(); }
+
+  private:
+    std::shared_mutex m_mutex;
+};
+
 // Holds a mutex for its scope; with std::adopt_lock it takes over a lock the caller already holds
 // (after a successful try_lock).
 template <class M>
@@ -67,5 +84,20 @@ class SCOPED_CAPABILITY BasicMutexLock {
 
 using MutexLock = BasicMutexLock<Mutex>;
 using RecursiveMutexLock = BasicMutexLock<RecursiveMutex>;
+using SharedMutexLock = BasicMutexLock<SharedMutex>;
+
+// Holds a SharedMutex for reading for its scope.
+class SCOPED_CAPABILITY SharedMutexReadLock {
+  public:
+    explicit SharedMutexReadLock(SharedMutex& mutex) ACQUIRE_SHARED(mutex) : m_mutex(mutex) {
+        m_mutex.lock_shared();
+    }
+    ~SharedMutexReadLock() RELEASE() { m_mutex.unlock_shared(); }
+    SharedMutexReadLock(const SharedMutexReadLock&) = delete;
+    SharedMutexReadLock& operator=(const SharedMutexReadLock&) = delete;
+
+  private:
+    SharedMutex& m_mutex;
+};
 
 }  // namespace mrw

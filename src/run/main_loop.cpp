@@ -51,7 +51,7 @@ constexpr std::int32_t kMessageBeats = 25;
 constexpr int kNotRunningStepTicks = 100;
 
 // Ticks to the next once-a-second step while no flight runs.
-int g_notRunningTickCount = kNotRunningStepTicks;
+int g_notRunningTickCount GUARDED_BY(g_mainWorkerRole) = kNotRunningStepTicks;
 
 void lf_setIntake(bool open) {
     MutexLock lock(g_trafficMutex);
@@ -60,6 +60,7 @@ void lf_setIntake(bool open) {
 
 // One hexid a beat of those that entered the simulator: its option callsigns, then its static twin.
 void lf_checkOneInSimHexid() {
+    gf_assertMainWorker();
     if (g_inSimHexids.empty()) return;
     const std::int32_t hexid = *g_inSimHexids.begin();
     for (LiveAc& ac : g_liveAcs) {
@@ -75,6 +76,7 @@ void lf_checkOneInSimHexid() {
 }
 
 LiveAc* lf_activeLiveAcWithCallsign(const std::string& callsign) {
+    gf_assertMainWorker();
     for (LiveAc& ac : g_liveAcs) {
         if (ac.simState == SimState::Active && ac.callsign == callsign) return &ac;
     }
@@ -104,6 +106,7 @@ void lf_applyCollisionRules() {
 }
 
 void lf_blockCallsign() {
+    gf_assertMainWorker();
     const std::string callsign = g_parameters().BLOCK_CALLSIGN.current.get();
     if (!callsign.empty() && !g_liveAcs.empty()) {
         if (LiveAc* ac = lf_activeLiveAcWithCallsign(callsign)) ac->removeAircraftFromSim();
@@ -122,6 +125,7 @@ void lf_clearMessageAndError() {
 
 // The two phases of a static-parking update, 15 s apart: collect the live callsigns, then adjust.
 void lf_parkingUpdateStep() {
+    gf_assertMainWorker();
     if (!g_parkingUpdateRequest.load()) return;
     if (!g_parkingUpdatePhase) {
         g_parkingUpdatePhase = true;
@@ -140,6 +144,7 @@ void lf_parkingUpdateStep() {
 }
 
 void lf_everyMinute(unsigned duties) {
+    gf_assertMainWorker();
     ParameterCatalogue& p = g_parameters();
     if (--g_parkingCountdown <= 0) {
         g_parkingCountdown = 20;
@@ -160,6 +165,7 @@ void lf_everyMinute(unsigned duties) {
 }
 
 void lf_fiveSecondDuties(unsigned duties) {
+    gf_assertMainWorker();
     TrafficReader::referencePosition.store(Lalo{g_userAcData.latitude, g_userAcData.longitude});
     if (g_rtProfessional.load()) lf_sendSimTime(g_simTimeEpoch.load());
     const std::string userStand = g_userStandName.get();
@@ -169,6 +175,7 @@ void lf_fiveSecondDuties(unsigned duties) {
 }
 
 void lf_otherSecondDuties(unsigned duties) {
+    gf_assertMainWorker();
     if ((duties & kParkAirportPassDuty) && !g_parkingUpdatePhase) lf_checkParkAirport(false);
     if (duties & kReaderLampsDuty) gf_updateReaderLamps();
     if (duties & kStaticTwinsDuty) lf_removeStaticTwins();
@@ -242,6 +249,7 @@ bool lf_mainLoopTick() {
 }
 
 void gf_publishAutoRangeInputs() {
+    gf_assertMainWorker();
     AutoRangeInputs inputs;
     inputs.userOnGround = g_userOnGround.load();
     inputs.userAltitudeFeet = g_userAcData.altitudeFt;
@@ -254,6 +262,7 @@ void gf_publishAutoRangeInputs() {
 }
 
 void lf_everySecond() {
+    gf_assertMainWorker();
     if (g_flightNotRunningLogged) {
         g_flightNotRunningLogged = false;
         gf_logLine(fmt::format("{} Flight resumed", gf_utcTimeOfDay()));
@@ -311,6 +320,7 @@ void lf_every15Seconds() {
 }
 
 void lf_flightNotRunning() {
+    gf_assertMainWorker();
     if (!g_flightNotRunningLogged) {
         lf_setIntake(false);
         g_flightNotRunningLogged = true;

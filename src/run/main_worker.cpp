@@ -30,6 +30,7 @@
 #include "foundation/log.h"
 #include "foundation/message_line.h"
 #include "foundation/text_encoding.h"
+#include "foundation/thread_roles.h"
 #include "foundation/time_texts.h"
 #include "foundation/user_error_exception.h"
 #include "foundation/version_data.h"
@@ -185,6 +186,7 @@ void gf_refreshWeekSlot() {
 }
 
 void lf_startUpMRWV() {
+    const ThreadRoleScope role(g_mainWorkerRole);
     const ClosingDownGuard closingDown;
     try {
         lf_runWorker();

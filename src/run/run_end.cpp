@@ -60,6 +60,7 @@ void lf_clearMessageLine() {
 // full and an empty folder alike: a plain remove of a full folder fails with "directory not empty"
 // on Linux but with "access denied" on Windows, so no fallback can rely on the error it gives.
 void lf_removeFlightPlanFolder() {
+    gf_assertMainWorker();
     const fs::path folder = g_flightPlanFolder;
     if (folder.empty()) return;
     std::error_code error;
@@ -96,6 +97,7 @@ ExitReason lf_waitForTheUser() {
 // client are joined first, so what follows touches data no other thread of the run uses. Returns
 // the reason the run ends for, which a SYSTEM ERROR's wait may change.
 ExitReason lf_closeRun(ExitReason reason) {
+    gf_assertMainWorker();
     gf_logLine(fmt::format("Exiting: {}", gf_exitReasonName(reason)));
     {
         MutexLock lock(g_trafficMutex);
@@ -146,6 +148,8 @@ void lf_resetReaders() {
 }
 
 void lf_resetSimClient() {
+    gf_assertMainWorker();
+    gf_assertSimClientStopped();
     g_userDataReceived = false;
     {
         MutexLock lock(g_simConnectMutex);
@@ -201,6 +205,7 @@ void lf_resetMainWindow() {
 }
 
 void lf_resetMainLoop() {
+    gf_assertMainWorker();
     g_newSimSecond = false;
     g_flightNotRunningLogged = false;
     g_runSeconds = 0;
@@ -269,6 +274,7 @@ void lf_restartCountdown() {
 }
 
 void lf_resetRunState() {
+    gf_assertMainWorker();
     lf_resetReaders();
     lf_resetSimClient();
     lf_resetEngine();

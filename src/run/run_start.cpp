@@ -39,7 +39,7 @@ namespace {
 constexpr int kFirstTrafficWaits = 150;  // of 100 ms
 
 // The catalogue lists get their room once per process.
-bool g_catalogueReserved = false;
+bool g_catalogueReserved GUARDED_BY(g_mainWorkerRole) = false;
 
 void lf_setStatus(std::atomic<bool>& field, bool value) {
     field = value;
@@ -82,6 +82,7 @@ bool lf_waitForFirstTraffic() {
 }  // namespace
 
 bool lf_startRun() {
+    gf_assertMainWorker();
     MainWindow& window = g_mainWindow();
     lf_setStatus(window.realTrafficReady, false);
     lf_setStatus(window.simConnected, false);
@@ -137,6 +138,7 @@ bool lf_startRun() {
 }
 
 bool lf_waitForFlight() {
+    gf_assertMainWorker();
     while (!g_simRunning.load() || g_simConnectError.load()) {
         if (gf_stopping()) return false;
         gf_sleepMs(100);

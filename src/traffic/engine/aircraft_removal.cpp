@@ -13,6 +13,7 @@ namespace mrw {
 namespace {
 
 void lf_withdrawOrMark(StaticAc& aircraft) {
+    gf_assertMainWorker();
     if (aircraft.removeWhenCreated) return;
     if (gf_withdrawCreateRequest(g_liveCreateQueue, aircraft.callsign) ||
         gf_withdrawCreateRequest(g_staticCreateQueue, aircraft.callsign)) {
@@ -26,6 +27,7 @@ void lf_withdrawOrMark(StaticAc& aircraft) {
 }
 
 void lf_removeFromSim(StaticAc& aircraft) {
+    gf_assertMainWorker();
     if (aircraft.hexid > 10000) {
         lf_setStandOccupied(aircraft.standNumber, false);
         if (aircraft.objectId != 0 && g_selectedObjectId.load() == aircraft.objectId) {
@@ -48,6 +50,7 @@ void lf_removeFromSim(StaticAc& aircraft) {
 }  // namespace
 
 void StaticAc::removeAircraftFromSim() {
+    gf_assertMainWorker();
     switch (simState) {
         case SimState::Buffer:
             eraseNeverCreated = true;

@@ -30,6 +30,7 @@ std::string lf_objectIdLine(const LiveAc& aircraft) {
 }  // namespace
 
 bool gf_removeFarthestLiveAc(double distanceNm) {
+    gf_assertMainWorker();
     const Lalo user{g_userAcData.latitude, g_userAcData.longitude};
     LiveAc* chosen = nullptr;
     double best = distanceNm;
@@ -47,6 +48,7 @@ bool gf_removeFarthestLiveAc(double distanceNm) {
 }
 
 void LiveAc::removeStaticInWay() {
+    gf_assertMainWorker();
     if (!onGroundInSim || landingRoll || takeOffRoll) return;
     clearCheckPosition = {simPosition.lat, simPosition.lon};
     const auto inWay = std::find_if(g_staticAcs.begin(), g_staticAcs.end(), [this](const StaticAc& parked) {
@@ -58,6 +60,7 @@ void LiveAc::removeStaticInWay() {
 }
 
 void lf_writeObjectIdList() {
+    gf_assertMainWorker();
     std::vector<std::string> lines;
     for (const LiveAc& aircraft : g_liveAcs)
         if (aircraft.simState == SimState::Active) lines.push_back(lf_objectIdLine(aircraft));

@@ -57,6 +57,7 @@ void lf_fetchFrontSample(const LiveAc& aircraft) {
 }
 
 void lf_updateLiveAcs() {
+    gf_assertMainWorker();
     bool anyFlagged = false;
     // No record is added or erased during the pass (erasures are flagged and done after it), so the
     // list's end is read once, not the count worked out again for every record.
@@ -74,6 +75,7 @@ void lf_updateLiveAcs() {
 
 // The updates of this tick become the ones the next frame sends; a busy lock drops them.
 void lf_handOverPositionUpdates() {
+    gf_assertMainWorker();
     if (g_simConnectMutex.try_lock()) {
         MutexLock lock(g_simConnectMutex, std::adopt_lock);
         std::swap(g_positionUpdatesIn, g_positionUpdatesOut);
@@ -114,6 +116,7 @@ CreateRequest lf_createRequestOf(const LiveAc& aircraft) {
 }
 
 void lf_buildCreateRequest() {
+    gf_assertMainWorker();
     if (g_addingStack.empty()) return;
     const std::int32_t hexid = g_addingStack.back();
     g_addingStack.pop_back();
@@ -130,6 +133,7 @@ void lf_buildCreateRequest() {
 
 // The room the engine's containers keep through a run and its reset.
 void lf_reserveEngineContainers() {
+    gf_assertMainWorker();
     g_liveAcs.reserve(512);
     g_staticAcs.reserve(256);
     g_addingStack.reserve(64);
@@ -140,6 +144,7 @@ void lf_reserveEngineContainers() {
 // The main worker's copy of the user aircraft data; the Traffic Reader corrects high traffic's
 // altitudes to the user's altimeter from the two altitudes it holds.
 void lf_refreshUserAcData() {
+    gf_assertMainWorker();
     g_userAcData = gf_getUserAcData();
     TrafficReader::userAltitudes.store({g_userAcData.altitudeFt, g_userAcData.indicatedAltitudeFt});
 }
@@ -147,6 +152,7 @@ void lf_refreshUserAcData() {
 }  // namespace
 
 void lf_feedSimQueues() {
+    gf_assertMainWorker();
     const std::int32_t t = g_engineTick.load();
     if (t % 10 != 0) return;
     if (!g_removeQueue.empty()) {
@@ -200,6 +206,7 @@ void lf_handleAddingStack() {
 }
 
 void lf_reserveEngine() {
+    gf_assertMainWorker();
     static bool reserved = false;
     if (reserved) return;
     lf_reserveEngineContainers();
@@ -216,6 +223,7 @@ void lf_reserveEngine() {
 }
 
 void lf_resetEngine() {
+    gf_assertMainWorker();
     TrafficReader::groundElevation.reset();
     gf_setParkAirport(Airport{});
     MainWindow& window = g_mainWindow();
@@ -255,6 +263,7 @@ void lf_resetEngine() {
 }
 
 void lf_eraseLiveAc(LiveAc& aircraft) {
+    gf_assertMainWorker();
     gf_setLiveObjectId(aircraft, 0);
     gf_indexLiveAcErasure(aircraft);
     LiveAc& last = g_liveAcs.back();

@@ -141,6 +141,7 @@ bool LiveAc::checkRegistrationLivery(const TrafficReport& report) {
 }
 
 void LiveAc::resetLivery() {
+    gf_assertMainWorker();
     g_liveryOfHexid.erase(hexid);
     liveryTitle = {};
     setPhase(FlightPhase::Birth);

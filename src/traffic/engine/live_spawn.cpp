@@ -48,6 +48,7 @@ Lalo lf_positionOf(const PositionSample& sample) {
 }
 
 Lalo lf_userPosition() {
+    gf_assertMainWorker();
     return {g_userAcData.latitude, g_userAcData.longitude};
 }
 
@@ -63,6 +64,7 @@ double lf_wrap2Pi(double x) {
 }
 
 std::int32_t lf_countActiveLive() {
+    gf_assertMainWorker();
     return static_cast<std::int32_t>(std::count_if(g_liveAcs.begin(), g_liveAcs.end(), [](const LiveAc& ac) {
         return ac.simState == SimState::Active;
     }));
@@ -87,6 +89,7 @@ std::int32_t lf_countActiveLive() {
 }
 
 void lf_updateActive(LiveAc& aircraft) {
+    gf_assertMainWorker();
     if (aircraft.samples.empty()) {
         lf_removeWithEmptyStream(aircraft);
         return;
@@ -110,6 +113,7 @@ void lf_updateActive(LiveAc& aircraft) {
 
 // The spawn checks of rules 9 to 14 that erase; true when the aircraft may be spawned.
 bool lf_passesLimits(LiveAc& aircraft) {
+    gf_assertMainWorker();
     const std::int32_t maxLive = g_parameters().MAX_LIVE_SEL.current;
     if (maxLive == 0) return false;
     const auto waiting =
@@ -146,6 +150,7 @@ std::string_view lf_catalogueTitle(std::string_view title) {
 }
 
 bool lf_chooseLivery(LiveAc& aircraft) {
+    gf_assertMainWorker();
     if (aircraft.liveryTitle.empty()) {
         const auto cached = gf_cachedLiveryTitle(aircraft.hexid);
         if (cached) aircraft.liveryTitle = lf_catalogueTitle(*cached);
@@ -257,6 +262,7 @@ bool gf_mixesAirAndGround(const SampleStream& samples) {
 }
 
 void LiveAc::decideSpawn() {
+    gf_assertMainWorker();
     if (samples.empty()) {
         eraseNeverCreated = true;
         return;
@@ -296,6 +302,7 @@ void LiveAc::decideSpawn() {
 }
 
 bool LiveAc::spawnBlocked() {
+    gf_assertMainWorker();
     const PositionSample& f = samples.front();
     const auto skip = [this] {
         samples.pop_front();
@@ -328,6 +335,7 @@ bool LiveAc::spawnBlocked() {
 }
 
 void spawnLiveAc(LiveAc& aircraft) {
+    gf_assertMainWorker();
     if (aircraft.samples.size() < 2) {
         gf_logError(fmt::format("{} sz:{}", "spawnLiveAc", aircraft.samples.size()));
         return;
@@ -342,6 +350,7 @@ void spawnLiveAc(LiveAc& aircraft) {
 }
 
 void LiveAc::prepareCreatePosition() {
+    gf_assertMainWorker();
     const PositionSample& f = samples.front();
     g_inSimHexids.insert(static_cast<std::int32_t>(hexid));
     simPosition.lat = f.lat;
@@ -380,6 +389,7 @@ bool lf_onLiveObjectCreated(LiveAc& aircraft, const SimEvent& created) {
 }
 
 void LiveAc::parkAfterCreation() {
+    gf_assertMainWorker();
     onGroundInSim = true;
     setGear(true);
     altStep = 0.0;

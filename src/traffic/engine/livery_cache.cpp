@@ -10,6 +10,7 @@
 
 namespace mrw {
 std::optional<std::string> gf_cachedLiveryTitle(std::uint32_t hexid) {
+    gf_assertMainWorker();
     const auto cached = g_liveryOfHexid.find(hexid);
     if (cached == g_liveryOfHexid.end()) return std::nullopt;
     if (g_failedTitles().contains(cached->second)) {
@@ -34,10 +35,12 @@ void gf_liveryNotCreated(const AcProfile& profile) {
 }
 
 void gf_clearNoMatch() {
+    gf_assertMainWorker();
     if (!g_noMatchSet.empty()) g_noMatchSet.clear();
 }
 
 void gf_logNoMatch() {
+    gf_assertMainWorker();
     if (g_noMatchSet.empty()) return;
     gf_logLine("\nNo match found for:");
     for (const std::string& key : g_noMatchSet)

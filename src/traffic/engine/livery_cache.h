@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "aircraft/failed_liveries.h"
+#include "foundation/thread_roles.h"
 #include "traffic/model/aircraft_records.h"
 
 namespace mrw {
@@ -36,13 +37,13 @@ using HexidLiveryMap = std::unordered_map<std::uint32_t, std::string, Fnv1aHexid
 
 // The livery title each live hexid got. Emptied at the run end, every 86400 beats and by the engine
 // reset.
-inline HexidLiveryMap g_liveryOfHexid = [] {
+inline HexidLiveryMap g_liveryOfHexid GUARDED_BY(g_mainWorkerRole) = [] {
     HexidLiveryMap map(8);
     map.max_load_factor(1.0f);
     return map;
 }();
 // Keys of the aircraft requests that found no livery; such a request is not matched again.
-inline TextSet g_noMatchSet = [] {
+inline TextSet g_noMatchSet GUARDED_BY(g_mainWorkerRole) = [] {
     TextSet set(8);
     set.max_load_factor(1.0f);
     return set;

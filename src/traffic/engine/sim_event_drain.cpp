@@ -42,6 +42,7 @@ void lf_setTouchdownData(const LiveAc& aircraft) {
 }
 
 void lf_touchDown(LiveAc& aircraft) {
+    gf_assertMainWorker();
     aircraft.derotating = true;
     aircraft.landingRoll = true;
     aircraft.touchdownHeading = aircraft.simPosition.heading;
@@ -87,6 +88,7 @@ void lf_onStaticCg(const SimEvent& event) {
 }
 
 void lf_eraseStaticAc(StaticAc& aircraft) {
+    gf_assertMainWorker();
     StaticAc& last = g_staticAcs.back();
     if (&aircraft != &last) aircraft = std::move(last);
     g_staticAcs.pop_back();
@@ -106,6 +108,7 @@ void lf_onCreateFailed(const SimEvent& event) {
 }
 
 void lf_processEvent(const SimEvent& event) {
+    gf_assertMainWorker();
     switch (event.type) {
         case SimEventType::LiveCreated:
             if (LiveAc* aircraft = gf_liveAcOfHexid(static_cast<std::uint32_t>(event.hexid)))
@@ -204,6 +207,7 @@ void lf_removeFlightPlan(std::uint32_t objectId) {
 }  // namespace
 
 void lf_processSimEvents() {
+    gf_assertMainWorker();
     MutexLock lock(g_simEventMutex);
     for (const SimEvent& event : g_simEvents)
         lf_processEvent(event);
@@ -212,6 +216,7 @@ void lf_processSimEvents() {
 }
 
 void lf_activateCreatedObjects() {
+    gf_assertMainWorker();
     bool anyDone = false;
     for (CreatedObject& entry : g_createdObjects) {
         const bool done = entry.type == 0 ? lf_countLiveEntry(entry) : lf_countStaticEntry(entry);

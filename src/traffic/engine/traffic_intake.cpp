@@ -50,6 +50,7 @@ bool lf_tooCloseToLast(const LiveAc& aircraft, const TrafficReport& report) {
 }
 
 bool lf_sameAircraftUnderOtherHexid(const TrafficReport& report) {
+    gf_assertMainWorker();
     if (report.identity.callsign.empty()) return false;
     return std::any_of(g_liveAcs.begin(), g_liveAcs.end(), [&](const LiveAc& ac) {
         return ac.callsign == report.identity.callsign &&
@@ -99,6 +100,7 @@ void lf_checkNewModel(TrafficReport& report) {
 }
 
 void lf_newLiveAc(TrafficReport& report) {
+    gf_assertMainWorker();
     const AcCategory category =
         gf_acCategory(gf_modelIndex(g_modelCodes().text(report.identity.designation.model)));
     if (!lf_categoryWanted(category)) return;

@@ -17,6 +17,7 @@ std::atomic<std::int32_t> g_navLightsRequest{kNone};  // 0 off, 1 on
 std::atomic<std::int32_t> g_liveLimitRequest{kNone};
 
 void lf_setNavLights(bool on) {
+    gf_assertMainWorker();
     const std::uint32_t value = on ? 1 : 0;
     for (const StaticAc& ac : g_staticAcs) {
         if (ac.simState == SimState::Active) gf_setNavLights(ac.objectId, value);
@@ -28,6 +29,7 @@ void lf_setNavLights(bool on) {
 }
 
 void lf_limitLiveAircraft(std::int32_t limit) {
+    gf_assertMainWorker();
     auto active = std::count_if(g_liveAcs.begin(), g_liveAcs.end(),
                                 [](const LiveAc& ac) { return ac.simState == SimState::Active; });
     for (; active > limit; --active) {

@@ -72,6 +72,7 @@ void lf_sendRemovalsNow() {
 
 // RealTraffic is gone: every live aircraft leaves the simulator (or never enters it).
 void lf_dropLiveTraffic() {
+    gf_assertMainWorker();
     for (LiveAc& ac : g_liveAcs) {
         if (ac.simState == SimState::Active) {
             ac.removeAircraftFromSim();
@@ -164,6 +165,7 @@ void lf_sendSimTime(std::int64_t epochSeconds) {
 }
 
 void lf_sendUserPosition() {
+    gf_assertMainWorker();
     if (g_realTrafficMode.load() == RealTrafficMode::OtherPc || !lf_userPositionKnown(g_userAcData)) return;
     if (g_rtConnected.load()) {
         if (!sendDataPacket(lf_userPositionText(g_userAcData))) lf_linkLost();

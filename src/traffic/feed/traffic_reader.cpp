@@ -309,6 +309,7 @@ void TrafficReader::resetStartValues() {
 }
 
 void lf_takeCollectedCallsigns() {
+    gf_assertMainWorker();
     g_liveCallsigns.clear();
     TrafficReader::collectCallsigns.exchange(false);
     MutexLock lock(TrafficReader::callsignsMutex);

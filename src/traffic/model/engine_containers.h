@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/thread_roles.h"
 #include "foundation/thread_safety.h"
 #include "traffic/model/aircraft_records.h"
 #include "traffic/model/sim_events.h"
@@ -36,41 +37,42 @@ struct AirWayFits {
 // The engine's containers. Main worker only.
 struct EngineContainers {
     // Every container empty. Its capacity goes too; lf_resetEngine reserves it again.
-    void renew() { *this = EngineContainers{}; }
+    void renew() REQUIRES(g_mainWorkerRole) { *this = EngineContainers{}; }
 
-    std::vector<LiveAc> liveAcs;      // one per hexid
-    std::vector<StaticAc> staticAcs;  // every static aircraft
+    std::vector<LiveAc> liveAcs GUARDED_BY(g_mainWorkerRole);      // one per hexid
+    std::vector<StaticAc> staticAcs GUARDED_BY(g_mainWorkerRole);  // every static aircraft
     // Spawned live aircraft whose creation request is still to be built; taken from the back.
-    std::vector<std::int32_t> addingStack;
-    std::deque<CreateRequest> liveCreateQueue;    // first in, first out
-    std::deque<CreateRequest> staticCreateQueue;  // served only while no live creation waits
-    std::deque<std::uint32_t> removeQueue;        // object ids waiting for removal
-    std::vector<CreatedObject> createdObjects;    // counted up to their activation
+    std::vector<std::int32_t> addingStack GUARDED_BY(g_mainWorkerRole);
+    std::deque<CreateRequest> liveCreateQueue GUARDED_BY(g_mainWorkerRole);  // first in, first out
+    // Served only while no live creation waits.
+    std::deque<CreateRequest> staticCreateQueue GUARDED_BY(g_mainWorkerRole);
+    std::deque<std::uint32_t> removeQueue GUARDED_BY(g_mainWorkerRole);      // object ids waiting for removal
+    std::vector<CreatedObject> createdObjects GUARDED_BY(g_mainWorkerRole);  // counted up to their activation
     // Set when removeAircraftFromSim flags a record to be erased: the next tick erases the flagged
     // static records (live ones it erases whenever their update reports the flag).
-    bool erasureFlagged = false;
+    bool erasureFlagged GUARDED_BY(g_mainWorkerRole) = false;
     // Hexids whose creation position was prepared, or whose aircraft touched down.
-    std::unordered_set<std::int32_t> inSimHexids;
+    std::unordered_set<std::int32_t> inSimHexids GUARDED_BY(g_mainWorkerRole);
     // Callsigns of removed ghost aircraft; a buffered ghost found here is not spawned.
-    std::vector<std::string> removedGhosts;
+    std::vector<std::string> removedGhosts GUARDED_BY(g_mainWorkerRole);
     // Live callsigns taken from the Traffic Reader for a static-parking update.
-    std::unordered_set<std::string> liveCallsigns;
-    AirWayFits airWayFits;
+    std::unordered_set<std::string> liveCallsigns GUARDED_BY(g_mainWorkerRole);
+    AirWayFits airWayFits GUARDED_BY(g_mainWorkerRole);
 };
 inline EngineContainers g_engineContainers;
 
-inline auto& g_liveAcs = g_engineContainers.liveAcs;
-inline auto& g_staticAcs = g_engineContainers.staticAcs;
-inline auto& g_addingStack = g_engineContainers.addingStack;
-inline auto& g_liveCreateQueue = g_engineContainers.liveCreateQueue;
-inline auto& g_staticCreateQueue = g_engineContainers.staticCreateQueue;
-inline auto& g_removeQueue = g_engineContainers.removeQueue;
-inline auto& g_createdObjects = g_engineContainers.createdObjects;
-inline auto& g_erasureFlagged = g_engineContainers.erasureFlagged;
-inline auto& g_inSimHexids = g_engineContainers.inSimHexids;
-inline auto& g_removedGhosts = g_engineContainers.removedGhosts;
-inline auto& g_liveCallsigns = g_engineContainers.liveCallsigns;
-inline auto& g_airWayFits = g_engineContainers.airWayFits;
+inline auto& g_liveAcs GUARDED_BY(g_mainWorkerRole) = g_engineContainers.liveAcs;
+inline auto& g_staticAcs GUARDED_BY(g_mainWorkerRole) = g_engineContainers.staticAcs;
+inline auto& g_addingStack GUARDED_BY(g_mainWorkerRole) = g_engineContainers.addingStack;
+inline auto& g_liveCreateQueue GUARDED_BY(g_mainWorkerRole) = g_engineContainers.liveCreateQueue;
+inline auto& g_staticCreateQueue GUARDED_BY(g_mainWorkerRole) = g_engineContainers.staticCreateQueue;
+inline auto& g_removeQueue GUARDED_BY(g_mainWorkerRole) = g_engineContainers.removeQueue;
+inline auto& g_createdObjects GUARDED_BY(g_mainWorkerRole) = g_engineContainers.createdObjects;
+inline auto& g_erasureFlagged GUARDED_BY(g_mainWorkerRole) = g_engineContainers.erasureFlagged;
+inline auto& g_inSimHexids GUARDED_BY(g_mainWorkerRole) = g_engineContainers.inSimHexids;
+inline auto& g_removedGhosts GUARDED_BY(g_mainWorkerRole) = g_engineContainers.removedGhosts;
+inline auto& g_liveCallsigns GUARDED_BY(g_mainWorkerRole) = g_engineContainers.liveCallsigns;
+inline auto& g_airWayFits GUARDED_BY(g_mainWorkerRole) = g_engineContainers.airWayFits;
 
 // Reports from the Traffic Reader, oldest first. The engine takes 200 a second; beyond this many the
 // oldest gives way to the newest, so that a flood of records cannot grow the queue without end.

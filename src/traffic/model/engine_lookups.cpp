@@ -24,6 +24,7 @@ struct LiveObjectIndex {
     std::int64_t rebuilds = 0;
 
     void rebuild() {
+        gf_assertMainWorker();
         positions.clear();
         for (std::size_t i = 0; i < g_liveAcs.size(); ++i)
             if (g_liveAcs[i].objectId != 0) positions.insert(g_liveAcs[i].objectId, i, true);
@@ -32,6 +33,7 @@ struct LiveObjectIndex {
 
     // The record at the entry's position when it still has the object id, else null.
     static LiveAc* checked(std::size_t position, std::uint32_t objectId) {
+        gf_assertMainWorker();
         return position < g_liveAcs.size() && g_liveAcs[position].objectId == objectId ? &g_liveAcs[position]
                                                                                        : nullptr;
     }
@@ -39,7 +41,7 @@ struct LiveObjectIndex {
 
 // At namespace scope, not function-local: the simulator's answers look hundreds of object ids up in
 // one tick, and a guarded local static made each of them a call.
-LiveObjectIndex g_liveObjectIndex;
+LiveObjectIndex g_liveObjectIndex GUARDED_BY(g_mainWorkerRole);
 
 LiveObjectIndex& lf_index() {
     return g_liveObjectIndex;
@@ -55,6 +57,7 @@ struct LiveHexidIndex {
     std::int64_t rebuilds = 0;
 
     void rebuild() {
+        gf_assertMainWorker();
         positions.clear();
         // The first of two records with one hexid is kept, as the search did.
         for (std::size_t i = 0; i < g_liveAcs.size(); ++i)
@@ -64,15 +67,17 @@ struct LiveHexidIndex {
     }
 
     void sync() {
+        gf_assertMainWorker();
         if (listSize != g_liveAcs.size()) rebuild();
     }
 
     static bool holds(std::size_t position, std::uint32_t hexid) {
+        gf_assertMainWorker();
         return position < g_liveAcs.size() && g_liveAcs[position].hexid == hexid;
     }
 };
 
-LiveHexidIndex g_liveHexidIndex;
+LiveHexidIndex g_liveHexidIndex GUARDED_BY(g_mainWorkerRole);
 
 LiveHexidIndex& lf_hexidIndex() {
     return g_liveHexidIndex;
@@ -82,6 +87,7 @@ constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
 
 // The record's position in g_liveAcs; kNotListed for a record of its own (a copy, a test's).
 std::size_t lf_positionOf(const LiveAc& aircraft) {
+    gf_assertMainWorker();
     const LiveAc* first = g_liveAcs.data();
     const std::less<const LiveAc*> before;
     if (before(&aircraft, first) || !before(&aircraft, first + g_liveAcs.size())) return kNotListed;
@@ -91,6 +97,7 @@ std::size_t lf_positionOf(const LiveAc& aircraft) {
 }  // namespace
 
 LiveAc* gf_liveAcOfHexid(std::uint32_t hexid) {
+    gf_assertMainWorker();
     LiveHexidIndex& index = lf_hexidIndex();
     index.sync();
     const std::size_t* found = index.positions.find(hexid);
@@ -102,6 +109,7 @@ LiveAc* gf_liveAcOfHexid(std::uint32_t hexid) {
 }
 
 void gf_indexAppendedLiveAc() {
+    gf_assertMainWorker();
     LiveHexidIndex& index = lf_hexidIndex();
     if (g_liveAcs.empty() || index.listSize + 1 != g_liveAcs.size()) return index.rebuild();
     index.positions.insert(g_liveAcs.back().hexid, g_liveAcs.size() - 1, true);
@@ -109,6 +117,7 @@ void gf_indexAppendedLiveAc() {
 }
 
 LiveAc* gf_liveAcOfObject(std::uint32_t objectId) {
+    gf_assertMainWorker();
     if (objectId == 0) return nullptr;
     LiveObjectIndex& index = lf_index();
     const std::size_t* found = index.positions.find(objectId);
@@ -120,10 +129,12 @@ LiveAc* gf_liveAcOfObject(std::uint32_t objectId) {
 }
 
 StaticAc* gf_staticAcOfNumber(std::uint32_t number) {
+    gf_assertMainWorker();
     return lf_find(g_staticAcs, &StaticAc::hexid, number);
 }
 
 StaticAc* gf_staticAcOfObject(std::uint32_t objectId) {
+    gf_assertMainWorker();
     return objectId == 0 ? nullptr : lf_find(g_staticAcs, &StaticAc::objectId, objectId);
 }
 
@@ -142,6 +153,7 @@ void gf_indexLiveObject(const LiveAc& aircraft) {
 }
 
 void gf_indexLiveAcErasure(const LiveAc& erased) {
+    gf_assertMainWorker();
     LiveHexidIndex& index = lf_hexidIndex();
     const std::size_t position = lf_positionOf(erased);
     if (position == kNotListed) return;

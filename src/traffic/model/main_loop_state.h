@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "foundation/thread_roles.h"
 #include "traffic/model/engine_containers.h"
 
 namespace mrw {
@@ -19,9 +20,9 @@ inline std::atomic<std::int32_t> g_parkingCountdown{20};
 // bits) of the traffic clock; refreshed every second by the main loop.
 inline std::atomic<std::int64_t> g_weekSlotNow{0};
 // True between the two phases of a static-parking update. Main worker only.
-inline bool g_parkingUpdatePhase = false;
+inline bool g_parkingUpdatePhase GUARDED_BY(g_mainWorkerRole) = false;
 // "{} Flight not running" was logged and intake closed. Main worker only.
-inline bool g_flightNotRunningLogged = false;
+inline bool g_flightNotRunningLogged GUARDED_BY(g_mainWorkerRole) = false;
 
 // Raised by the UI thread, consumed (exchanged back) by the main loop.
 inline std::atomic<bool> g_flushStaticRequest{false};

@@ -24,6 +24,7 @@ void gf_clearSelectedAc() {
 }
 
 bool lf_refreshSelectableAcs() {
+    gf_assertMainWorker();
     std::vector<std::string> callsigns;
     for (const LiveAc& aircraft : g_liveAcs)
         if (aircraft.simState == SimState::Active && aircraft.phase != FlightPhase::Parked)

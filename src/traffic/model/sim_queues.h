@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/clock.h"
+#include "foundation/thread_roles.h"
 #include "foundation/thread_safety.h"
 #include "platform/simconnect/simconnect.h"
 #include "traffic/model/aircraft_records.h"
@@ -68,13 +69,14 @@ struct SimQueues {
 
     // Every queue empty and the buffers in their first order: a fresh value, so no queue is left
     // out. Only while no client thread runs.
-    void renew() REQUIRES(g_simConnectMutex);
+    void renew() REQUIRES(g_simConnectMutex, g_mainWorkerRole, g_simClientRole);
 
     // Double buffer of position updates: the engine appends to *positionUpdatesIn during a tick
     // (main worker only, no lock); the flush sends *positionUpdatesOut. The pointers are swapped
     // under g_simConnectMutex.
     std::vector<PositionUpdate> positionUpdateBuffers[2];
-    std::vector<PositionUpdate>* positionUpdatesIn = &positionUpdateBuffers[0];  // main worker only
+    std::vector<PositionUpdate>* positionUpdatesIn GUARDED_BY(g_mainWorkerRole)
+        PT_GUARDED_BY(g_mainWorkerRole) = &positionUpdateBuffers[0];
     std::vector<PositionUpdate>* positionUpdatesOut GUARDED_BY(g_simConnectMutex)
         PT_GUARDED_BY(g_simConnectMutex) = &positionUpdateBuffers[1];
 
@@ -82,11 +84,11 @@ struct SimQueues {
     std::vector<CreateRequest> createRequests GUARDED_BY(g_simConnectMutex);
     std::vector<std::uint32_t> removeRequests GUARDED_BY(g_simConnectMutex);
     // The rest belongs to the SimConnect client thread.
-    std::vector<PendingCreate> pendingCreates;
+    std::vector<PendingCreate> pendingCreates GUARDED_BY(g_simClientRole);
     // Ids announced by ObjectAdded and not yet seen in the in-range data with an ATC ID.
-    std::vector<std::uint32_t> justAddedObjects;
+    std::vector<std::uint32_t> justAddedObjects GUARDED_BY(g_simClientRole);
     // Given-up creations whose objects have not shown themselves; each is kept kRecognitionTime.
-    std::vector<GivenUpCreation> givenUpCreations;
+    std::vector<GivenUpCreation> givenUpCreations GUARDED_BY(g_simClientRole);
 
   private:
     // Takes the buffer pointers as they are: renew points them back into this object's buffers.
@@ -95,13 +97,13 @@ struct SimQueues {
 inline SimQueues g_simQueues;
 
 inline auto& g_positionUpdateBuffers = g_simQueues.positionUpdateBuffers;
-inline auto& g_positionUpdatesIn = g_simQueues.positionUpdatesIn;
+inline auto& g_positionUpdatesIn GUARDED_BY(g_mainWorkerRole) = g_simQueues.positionUpdatesIn;
 // Reading the pointer needs the lock, so whatever it points to is reached only under it.
 inline auto& g_positionUpdatesOut GUARDED_BY(g_simConnectMutex) = g_simQueues.positionUpdatesOut;
 inline auto& g_clientEvents GUARDED_BY(g_simConnectMutex) = g_simQueues.clientEvents;
 inline auto& g_createRequests GUARDED_BY(g_simConnectMutex) = g_simQueues.createRequests;
 inline auto& g_removeRequests GUARDED_BY(g_simConnectMutex) = g_simQueues.removeRequests;
-inline auto& g_pendingCreates = g_simQueues.pendingCreates;
+inline auto& g_pendingCreates GUARDED_BY(g_simClientRole) = g_simQueues.pendingCreates;
 
 // At each run start, before the client thread starts: room for 256 elements in both position-update
 // buffers, the creation and removal queues, g_pendingCreates and g_justAddedObjects; clears the

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "foundation/thread_roles.h"
 #include "foundation/thread_safety.h"
 
 namespace mrw {
@@ -36,7 +37,7 @@ UserAcData gf_userAcDataRecv() EXCLUDES(g_userAcDataRecvMutex);
 void gf_setUserAcDataRecv(const UserAcData& data) EXCLUDES(g_userAcDataRecvMutex);
 
 // The main worker's copy (g_userAcData = gf_getUserAcData()). Main worker only.
-inline UserAcData g_userAcData;
+inline UserAcData g_userAcData GUARDED_BY(g_mainWorkerRole);
 
 // The user aircraft is on the ground (each simulator second).
 inline std::atomic<bool> g_userOnGround{false};

@@ -233,6 +233,7 @@ void LiveAc::configureLowAltitude() {
 }
 
 void LiveAc::configureApproach() {
+    gf_assertMainWorker();
     gf_setCabinLights(objectId, 0);
     const double v = samples[0].verticalRateFpm;
     const double distanceNm = lf_parkAirportSet() ? gf_distanceNm(gf_lalo(simPosition), g_parkAirport.lalo())

@@ -36,11 +36,13 @@ constexpr int kFitsPerTick = 2;
 
 // The tick has a fit left: the fits counted are of an earlier tick, or fewer than its share.
 bool lf_fitLeft() {
+    gf_assertMainWorker();
     return g_airWayFits.tick != g_engineTick.load() || g_airWayFits.count < kFitsPerTick;
 }
 
 // Takes one of the tick's fits; false when they are spent.
 bool lf_takeFit() {
+    gf_assertMainWorker();
     if (!lf_fitLeft()) return false;
     const std::int32_t now = g_engineTick.load();
     if (g_airWayFits.tick != now) g_airWayFits = {now, 0};

@@ -14,6 +14,7 @@
 namespace mrw {
 
 void LiveAc::liveryRespawn() {
+    gf_assertMainWorker();
     try {
         if (samples.empty()) {
             gf_logError(fmt::format("{} empty sz? {}", "liveryRespawn", gf_aircraftText(*this)));

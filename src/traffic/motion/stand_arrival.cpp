@@ -59,6 +59,7 @@ void LiveAc::drive2Stand(Lalo standLalo, double standHeading) {
 }
 
 void LiveAc::arriveAtStand() {
+    gf_assertMainWorker();
     const Stand* stand = gf_findParkStand(standNumber);
     if (stand != nullptr && stand->occupied) {
         // Another live aircraft stands there. This one gives the stand up, so that its removal (by

@@ -42,6 +42,7 @@ bool lf_userPositionKnown(const UserAcData& user) {
 
 // Another taxiing aircraft close enough to collide with a holding one.
 bool lf_blockedByTaxiingAircraft(const LiveAc& ac) {
+    gf_assertMainWorker();
     return std::any_of(g_liveAcs.begin(), g_liveAcs.end(), [&ac](const LiveAc& other) {
         return &other != &ac && other.onGroundInSim && other.phase == FlightPhase::Taxi &&
                other.simState == SimState::Active && other.objectId != ac.objectId &&
@@ -81,6 +82,7 @@ bool lf_hold(LiveAc& ac) {
 
 // The countdown at the first run-out: how many extrapolated samples the aircraft gets; 0 = none.
 std::int32_t lf_firstCountdown(const LiveAc& ac) {
+    gf_assertMainWorker();
     if (!lf_categoryAllowed(ac.category)) return 0;
     if (ac.onGroundInSim) return ac.phase == FlightPhase::Parked ? 1 : 10;
     const UserAcData user = g_userAcData;

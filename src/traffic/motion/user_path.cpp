@@ -22,6 +22,7 @@ constexpr UserPathLimits kUserPathLimits[2] = {{4, 1000, 700}, {6, 3000, 4000}};
 }  // namespace
 
 bool LiveAc::removeIfInUserPath(int kind) {
+    gf_assertMainWorker();
     const UserPathLimits& limits = kUserPathLimits[kind == 0 ? 0 : 1];
     const UserAcData user = g_userAcData;
     const Lalo userLalo{user.latitude, user.longitude};

@@ -38,6 +38,7 @@ namespace {
 constexpr double kUnknownPositionDegrees = 0.0001;
 
 Lalo lf_userPosition() {
+    gf_assertMainWorker();
     return {g_userAcData.latitude, g_userAcData.longitude};
 }
 
@@ -53,6 +54,7 @@ std::optional<ParkAirportEntry> lf_frontEntry() {
 }
 
 bool lf_inRangeAndLow(double distanceNm) {
+    gf_assertMainWorker();
     const auto& settings = g_parameters();
     return distanceNm <= settings.AIRP_RANGE.current.load() &&
            g_userAcData.altitudeAboveGroundFt <= settings.AIRP_HEIGHT.current.load();
@@ -60,6 +62,7 @@ bool lf_inRangeAndLow(double distanceNm) {
 
 // The stands changed: the lookup of other threads and the uses a search passed over follow.
 void lf_standsChanged() {
+    gf_assertMainWorker();
     g_skippedUses.clear();
     gf_publishParkStands();
 }
@@ -181,6 +184,7 @@ std::string lf_readParkedFile() {
 }
 
 void lf_clearParking() {
+    gf_assertMainWorker();
     g_parkingPlan.clear();
     lf_removeAllStatics();
     for (LiveAc& ac : g_liveAcs) {
@@ -207,6 +211,7 @@ void lf_clearParking() {
 }
 
 void lf_onParkAirportChanged() {
+    gf_assertMainWorker();
     if (g_parkFileLoaded.load()) {
         lf_saveLearnedFiles();
         gf_restoreUserParameters();
@@ -251,6 +256,7 @@ void gf_publishParkAirport() {
 }
 
 void lf_checkParkAirport(bool initial) {
+    gf_assertMainWorker();
     if (g_parkingUpdateRunning.load() && g_parkingPlan.empty()) {
         gf_enableParkingControls();
         gf_clearMessage();

@@ -194,6 +194,7 @@ void gf_writeMyParkAirports() {
 }
 
 void lf_findParkAirport(const Lalo& position) {
+    gf_assertMainWorker();
     RecursiveMutexLock lock(g_parkAirportsMutex);
     if (g_parkAirports.empty()) return;
     if (std::abs(position.latitude - g_lastParkSortPosition.latitude) < kSamePositionDegrees &&

@@ -14,6 +14,7 @@
 
 #include "foundation/fixed_code.h"
 #include "foundation/lalo.h"
+#include "foundation/thread_roles.h"
 #include "foundation/thread_safety.h"
 
 namespace mrw {
@@ -29,7 +30,7 @@ inline RecursiveMutex g_parkAirportsMutex;
 // The front entry is the one the next write saves.
 inline std::list<ParkAirportEntry> g_parkAirports GUARDED_BY(g_parkAirportsMutex);
 // The user position of the last full ordering. Main worker only.
-inline Lalo g_lastParkSortPosition;
+inline Lalo g_lastParkSortPosition GUARDED_BY(g_mainWorkerRole);
 
 // Reads the file anew, then the my_thirdparty airports. False when a line named an unknown airport
 // or the file could not be read; true otherwise, also without a file.

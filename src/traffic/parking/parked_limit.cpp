@@ -37,6 +37,7 @@ void lf_enforceLiveMaxPark() {
 }
 
 void lf_enforceStaticMaxPark() {
+    gf_assertMainWorker();
     const auto earliest =
         std::min_element(g_staticAcs.begin(), g_staticAcs.end(), [](const auto& a, const auto& b) {
             return lf_weekOrder(a.parkedSince) < lf_weekOrder(b.parkedSince);
@@ -50,6 +51,7 @@ void lf_enforceStaticMaxPark() {
 }  // namespace
 
 void lf_collectParkedLive(std::vector<ParkedLive>& list) {
+    gf_assertMainWorker();
     list.clear();
     list.reserve(128);
     const std::int64_t now = gf_wallClock100ns();
@@ -62,6 +64,7 @@ void lf_collectParkedLive(std::vector<ParkedLive>& list) {
 }
 
 void lf_enforceMaxPark(bool extra) {
+    gf_assertMainWorker();
     const auto p =
         static_cast<std::int32_t>(std::count_if(g_liveAcs.begin(), g_liveAcs.end(), lf_activeParked));
     const std::int32_t max = g_mainWindow().maxPark.load();
@@ -76,6 +79,7 @@ void lf_enforceMaxPark(bool extra) {
 }
 
 void lf_removeLiveParkedAt(std::int32_t n) {
+    gf_assertMainWorker();
     std::vector<ParkedLive> parked;
     lf_collectParkedLive(parked);
     parked.resize(std::min(parked.size(), static_cast<std::size_t>(std::max(n, 0))));

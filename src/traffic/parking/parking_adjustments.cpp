@@ -54,19 +54,23 @@ StaticReviewEntry lf_reviewEntry(const StaticAc& ac) {
 }
 
 void lf_keep(const StaticAc& ac) {
+    gf_assertMainWorker();
     g_staticReview.push_back(lf_reviewEntry(ac));
 }
 
 void lf_removeLater(const StaticAc& ac) {
+    gf_assertMainWorker();
     g_staticRemovals.push_back({ac.callsign, ac.standNumber});
 }
 
 bool lf_reportedLive(const StaticAc& ac) {
+    gf_assertMainWorker();
     return (!ac.optionCallsign.empty() && g_liveCallsigns.contains(ac.optionCallsign)) ||
            (!ac.optionCallsign2.empty() && g_liveCallsigns.contains(ac.optionCallsign2));
 }
 
 std::optional<std::size_t> lf_planEntryOn(std::int32_t standNumber) {
+    gf_assertMainWorker();
     const auto found =
         std::find_if(g_parkingPlan.begin(), g_parkingPlan.end(),
                      [standNumber](const ParkingPlanEntry& e) { return e.standNumber == standNumber; });
@@ -76,6 +80,7 @@ std::optional<std::size_t> lf_planEntryOn(std::int32_t standNumber) {
 
 // A plan entry on an overlapping stand that the aircraft would touch.
 std::optional<std::size_t> lf_collidingPlanEntry(const StaticAc& ac) {
+    gf_assertMainWorker();
     const Stand* stand = gf_findParkStand(ac.standNumber);
     if (stand == nullptr) return std::nullopt;
     for (const std::int32_t number : stand->overlaps) {
@@ -130,6 +135,7 @@ std::int32_t lf_fitSince(WeekSlot parkedSince, WeekSlot now) {
 }
 
 void lf_removeStaticsToRemove() {
+    gf_assertMainWorker();
     for (const StaticRemoval& removal : g_staticRemovals) {
         const auto ac = std::find_if(g_staticAcs.begin(), g_staticAcs.end(), [&removal](const StaticAc& a) {
             return a.standNumber == removal.standNumber;
@@ -144,6 +150,7 @@ void lf_removeStaticsToRemove() {
 // Drops one parked aircraft beyond the wanted number: a new plan entry first, then the earliest
 // parked static aircraft, then the longest parked live one. False when nothing is left to drop.
 bool lf_dropOneSurplus() {
+    gf_assertMainWorker();
     if (!g_parkingPlan.empty()) {
         g_parkingPlan.pop_back();
         return true;
@@ -166,6 +173,7 @@ bool lf_dropOneSurplus() {
 }  // namespace
 
 void lf_collectLiveParked() {
+    gf_assertMainWorker();
     const bool initialLoadOnly = g_parameters().INITIAL_LOAD_ONLY.current.load();
     const std::int64_t now = gf_wallClockSeconds() * kTicksPerSecond;
     for (LiveAc& ac : g_liveAcs) {
@@ -187,6 +195,7 @@ void lf_collectLiveParked() {
 }
 
 void lf_settleStaticAgainstPlan(const StaticAc& aircraft, std::size_t planIndex) {
+    gf_assertMainWorker();
     const WeekSlot now = gf_currentWeekSlot();
     WeekSlot use{now.weekday, now.slot - g_parkingPlan[planIndex].fitOffset};
     if (use.slot < 0) {
@@ -202,6 +211,7 @@ void lf_settleStaticAgainstPlan(const StaticAc& aircraft, std::size_t planIndex)
 }
 
 bool lf_standUseFits(WeekSlot slot, std::int32_t standNumber, const AircraftIdentity& identity) {
+    gf_assertMainWorker();
     const Stand* stand = gf_findParkStand(standNumber);
     if (stand == nullptr) return false;
     const int fit = std::min(std::max(g_fitOffsetReal, g_fitOffsetSoft), kWidestFit);
@@ -214,6 +224,7 @@ bool lf_standUseFits(WeekSlot slot, std::int32_t standNumber, const AircraftIden
 }
 
 void lf_reviewStatics(WeekSlot slot) {
+    gf_assertMainWorker();
     for (const StaticAc& ac : g_staticAcs) {
         if (ac.simState != SimState::Active) continue;
         if (lf_reportedLive(ac)) {
@@ -252,6 +263,7 @@ void lf_reviewStatics(WeekSlot slot) {
 }
 
 void lf_adjustParking() {
+    gf_assertMainWorker();
     const WeekSlot slot = lf_logParkingDay();
     lf_takeCollectedCallsigns();
     MainWindow& window = g_mainWindow();

@@ -60,6 +60,7 @@ float lf_averageFitHours(int sum, int count) {
 }
 
 void lf_sortPlan(bool descending) {
+    gf_assertMainWorker();
     std::stable_sort(g_parkingPlan.begin(), g_parkingPlan.end(),
                      [descending](const ParkingPlanEntry& a, const ParkingPlanEntry& b) {
                          return descending ? a.fitOffset > b.fitOffset : a.fitOffset < b.fitOffset;
@@ -107,6 +108,7 @@ void lf_excludeUserStand() {
 }
 
 void lf_calculateStaticParking() {
+    gf_assertMainWorker();
     const WeekSlot slot = lf_logParkingDay();
     gf_disableParkingControls();
     g_parkingPlan.clear();
@@ -142,6 +144,7 @@ void lf_calculateStaticParking() {
 }
 
 std::uint64_t gf_countStaticParked(bool withAverage) {
+    gf_assertMainWorker();
     const WeekSlot now = gf_currentWeekSlot();
     std::uint64_t count = 0;
     int sum = 0;
@@ -157,6 +160,7 @@ std::uint64_t gf_countStaticParked(bool withAverage) {
 }
 
 std::uint64_t gf_countLiveParked(bool withAverage) {
+    gf_assertMainWorker();
     const WeekSlot now = gf_currentWeekSlot();
     std::uint64_t count = 0;
     int sum = 0;

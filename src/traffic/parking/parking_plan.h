@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aircraft/ac_designation.h"
+#include "foundation/thread_roles.h"
 #include "traffic/model/aircraft_records.h"
 
 namespace mrw {
@@ -27,12 +28,12 @@ struct ParkingPlanEntry {
 };
 
 // Ordered by fitOffset descending after a calculation or adjustment: the back fits best.
-inline std::vector<ParkingPlanEntry> g_parkingPlan;
+inline std::vector<ParkingPlanEntry> g_parkingPlan GUARDED_BY(g_mainWorkerRole);
 
 // The fit offset at which the last real-mode search ended, and that of the last soft-mode search
 // (-1 after a real-mode search).
-inline std::int32_t g_fitOffsetReal = 0;
-inline std::int32_t g_fitOffsetSoft = -1;
+inline std::int32_t g_fitOffsetReal GUARDED_BY(g_mainWorkerRole) = 0;
+inline std::int32_t g_fitOffsetSoft GUARDED_BY(g_mainWorkerRole) = -1;
 
 // A live aircraft that stays parked; minutesParked 0 for one exempt from the parked-time limit.
 struct LiveParkedEntry {
@@ -41,7 +42,7 @@ struct LiveParkedEntry {
     std::int32_t minutesParked = 0;
 };
 // Sorted by minutesParked ascending: the back is the longest parked.
-inline std::vector<LiveParkedEntry> g_liveParked;
+inline std::vector<LiveParkedEntry> g_liveParked GUARDED_BY(g_mainWorkerRole);
 
 // A static aircraft that stays.
 struct StaticReviewEntry {
@@ -55,20 +56,20 @@ struct StaticReviewEntry {
     bool replace = false;  // to be made again under its second callsign
 };
 // Sorted by parkedSince descending: the back is the earliest parked.
-inline std::vector<StaticReviewEntry> g_staticReview;
+inline std::vector<StaticReviewEntry> g_staticReview GUARDED_BY(g_mainWorkerRole);
 
 struct StaticRemoval {
     std::string callsign;
     std::int32_t standNumber = 0;
 };
-inline std::vector<StaticRemoval> g_staticRemovals;
+inline std::vector<StaticRemoval> g_staticRemovals GUARDED_BY(g_mainWorkerRole);
 
 // Uses a search passed over because their aircraft was already planned or parked: (stand number
 // << 32) | position in the stand's use list. They keep their sequence numbers, so the learned file
 // keeps them; the adjustments and a new stand list forget them.
-inline std::unordered_set<std::uint64_t> g_skippedUses;
+inline std::unordered_set<std::uint64_t> g_skippedUses GUARDED_BY(g_mainWorkerRole);
 
 // The number of the last static aircraft made in the process (1 to 9999).
-inline std::int32_t g_staticNumber = 0;
+inline std::int32_t g_staticNumber GUARDED_BY(g_mainWorkerRole) = 0;
 
 }  // namespace mrw

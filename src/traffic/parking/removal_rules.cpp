@@ -33,6 +33,7 @@ bool lf_isActive(const StaticAc& ac) {
 }
 
 Lalo lf_userPosition() {
+    gf_assertMainWorker();
     return {g_userAcData.latitude, g_userAcData.longitude};
 }
 
@@ -65,6 +66,7 @@ bool lf_onUserLine(const Lalo& user, double userHeadingRad, const Lalo& aircraft
 }  // namespace
 
 void lf_removeGhost(std::string_view callsign) {
+    gf_assertMainWorker();
     const std::string ghost = std::string(callsign) + "_";
     const auto found = std::find_if(g_liveAcs.begin(), g_liveAcs.end(), [&ghost](const LiveAc& ac) {
         return ac.callsign == ghost && ac.simState != SimState::RemovingFromSim;
@@ -81,6 +83,7 @@ void lf_removeGhost(std::string_view callsign) {
 }
 
 bool lf_isGhostOfLive(std::string_view callsign) {
+    gf_assertMainWorker();
     if (!callsign.empty()) callsign.remove_suffix(1);
     return std::any_of(g_liveAcs.begin(), g_liveAcs.end(), [callsign](const LiveAc& ac) {
         return ac.simState != SimState::RemovingFromSim && ac.callsign == callsign;
@@ -88,6 +91,7 @@ bool lf_isGhostOfLive(std::string_view callsign) {
 }
 
 void lf_removeStaticDuplicate(const AircraftIdentity& live) {
+    gf_assertMainWorker();
     if (live.callsign.empty()) return;
     const bool ghost = live.callsign.back() == '_';
     const std::string stem = ghost ? lf_withoutLast(live.callsign) : live.callsign;
@@ -100,6 +104,7 @@ void lf_removeStaticDuplicate(const AircraftIdentity& live) {
 }
 
 void lf_removeAllStatics() {
+    gf_assertMainWorker();
     for (StaticAc& ac : g_staticAcs) {
         if (ac.simState == SimState::Active) {
             ac.removeAircraftFromSim();
@@ -114,6 +119,7 @@ void lf_removeAllStatics() {
 }
 
 void lf_clearUserStand(const std::string& standName) {
+    gf_assertMainWorker();
     if (standName.empty()) return;
     const auto stand = std::find_if(g_parkStands.begin(), g_parkStands.end(),
                                     [&standName](const Stand& s) { return s.id == standName; });
@@ -134,6 +140,7 @@ void lf_clearUserStand(const std::string& standName) {
 }
 
 void lf_clearStaticsInLivePaths() {
+    gf_assertMainWorker();
     if (g_staticAcs.empty()) return;
     for (LiveAc& ac : g_liveAcs) {
         if (!lf_isActive(ac) || !ac.onGroundInSim ||
@@ -147,6 +154,7 @@ void lf_clearStaticsInLivePaths() {
 }
 
 void lf_removeStaticTwins() {
+    gf_assertMainWorker();
     if (g_staticAcs.empty()) return;
     for (const LiveAc& live : g_liveAcs) {
         if (!lf_isActive(live) || !live.onGroundInSim) continue;
@@ -164,6 +172,7 @@ void lf_removeStaticTwins() {
 }
 
 void lf_removeLiveInUserPath() {
+    gf_assertMainWorker();
     const Lalo user = lf_userPosition();
     const double aboveGround = g_userAcData.altitudeAboveGroundFt;
     const bool low = aboveGround <= kLowAboveGroundFt;
@@ -183,6 +192,7 @@ void lf_removeLiveInUserPath() {
 }
 
 void lf_removeStaticsNearUser() {
+    gf_assertMainWorker();
     const Lalo user = lf_userPosition();
     const double userHalfSpan = g_userHalfSpanNm.load();
     for (LiveAc& ac : g_liveAcs) {

@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "foundation/lalo.h"
+#include "foundation/thread_roles.h"
 #include "traffic/model/aircraft_records.h"
 
 namespace mrw {
 
 // The user position at the last check of lf_removeStaticsNearUser.
-inline Lalo g_staticsCheckPosition;
+inline Lalo g_staticsCheckPosition GUARDED_BY(g_mainWorkerRole);
 
 // Removes the live ghost (the callsign followed by '_') of a spawning callsign.
 void lf_removeGhost(std::string_view callsign);

@@ -79,6 +79,7 @@ bool lf_isStanding(FlightPhase phase) {
 // The active live aircraft that stands on the stand with that number. A record that only passed the
 // stand (a taxiing aircraft keeps its old stand number) is no aircraft on it.
 LiveAc* lf_liveStandingOn(std::int32_t standNumber, const LiveAc* except) {
+    gf_assertMainWorker();
     const auto found = std::find_if(g_liveAcs.begin(), g_liveAcs.end(), [&](const LiveAc& ac) {
         return &ac != except && ac.standNumber == standNumber && lf_isStanding(ac.phase) &&
                ac.simState == SimState::Active;
@@ -191,6 +192,7 @@ bool lf_checkStand(std::int32_t adjacentNumber, const LiveAc& aircraft, const St
 }
 
 void lf_makeWayAtExcludedStand(const LiveAc& aircraft, std::int32_t adjacentNumber, const Stand& stand) {
+    gf_assertMainWorker();
     const Stand* adjacent = gf_findParkStand(adjacentNumber);
     if (adjacent == nullptr) return;
     const double distance = gf_distanceNm(lf_standLalo(*adjacent), lf_standLalo(stand));
@@ -206,6 +208,7 @@ void lf_makeWayAtExcludedStand(const LiveAc& aircraft, std::int32_t adjacentNumb
 }
 
 void lf_makeWay(const LiveAc& aircraft, const Stand& stand) {
+    gf_assertMainWorker();
     // A static on its way out may share the stand with its queued successor: the successor is the one
     // in the way.
     const auto inWay = std::find_if(g_staticAcs.begin(), g_staticAcs.end(), [&stand](const StaticAc& ac) {

@@ -71,13 +71,14 @@ struct SearchIndex {
     std::unordered_set<std::string> liveParkedCallsigns;
 };
 
-SearchIndex g_searchIndex;
+SearchIndex g_searchIndex GUARDED_BY(g_mainWorkerRole);
 
 std::uint64_t lf_useKey(std::int32_t standNumber, std::size_t position) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(standNumber)) << 32) | position;
 }
 
 bool lf_isSkipped(const Stand& stand, std::size_t position) {
+    gf_assertMainWorker();
     return !g_skippedUses.empty() && g_skippedUses.contains(lf_useKey(stand.number, position));
 }
 
@@ -86,23 +87,27 @@ bool lf_inSet(const std::unordered_set<std::string>& set, const std::string& nam
 }
 
 void lf_notePlanned(const ParkingPlanEntry& entry) {
+    gf_assertMainWorker();
     g_searchIndex.plannedRegistrations.add(entry.registration);
     g_searchIndex.plannedCallsigns.add(entry.optionCallsign);
 }
 
 void lf_forgetPlanned(const ParkingPlanEntry& entry) {
+    gf_assertMainWorker();
     g_searchIndex.plannedRegistrations.remove(entry.registration);
     g_searchIndex.plannedCallsigns.remove(entry.optionCallsign);
 }
 
 void lf_dropPlanBack(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
+        gf_assertMainWorker();
         lf_forgetPlanned(g_parkingPlan.back());
         g_parkingPlan.pop_back();
     }
 }
 
 void lf_buildSearchIndex() {
+    gf_assertMainWorker();
     SearchIndex& index = g_searchIndex;
     index.halfHours.assign(g_parkStands.size(), {});
     for (std::size_t i = 0; i < g_parkStands.size(); ++i) {
@@ -132,6 +137,7 @@ void lf_buildSearchIndex() {
 }
 
 void lf_clearSearchIndex() {
+    gf_assertMainWorker();
     SearchIndex& index = g_searchIndex;
     index.halfHours.clear();
     index.activeStatic.clear();
@@ -144,6 +150,7 @@ void lf_clearSearchIndex() {
 
 // The first active static aircraft on the stand with that number.
 std::optional<StaticOnStand> lf_activeStaticOn(std::int32_t standNumber) {
+    gf_assertMainWorker();
     if (g_searchIndex.depth > 0) {
         if (standNumber <= 0 || static_cast<std::size_t>(standNumber) >= g_searchIndex.activeStatic.size())
             return std::nullopt;
@@ -158,6 +165,7 @@ std::optional<StaticOnStand> lf_activeStaticOn(std::int32_t standNumber) {
 
 // Whether a use of the stand may cover the target at all (a quick test before the full one).
 bool lf_mayHaveUse(std::size_t standIndex, bool real, bool today, int weekday, int halfHour) {
+    gf_assertMainWorker();
     if (g_searchIndex.depth == 0 || standIndex >= g_searchIndex.halfHours.size()) return true;
     if (halfHour < 0 || halfHour >= kHalfHoursPerDay || (today && (weekday < 1 || weekday > kWeekdays)))
         return true;  // the full test reports it
@@ -254,10 +262,12 @@ bool StandOption::matches(bool real, bool today, int weekday, int halfHour, cons
 }
 
 bool lf_isLiveCallsign(const std::string& callsign) {
+    gf_assertMainWorker();
     return g_liveCallsigns.contains(callsign) || g_liveCallsigns.contains(callsign + "_");
 }
 
 bool lf_isPlannedOrParked(const StandOption& use) {
+    gf_assertMainWorker();
     const SearchScope scope;
     const SearchIndex& index = g_searchIndex;
     if (index.plannedRegistrations.contains(use.registration)) return true;
@@ -275,6 +285,7 @@ bool lf_isPlannedOrParked(const StandOption& use) {
 }
 
 void lf_pickUse(std::vector<std::int32_t>& uses, const Stand& stand) {
+    gf_assertMainWorker();
     for (const StaticAc& ac : g_staticAcs) {
         if (ac.standNumber != stand.number) continue;
         for (const std::int32_t sequence : uses) {
@@ -303,6 +314,7 @@ void lf_searchStands(WeekSlot slot, bool real, bool today, int fitOffset,
     std::vector<std::int32_t> uses;
     try {
         for (std::size_t i = 0; i < g_parkStands.size(); ++i) {
+            gf_assertMainWorker();
             Stand& stand = g_parkStands[i];
             if (stand.excluded || stand.planned || !lf_mayHaveUse(i, real, today, weekday, halfHour))
                 continue;
@@ -345,6 +357,7 @@ void lf_thinCandidates(int surplus, std::vector<ParkingPlanEntry>& candidates) {
 
 bool lf_findParkingPositions(WeekSlot slot, bool real, bool today, int wanted,
                              std::vector<ParkingPlanEntry>& candidates) {
+    gf_assertMainWorker();
     if (wanted == 0) return true;
     const SearchScope scope;
     const int before = lf_plannedStands();
@@ -353,6 +366,7 @@ bool lf_findParkingPositions(WeekSlot slot, bool real, bool today, int wanted,
     int offset = 0;
     bool found = false;
     for (;; ++offset) {
+        gf_assertMainWorker();
         lf_searchStands(slot, real, today, offset, candidates);
         if (before + added + static_cast<int>(candidates.size()) >= wanted) {
             found = true;
@@ -389,6 +403,7 @@ bool lf_findParkingPositions(WeekSlot slot, bool real, bool today, int wanted,
 }
 
 void lf_searchParkingMode(WeekSlot slot, int wanted, int existing, bool real, bool today) {
+    gf_assertMainWorker();
     const SearchScope scope;
     std::vector<ParkingPlanEntry> candidates;
     candidates.reserve(512);
@@ -403,11 +418,15 @@ void lf_searchParkingMode(WeekSlot slot, int wanted, int existing, bool real, bo
 }
 
 void lf_searchAllModes(WeekSlot slot, int wanted, int existing) {
+    gf_assertMainWorker();
     const SearchScope scope;
     g_fitOffsetReal = 0;
     g_fitOffsetSoft = -1;
     const auto& settings = g_parameters();
-    const auto below = [&] { return static_cast<int>(g_parkingPlan.size()) + existing < wanted; };
+    const auto below = [&] {
+        gf_assertMainWorker();
+        return static_cast<int>(g_parkingPlan.size()) + existing < wanted;
+    };
     lf_searchParkingMode(slot, wanted, existing, true, true);
     if (below() && settings.WEEK.current.load()) lf_searchParkingMode(slot, wanted, existing, true, false);
     if (below() && settings.PARK_SOFT.current.load())

@@ -29,6 +29,7 @@ bool lf_onOrNextTo(std::int32_t standNumber, const ParkingPlanEntry& entry, cons
 
 // A live aircraft parking or parked on the entry's stand or next to it; logged.
 bool lf_liveInTheWay(const ParkingPlanEntry& entry, const Stand* stand) {
+    gf_assertMainWorker();
     const auto live = std::find_if(g_liveAcs.begin(), g_liveAcs.end(), [&](const LiveAc& ac) {
         return (ac.phase == FlightPhase::Parking || ac.phase == FlightPhase::Parked) &&
                lf_onOrNextTo(ac.standNumber, entry, stand);
@@ -48,6 +49,7 @@ bool lf_liveInTheWay(const ParkingPlanEntry& entry, const Stand* stand) {
 // A static aircraft on the entry's stand or next to it, unless it is on its way out (a static
 // removed to make room for this entry must not refuse it); logged.
 bool lf_staticInTheWay(const ParkingPlanEntry& entry, const Stand* stand) {
+    gf_assertMainWorker();
     const auto other = std::find_if(g_staticAcs.begin(), g_staticAcs.end(), [&](const StaticAc& ac) {
         return ac.simState != SimState::RemovingFromSim && lf_onOrNextTo(ac.standNumber, entry, stand);
     });
@@ -60,6 +62,7 @@ bool lf_staticInTheWay(const ParkingPlanEntry& entry, const Stand* stand) {
 }
 
 bool lf_staticNumberInUse(std::int32_t number) {
+    gf_assertMainWorker();
     return std::any_of(g_staticAcs.begin(), g_staticAcs.end(), [number](const StaticAc& ac) {
         return ac.hexid == static_cast<std::uint32_t>(number);
     });
@@ -67,7 +70,9 @@ bool lf_staticNumberInUse(std::int32_t number) {
 
 // The next free static number after the last one, 1 to 9999 (0 would post no failure event).
 std::int32_t lf_nextStaticNumber() {
+    gf_assertMainWorker();
     for (std::int32_t tries = 0; tries < kStaticNumbers; ++tries) {
+        gf_assertMainWorker();
         g_staticNumber = g_staticNumber % (kStaticNumbers - 1) + 1;
         if (!lf_staticNumberInUse(g_staticNumber)) break;
     }
@@ -101,6 +106,7 @@ std::string lf_staticCallsign(std::string callsign) {
 }
 
 void lf_detcs() {
+    gf_assertMainWorker();
     if (g_parkingPlan.empty() || g_parkStands.empty()) return;
     const ParkingPlanEntry entry = std::move(g_parkingPlan.back());
     g_parkingPlan.pop_back();

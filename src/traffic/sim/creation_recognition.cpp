@@ -19,13 +19,15 @@ namespace {
 // A tail number may show only some time after the creation: waiting objects are asked again.
 constexpr std::chrono::seconds kAskAgainTime{1};
 
-SteadyTime g_lastAsked{};
+SteadyTime g_lastAsked GUARDED_BY(g_simClientRole){};
 
 bool lf_creationsToFollow() {
+    gf_assertSimClient();
     return !g_pendingCreates.empty() || !g_givenUpCreations.empty();
 }
 
 void lf_giveUp(const PendingCreate& creation, SteadyTime now) {
+    gf_assertSimClient();
     gf_logLine(
         fmt::format("{} not recognised within {} s: given up", creation.callsign, kRecognitionTime.count()));
     g_givenUpCreations.push_back({creation.callsign, now});
@@ -45,6 +47,7 @@ void gf_askForCreatedObject(std::uint32_t objectId) {
 }
 
 void gf_followCreations() {
+    gf_assertSimClient();
     if (!lf_creationsToFollow()) return;
     const SteadyTime now = gf_steadyNow();
     std::erase_if(g_givenUpCreations,
@@ -64,6 +67,7 @@ void gf_followCreations() {
 }
 
 bool gf_removeIfGivenUp(std::uint32_t objectId, const std::string& atcId) {
+    gf_assertSimClient();
     const auto givenUp = gf_takeFirst(
         g_givenUpCreations, [&atcId](const GivenUpCreation& given) { return given.callsign == atcId; });
     if (!givenUp) return false;

@@ -20,7 +20,7 @@ inline constexpr std::chrono::seconds kRecognitionTime{30};
 
 // Given-up creations whose objects have not shown themselves; each is kept kRecognitionTime. Renewed
 // with the SimConnect queues.
-inline auto& g_givenUpCreations = g_simQueues.givenUpCreations;
+inline auto& g_givenUpCreations GUARDED_BY(g_simClientRole) = g_simQueues.givenUpCreations;
 
 // While a creation waits (or a given-up one may still show itself), asks the simulator once for the
 // in-range data of the announced object (request 101 by its id); the answer is recognised like

@@ -28,6 +28,7 @@ std::string_view lf_flightRules(AcCategory category) {
 }  // namespace
 
 bool gf_createFlightPlanFolder() {
+    gf_assertMainWorker();
     g_flightPlanFolder = g_dataDirectory() / "orig_dest";
     std::error_code error;
     std::filesystem::create_directories(g_flightPlanFolder, error);
@@ -37,6 +38,7 @@ bool gf_createFlightPlanFolder() {
 }
 
 std::filesystem::path gf_flightPlanPath(std::uint32_t objectId) {
+    gf_assertMainWorker();
     return g_flightPlanFolder / fmt::format("{}.pln", objectId);
 }
 

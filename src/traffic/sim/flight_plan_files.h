@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "foundation/thread_roles.h"
 #include "traffic/model/aircraft_records.h"
 
 namespace mrw {
 
 // g_dataDirectory() / "orig_dest"; empty until gf_createFlightPlanFolder has run.
-inline std::filesystem::path g_flightPlanFolder;
+inline std::filesystem::path g_flightPlanFolder GUARDED_BY(g_mainWorkerRole);
 
 // Sets g_flightPlanFolder and creates it with any missing parents; a creation error is logged as
 // "gf_createFlightPlanFolder: {}". Returns whether the folder exists (a file of its name does not

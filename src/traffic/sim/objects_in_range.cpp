@@ -40,6 +40,7 @@ void lf_takeOver(std::uint32_t objectId, int hexid, double altitudeAboveGround) 
 }
 
 void lf_logForeign(std::uint32_t objectId, const std::string& atcId, const ObjectInRangeData& data) {
+    gf_assertSimClient();
     if (atcId == "AS-GEN") {
         if (g_asGenLogged) return;
         g_asGenLogged = true;
@@ -59,6 +60,7 @@ void lf_logForeign(std::uint32_t objectId, const std::string& atcId, const Objec
 // An object just announced by ObjectAdded. It stays announced until it shows an ATC ID: a
 // creation's tail number may not be set yet in its first in-range data.
 void lf_onJustAdded(std::uint32_t objectId, const std::string& atcId, const ObjectInRangeData& data) {
+    gf_assertSimClient();
     if (atcId.empty()) return;
     gf_takeFirst(g_justAddedObjects, [objectId](std::uint32_t added) { return added == objectId; });
     const auto pending =
@@ -72,6 +74,7 @@ void lf_onJustAdded(std::uint32_t objectId, const std::string& atcId, const Obje
 }  // namespace
 
 void gf_onObjectsInRange(const SIMCONNECT_RECV* pData, DWORD cbData) {
+    gf_assertSimClient();
     if (!gf_recordCovers(pData, cbData, kObjectDataOffset + sizeof(ObjectInRangeData))) return;
     const auto* record = static_cast<const SIMCONNECT_RECV_SIMOBJECT_DATA*>(pData);
     if (record->dwRequestID != gf_simId(SimConnectRequestId::ObjectsInRange)) return;

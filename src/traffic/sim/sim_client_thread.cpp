@@ -11,6 +11,7 @@
 #include "foundation/message_line.h"
 #include "foundation/run_state.h"
 #include "foundation/simulator_choice.h"
+#include "foundation/thread_roles.h"
 #include "foundation/thread_safety.h"
 #include "foundation/user_error_exception.h"
 #include "foundation/window_model.h"
@@ -103,6 +104,7 @@ void gf_handleClientException(std::exception_ptr exception, bool& disconnected) 
 }
 
 void lf_simClient(std::stop_token stop) {
+    const ThreadRoleScope role(g_simClientRole);
     SimConnectHandle connection;
     bool disconnected = false;
     try {

@@ -50,6 +50,7 @@ void lf_onEvent(const SIMCONNECT_RECV* pData, DWORD cbData) {
 }
 
 void lf_onObjectAddRemove(const SIMCONNECT_RECV* pData, DWORD cbData) {
+    gf_assertSimClient();
     if (!gf_recordCovers(pData, cbData, sizeof(SIMCONNECT_RECV_EVENT_OBJECT_ADDREMOVE))) return;
     const auto* event = static_cast<const SIMCONNECT_RECV_EVENT_OBJECT_ADDREMOVE*>(pData);
     if (event->eObjType != SIMCONNECT_SIMOBJECT_TYPE_AIRCRAFT) return;
@@ -91,6 +92,7 @@ std::string lf_simulatorName(const std::string& filtered) {
 
 // Exception 22: the creation with that send id failed.
 void lf_onCreateFailed(DWORD sendId) {
+    gf_assertSimClient();
     const auto failed =
         gf_takeFirst(g_pendingCreates, [sendId](const PendingCreate& p) { return p.sendId == sendId; });
     if (failed && failed->hexid != 0)

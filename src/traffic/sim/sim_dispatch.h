@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/lalo.h"
+#include "foundation/thread_roles.h"
 #include "platform/simconnect/simconnect.h"
 #include "traffic/model/sim_queues.h"
 
@@ -26,15 +27,17 @@ inline std::atomic<std::uint32_t> g_userObjectId{2};
 // The rest (and the flags of user_aircraft_data.h) is written on the client thread. The main worker
 // reads the atomics; the others are client-thread only (the run reset changes them while no client
 // thread runs).
-inline Lalo g_prevUserPosition;                  // of the previous answer to request 109
-inline std::string g_userTitle;                  // at most 48 characters
-inline std::string g_userStandShown;             // stand name last shown for the user aircraft
+inline Lalo g_prevUserPosition GUARDED_BY(g_simClientRole);  // of the previous answer to request 109
+inline std::string g_userTitle GUARDED_BY(g_simClientRole);  // at most 48 characters
+inline std::string g_userStandShown
+    GUARDED_BY(g_simClientRole);                 // stand name last shown for the user aircraft
 inline std::atomic<bool> g_newSimSecond{false};  // set on every answer to request 108
 // Simulator UTC in seconds since 1970-01-01, kept only for RealTraffic's professional edition.
 inline std::atomic<std::int64_t> g_simTimeEpoch{0};
 // Ids announced by ObjectAdded and not yet seen in the in-range data with an ATC ID.
-inline auto& g_justAddedObjects = g_simQueues.justAddedObjects;
-inline bool g_asGenLogged = false;  // the note on simulator-generated traffic was written this run
+inline auto& g_justAddedObjects GUARDED_BY(g_simClientRole) = g_simQueues.justAddedObjects;
+inline bool g_asGenLogged GUARDED_BY(g_simClientRole) =
+    false;  // the note on simulator-generated traffic was written this run
 
 // The callback handed to SimConnect_CallDispatch. A null message does nothing. Throws
 // UserErrorException 2024, 77, 95 or 73, which the client thread handles.

@@ -20,7 +20,7 @@ constexpr double kTeleportNm = 10.0;
 constexpr double kTeleportKnots = 1000.0;
 
 // Simulator UTC of the previous answer to request 109; read only with a known g_prevUserPosition.
-std::int64_t g_prevUserZulu = 0;
+std::int64_t g_prevUserZulu GUARDED_BY(g_simClientRole) = 0;
 
 std::int64_t lf_floorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
@@ -50,6 +50,7 @@ void lf_onUserOnGround(const SIMCONNECT_RECV* pData, DWORD cbData) {
 // A jump of more than 10 nm is a new flight, unless the simulator time between the two answers makes
 // it a plausible flight (a long airports scan can hold the answers back for minutes).
 bool lf_teleported(const Lalo& to, std::int64_t zulu) {
+    gf_assertSimClient();
     if (!gf_userPositionKnown(g_prevUserPosition.latitude, g_prevUserPosition.longitude)) return false;
     if (!gf_userPositionKnown(to.latitude, to.longitude)) return false;
     const double distanceNm = gf_distanceNm(g_prevUserPosition, to);
@@ -60,6 +61,7 @@ bool lf_teleported(const Lalo& to, std::int64_t zulu) {
 }
 
 void lf_showUserStand(const Lalo& position) {
+    gf_assertSimClient();
     const std::string name = gf_standNameAt(position);
     if (name != g_userStandShown) {
         g_mainWindow().userStandText.set(name);
@@ -69,6 +71,7 @@ void lf_showUserStand(const Lalo& position) {
 }
 
 void lf_onUserAircraft(const SIMCONNECT_RECV* pData, DWORD cbData) {
+    gf_assertSimClient();
     if (!gf_recordCovers(pData, cbData, kObjectDataOffset + sizeof(UserAcData))) return;
     UserAcData data = gf_objectData<UserAcData>(pData);
     if (data.altitudeFt < 0.0) data.altitudeFt = 0.0;

@@ -69,6 +69,8 @@ void CreateRequest::queue() const {
 }
 
 void gf_resetSimQueues() {
+    gf_assertMainWorker();
+    gf_assertSimClientStopped();
     {
         MutexLock lock(g_simConnectMutex);
         for (std::vector<PositionUpdate>& buffer : g_positionUpdateBuffers)
@@ -106,6 +108,7 @@ void gf_flushSimRequests() {
 }
 
 void gf_createAiAircraft(const CreateRequest& request) {
+    gf_assertSimClient();
     const HANDLE handle = g_simConnect.load();
     const HRESULT result =
         SimConnect_AICreateNonATCAircraft(handle, request.title.c_str(), request.callsign.c_str(),

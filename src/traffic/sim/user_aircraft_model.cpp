@@ -50,6 +50,7 @@ std::string lf_model737FromTitle(const std::string& title) {
 }
 
 std::string lf_correctedModel(const std::string& model) {
+    gf_assertSimClient();
     if (model == "A350-900") return "A359";
     if (model == "N738B") return "B38M";
     if (model == "777") return "772";
@@ -62,6 +63,7 @@ std::string lf_correctedModel(const std::string& model) {
 
 // Aerosoft's Airbus titles name the model the model text lacks.
 std::string lf_modelFromTitle() {
+    gf_assertSimClient();
     constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kTitles = {
         {{"Aerosoft A319", "A319"}, {"Aerosoft A320", "A320"}, {"Aerosoft A321", "A321"}}};
     if (g_userTitle.size() < 13) return {};
@@ -125,6 +127,7 @@ void lf_onModel(std::string model) {
 }  // namespace
 
 void gf_onUserTitle(const SIMCONNECT_RECV* pData, DWORD cbData) {
+    gf_assertSimClient();
     if (!gf_recordCovers(pData, cbData, kObjectDataOffset)) return;
     std::string title = gf_recordText(pData, cbData, kObjectDataOffset, cbData);
     if (title.empty()) {
