@@ -1,6 +1,5 @@
 #include "traffic/engine/engine_limits.h"
 
-#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
@@ -45,18 +44,6 @@ bool gf_removeFarthestLiveAc(double distanceNm) {
     if (chosen == nullptr) return true;
     chosen->removeAircraftFromSim();
     return false;
-}
-
-void LiveAc::removeStaticInWay() {
-    gf_assertMainWorker();
-    if (!onGroundInSim || landingRoll || takeOffRoll) return;
-    clearCheckPosition = {simPosition.lat, simPosition.lon};
-    const auto inWay = std::find_if(g_staticAcs.begin(), g_staticAcs.end(), [this](const StaticAc& parked) {
-        return parked.simState == SimState::Active && parked.callsign != callsign &&
-               gf_distanceNm(parked.standPosition, clearCheckPosition) <=
-                   (halfSpanNm + parked.halfSpanNm) * 1.1;
-    });
-    if (inWay != g_staticAcs.end()) inWay->removeAircraftFromSim();
 }
 
 void lf_writeObjectIdList() {

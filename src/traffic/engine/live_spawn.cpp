@@ -25,8 +25,8 @@
 #include "traffic/engine/livery_cache.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/engine_lookups.h"
+#include "traffic/model/park_stands.h"
 #include "traffic/model/user_aircraft_data.h"
-#include "traffic/parking/park_stands.h"
 #include "traffic/parking/parked_limit.h"
 #include "traffic/parking/parking_plan.h"
 #include "traffic/parking/removal_rules.h"
@@ -242,12 +242,6 @@ double lf_createPitch(const PositionSample& first) {
 }
 
 }  // namespace
-
-void LiveAc::setPhase(FlightPhase newPhase) {
-    if (newPhase == phase) return;
-    previousPhase = phase;
-    phase = newPhase;
-}
 
 bool updateLiveAc(LiveAc& aircraft) {
     if (aircraft.simState == SimState::Buffer || aircraft.simState == SimState::Active)

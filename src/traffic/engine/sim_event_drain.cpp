@@ -16,8 +16,8 @@
 #include "traffic/engine/livery_cache.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/engine_lookups.h"
+#include "traffic/model/park_stands.h"
 #include "traffic/model/selected_aircraft.h"
-#include "traffic/parking/park_stands.h"
 #include "traffic/parking/stand_use_learning.h"
 #include "traffic/sim/aircraft_commands.h"
 #include "traffic/sim/flight_plan_files.h"
@@ -226,13 +226,6 @@ void lf_activateCreatedObjects() {
         }
     }
     if (anyDone) std::erase_if(g_createdObjects, [](const CreatedObject& entry) { return entry.ticks < 0; });
-}
-
-void LiveAc::returnToBuffer() {
-    simState = SimState::Buffer;
-    gf_setLiveObjectId(*this, 0);
-    throttleIndex = 5;  // as after a creation
-    flapsIndex = 4;
 }
 
 void lf_onObjectRemoved(std::uint32_t objectId) {

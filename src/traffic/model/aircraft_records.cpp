@@ -12,6 +12,7 @@
 #include "aircraft/wingspans.h"
 #include "config/random_helpers.h"
 #include "traffic/model/category_performance.h"
+#include "traffic/model/engine_lookups.h"
 
 namespace mrw {
 
@@ -83,6 +84,19 @@ std::string_view gf_simStateName(SimState state) {
     static const std::array<std::string_view, 5> names = {"buffer", "adding2sim", "active", "liveryrespawn",
                                                           "removingfromsim"};
     return lf_nameAt(names, static_cast<std::int32_t>(state), "gf_simStateName");
+}
+
+void LiveAc::setPhase(FlightPhase newPhase) {
+    if (newPhase == phase) return;
+    previousPhase = phase;
+    phase = newPhase;
+}
+
+void LiveAc::returnToBuffer() {
+    simState = SimState::Buffer;
+    gf_setLiveObjectId(*this, 0);
+    throttleIndex = 5;  // as after a creation
+    flapsIndex = 4;
 }
 
 }  // namespace mrw

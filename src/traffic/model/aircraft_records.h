@@ -101,7 +101,7 @@ struct StaticAc : AcProfile {
     // Just come to rest at its stand: throttle 0, flaps 0, engines off, parked lights.
     void setUpParked();
 
-    // Engine: removal. Takes the aircraft out of the simulator by its state: a buffered record is
+    // Removal. Takes the aircraft out of the simulator by its state: a buffered record is
     // marked to be erased, a queued creation withdrawn, an object queued for removal.
     void removeAircraftFromSim();
 };
@@ -222,6 +222,9 @@ struct LiveAc : StaticAc {
     bool updateRegistration(const TrafficReport& report);
     bool checkRegistrationLivery(const TrafficReport& report);
     void resetLivery();
+
+    // The record's own changes, kept with the records (traffic/model) for every sub-floor to call.
+    // An active static aircraft whose stand this one, on the ground, would touch is removed.
     void removeStaticInWay();
     // Its object gone for a new livery, the record waits in the buffer to be created anew.
     void returnToBuffer();
@@ -274,7 +277,8 @@ struct LiveAc : StaticAc {
     bool reachesLiftOffSpeed() const;
     bool checkNewPosDuringLanding(PositionSample& sample);
 
-    // Livery respawn and the user-path test (kind 0: active aircraft, 1: before a spawn).
+    // Livery respawn (motion) and the user-path test (parking; kind 0: active aircraft, 1: before a
+    // spawn).
     void liveryRespawn();
     bool removeIfInUserPath(int kind);
 
@@ -285,8 +289,10 @@ struct LiveAc : StaticAc {
     bool acceptGroundSample(PositionSample& sample);
     void prepareDeparture(PositionSample& sample);
 
-    // Stand choice. A taxiing aircraft (wide: after a landing) is given the nearest fitting stand and
-    // driven onto it; an aircraft born on the ground gets a copy of its stand, or none.
+    // Stand choice. A taxiing aircraft (wide: after a landing) is given the nearest fitting stand
+    // (claimStand, parking: false when it takes none) and driven onto it (try2Park, motion); an
+    // aircraft born on the ground gets a copy of its stand, or none.
+    bool claimStand(bool wide);
     void try2Park(bool wide);
     std::optional<Stand> standForGroundBirth();
 };

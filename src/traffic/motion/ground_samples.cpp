@@ -11,8 +11,8 @@
 #include "foundation/geometry.h"
 #include "foundation/log.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/model/park_stands.h"
 #include "traffic/motion/motion_math.h"
-#include "traffic/parking/park_stands.h"
 #include "traffic/parking/stand_use_learning.h"
 
 namespace mrw {

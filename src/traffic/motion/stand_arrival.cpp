@@ -9,8 +9,8 @@
 #include "foundation/geometry.h"
 #include "foundation/log.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/model/park_stands.h"
 #include "traffic/motion/motion_math.h"
-#include "traffic/parking/park_stands.h"
 #include "traffic/parking/parked_limit.h"
 #include "traffic/parking/stand_use_learning.h"
 #include "traffic/sim/aircraft_commands.h"
@@ -20,6 +20,13 @@ namespace mrw {
 namespace {
 constexpr double kTwoMetresNm = 0.0010799136069114472;
 }  // namespace
+
+void LiveAc::try2Park(bool wide) {
+    if (!claimStand(wide)) return;
+    samples.resize(1);
+    setPhase(FlightPhase::Parking);
+    drive2Stand(standPosition, standHeadingRad);
+}
 
 void LiveAc::drive2Stand(Lalo standLalo, double standHeading) {
     if (samples.empty()) {

@@ -13,7 +13,7 @@
 #include "foundation/window_model.h"
 #include "traffic/feed/traffic_reader.h"
 #include "traffic/model/engine_containers.h"
-#include "traffic/parking/park_stands.h"
+#include "traffic/model/park_stands.h"
 #include "traffic/parking/parked_limit.h"
 #include "traffic/parking/parking_adjustments_internal.h"
 #include "traffic/parking/parking_calculation.h"

@@ -10,8 +10,8 @@
 #include "foundation/log.h"
 #include "foundation/text_helpers.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/model/park_stands.h"
 #include "traffic/model/user_aircraft_data.h"
-#include "traffic/parking/park_stands.h"
 #include "traffic/parking/stand_use_learning.h"
 #include "traffic/parking/static_parking.h"
 

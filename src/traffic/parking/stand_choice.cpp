@@ -10,8 +10,8 @@
 #include "foundation/geometry.h"
 #include "foundation/log.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/model/park_stands.h"
 #include "traffic/model/user_aircraft_data.h"
-#include "traffic/parking/park_stands.h"
 #include "traffic/parking/stand_lookup.h"
 #include "traffic/parking/stand_use_learning.h"
 #include "traffic/parking/static_parking.h"
@@ -237,18 +237,18 @@ void lf_makeWay(const LiveAc& aircraft, const Stand& stand) {
         lf_makeWayAtExcludedStand(aircraft, number, stand);
 }
 
-void LiveAc::try2Park(bool wide) {
+bool LiveAc::claimStand(bool wide) {
     if (samples.empty()) {
         gf_logError(fmt::format("{} empty sz?", "try2Park"));
-        return;
+        return false;
     }
     const Lalo position = lf_sampleLalo(samples.back());
     if (std::abs(position.latitude - lastParkTryPosition.latitude) < kSamePositionDegrees &&
         std::abs(position.longitude - lastParkTryPosition.longitude) < kSamePositionDegrees)
-        return;
+        return false;
     lastParkTryPosition = position;
     Stand* stand = lf_findStand(position, *this, wide ? kBirthSearchNm : kTaxiSearchNm, wide);
-    if (stand == nullptr || lf_isUserStand(*stand)) return;
+    if (stand == nullptr || lf_isUserStand(*stand)) return false;
     if (LiveAc* other = lf_liveStandingOn(stand->number, this);
         other != nullptr && other->phase == FlightPhase::Parked) {
         gf_logLine(fmt::format("{:8}: {:8} removed, {} wants to park there", gf_standName(stand->number),
@@ -262,9 +262,7 @@ void LiveAc::try2Park(bool wide) {
     standHeadingRad = stand->heading;
     standNumber = stand->number;
     standCargo = stand->cargo;
-    samples.resize(1);
-    setPhase(FlightPhase::Parking);
-    drive2Stand(standPosition, standHeadingRad);
+    return true;
 }
 
 std::optional<Stand> LiveAc::standForGroundBirth() {

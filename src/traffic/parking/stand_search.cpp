@@ -20,7 +20,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/window_model.h"
 #include "traffic/model/engine_containers.h"
-#include "traffic/parking/park_stands.h"
+#include "traffic/model/park_stands.h"
 #include "traffic/parking/parking_calculation.h"
 #include "traffic/parking/stand_search_internal.h"
 #include "traffic/parking/stand_use_learning.h"

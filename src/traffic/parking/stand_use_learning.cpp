@@ -8,7 +8,7 @@
 #include "aircraft/dbase_lookups.h"
 #include "foundation/log.h"
 #include "traffic/model/main_loop_state.h"
-#include "traffic/parking/park_stands.h"
+#include "traffic/model/park_stands.h"
 #include "traffic/parking/static_parking.h"
 
 namespace mrw {

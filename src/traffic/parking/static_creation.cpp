@@ -9,7 +9,7 @@
 #include "aircraft/livery_matching.h"
 #include "foundation/log.h"
 #include "traffic/model/engine_containers.h"
-#include "traffic/parking/park_stands.h"
+#include "traffic/model/park_stands.h"
 #include "traffic/parking/parking_plan.h"
 #include "traffic/parking/stand_use_learning.h"
 #include "traffic/parking/static_parking.h"

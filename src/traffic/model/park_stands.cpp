@@ -1,8 +1,8 @@
-#include "traffic/parking/park_stands.h"
+#include "traffic/model/park_stands.h"
 
 #include <algorithm>
 
-#include "traffic/parking/static_parking.h"
+#include "airports/park_airport_data.h"
 
 namespace mrw {
 

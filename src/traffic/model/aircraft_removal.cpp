@@ -3,10 +3,11 @@
 #include <fmt/format.h>
 
 #include "aircraft/aircraft_texts.h"
+#include "foundation/geometry.h"
 #include "foundation/log.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/model/park_stands.h"
 #include "traffic/model/selected_aircraft.h"
-#include "traffic/parking/park_stands.h"
 
 namespace mrw {
 
@@ -63,6 +64,18 @@ void StaticAc::removeAircraftFromSim() {
             lf_removeFromSim(*this);
             break;
     }
+}
+
+void LiveAc::removeStaticInWay() {
+    gf_assertMainWorker();
+    if (!onGroundInSim || landingRoll || takeOffRoll) return;
+    clearCheckPosition = {simPosition.lat, simPosition.lon};
+    const auto inWay = std::find_if(g_staticAcs.begin(), g_staticAcs.end(), [this](const StaticAc& parked) {
+        return parked.simState == SimState::Active && parked.callsign != callsign &&
+               gf_distanceNm(parked.standPosition, clearCheckPosition) <=
+                   (halfSpanNm + parked.halfSpanNm) * 1.1;
+    });
+    if (inWay != g_staticAcs.end()) inWay->removeAircraftFromSim();
 }
 
 }  // namespace mrw

@@ -4,8 +4,8 @@
 
 #include "foundation/geometry.h"
 #include "traffic/model/aircraft_records.h"
+#include "traffic/model/angles_and_positions.h"
 #include "traffic/model/user_aircraft_data.h"
-#include "traffic/motion/motion_math.h"
 
 namespace mrw {
 
