@@ -65,6 +65,7 @@ void lf_setReady(bool ready) {
 // The engine stands still while the link waits for RealTraffic: the queued removals go to the
 // simulator's outbound queue at once, so that its next frame takes the aircraft away.
 void lf_sendRemovalsNow() {
+    gf_assertMainWorker();
     MutexLock lock(g_simConnectMutex);
     g_removeRequests.insert(g_removeRequests.end(), g_removeQueue.begin(), g_removeQueue.end());
     g_removeQueue.clear();

@@ -192,114 +192,155 @@ void lf_startCurvatures(double headingRad, const FlatPoint& first, double firstC
         knotK[i] = arc;
 }
 
+// What a fit works on: the straight lines to the points, the stretches of the way to them, and the
+// knots' places and curvatures.
+struct AirWayFitState {
+    std::size_t n = 0;
+    std::size_t free = 0;
+    std::array<double, kMostAirWayPoints> chord{};
+    std::array<double, kMostAirWayPoints> stretch{};
+    AirWayKnots knotM{};
+    AirWayKnots knotK{};
+};
+
+// One round's normal equations in the changes of curvature from knot to knot, and the bounds of
+// each change (what its stretch allows).
+struct AirWayRound {
+    std::array<AirWayFree, kMostAirWayFree> a{};
+    AirWayFree g{};
+    AirWayFree lo{};
+    AirWayFree hi{};
+};
+
+AirWayFitState lf_startFit(double headingRad, double startCurvature, std::span<const FlatPoint> points,
+                           const AirWayLimits& limits, std::size_t knotCount, const AirPath& flown) {
+    AirWayFitState fit;
+    fit.n = std::min({points.size(), kMostAirWayPoints, (knotCount - 1) / 2});
+    fit.free = 2 * fit.n;
+    FlatPoint before;
+    for (std::size_t j = 0; j < fit.n; ++j) {
+        fit.chord[j] = std::hypot(points[j].eastM - before.eastM, points[j].northM - before.northM);
+        before = points[j];
+    }
+    fit.stretch = fit.chord;
+    fit.knotK[0] = startCurvature;
+    lf_placeKnots(fit.stretch, fit.n, fit.knotM);
+    if (fit.n > 0)
+        lf_startCurvatures(headingRad, points[0], fit.chord[0], fit.knotM, fit.free, flown, fit.knotK);
+    lf_keepWithinLimits(fit.knotK, fit.knotM, fit.free, limits);
+    return fit;
+}
+
+// Gauss-Newton on the misses of the points across the way; a miss along the way is taken up by
+// sliding the point's knot along it (the stretches change, the knots are placed after the round).
+void lf_addPointMisses(const AirWayWalk& walk, std::span<const FlatPoint> points, AirWayFitState& fit,
+                       AirWayRound& round) {
+    double alongBefore = 0;
+    double slid = 0;
+    for (std::size_t j = 0; j < fit.n; ++j) {
+        const double missEast = walk.at[j].eastM - points[j].eastM;
+        const double missNorth = walk.at[j].northM - points[j].northM;
+        const double s = walk.direction[j].east;
+        const double c = walk.direction[j].north;
+        const double along = missEast * s + missNorth * c;
+        const double was = fit.stretch[j];
+        fit.stretch[j] = std::clamp(fit.stretch[j] - (along - alongBefore), kShortestShare * fit.chord[j],
+                                    kLongestShare * fit.chord[j]);
+        slid += was - fit.stretch[j];
+        alongBefore = along;
+        // A change of curvature at stretch i moves every knot after it alike; the changes beyond the
+        // point's knot move it not at all.
+        const std::size_t used = 2 * j + 2;
+        AirWayFree dAcross{};
+        AirWayFree dAlong{};
+        double sumAcross = 0;
+        double sumAlong = 0;
+        for (std::size_t i = used; i-- > 0;) {
+            sumAcross += walk.dEast[j][i] * c - walk.dNorth[j][i] * s;
+            sumAlong += walk.dEast[j][i] * s + walk.dNorth[j][i] * c;
+            dAcross[i] = sumAcross;
+            dAlong[i] = kAlongWeight * sumAlong;
+        }
+        lf_addResidual(missEast * c - missNorth * s, dAcross, used, round.a, round.g);
+        // What the knot's sliding could not take up of the miss along the way (the way passing the
+        // point far from it) counts too.
+        lf_addResidual(kAlongWeight * (along - slid), dAlong, used, round.a, round.g);
+        // The way passes the point along the track reported there, as the aircraft flew it.
+        if (!std::isnan(points[j].trackRad)) {
+            const double weight = kTrackWeight * fit.stretch[j];
+            AirWayFree dTrack = gf_headingByChanges(fit.knotM, j);
+            for (double& d : dTrack)
+                d *= weight;
+            lf_addResidual(weight * gf_wrapPi(walk.heading[j] - points[j].trackRad), dTrack, used, round.a,
+                           round.g);
+        }
+    }
+}
+
+// The knots' own terms: the smoothness, the curvature beyond the largest, and each change's bounds.
+void lf_addKnotTerms(const AirWayFitState& fit, const AirWayLimits& limits, AirWayRound& round) {
+    const AirWayKnots& knotM = fit.knotM;
+    const AirWayKnots& knotK = fit.knotK;
+    for (std::size_t i = 0; i < fit.free; ++i) {
+        const double change = knotK[i + 1] - knotK[i];
+        // The smoothness residual of one change alone adds to its own diagonal term only.
+        const double smoothness = lf_smoothnessWeight(knotM[i + 1] - knotM[i]);
+        round.a[i][i] += smoothness;
+        round.g[i] += smoothness * change;
+        const double beyond = std::fabs(knotK[i + 1]) - limits.curvatureAt(knotM[i + 1]);
+        if (beyond > 0) {
+            AirWayFree dk{};
+            for (std::size_t m = 0; m <= i; ++m)
+                dk[m] = knotK[i + 1] > 0 ? kBeyondWeight : -kBeyondWeight;
+            lf_addResidual(kBeyondWeight * beyond, dk, i + 1, round.a, round.g);
+        }
+        const double most = limits.slope * (knotM[i + 1] - knotM[i]);
+        round.lo[i] = std::min(-most - change, 0.0);
+        round.hi[i] = std::max(most - change, 0.0);
+    }
+}
+
+// Solves the round, damped, within its bounds and takes the step; returns how far it moved the way's
+// end (metres, at most), by which the fit settles.
+double lf_takeStep(AirWayRound& round, AirWayFitState& fit) {
+    const std::size_t free = fit.free;
+    lf_mirror(round.a, free);
+    double largest = 0;
+    for (std::size_t i = 0; i < free; ++i)
+        largest = std::max(largest, round.a[i][i]);
+    for (std::size_t i = 0; i < free; ++i)
+        round.a[i][i] += kDamping * largest;
+    const AirWayFree step = lf_solveWithinBounds(round.a, round.g, round.lo, round.hi, free);
+    double moved = 0;
+    AirWayFree changes{};
+    for (std::size_t i = 0; i < free; ++i) {
+        changes[i] = fit.knotK[i + 1] - fit.knotK[i] + step[i];
+        // A change of curvature from the middle of stretch i on turns the rest of the way.
+        const double rest = fit.knotM[free] - (fit.knotM[i] + fit.knotM[i + 1]) / 2;
+        moved += std::fabs(step[i]) * rest * rest / 2;
+    }
+    lf_placeKnots(fit.stretch, fit.n, fit.knotM);
+    for (std::size_t i = 0; i < free; ++i)
+        fit.knotK[i + 1] = fit.knotK[i] + changes[i];
+    return moved;
+}
+
 // The fit, in up to `rounds` rounds.
 std::size_t lf_fitAirWay(double headingRad, double startCurvature, std::span<const FlatPoint> points,
                          const AirWayLimits& limits, std::span<AirKnot> knots, const AirPath& flown,
                          int rounds) {
-    const std::size_t n = std::min({points.size(), kMostAirWayPoints, (knots.size() - 1) / 2});
-    const std::size_t free = 2 * n;
-    std::array<double, kMostAirWayPoints> chord{};
-    FlatPoint before;
-    for (std::size_t j = 0; j < n; ++j) {
-        chord[j] = std::hypot(points[j].eastM - before.eastM, points[j].northM - before.northM);
-        before = points[j];
+    AirWayFitState fit = lf_startFit(headingRad, startCurvature, points, limits, knots.size(), flown);
+    for (int r = 0; r < rounds; ++r) {
+        const AirWayWalk walk = gf_walkAirWay(headingRad, fit.knotM, fit.knotK, fit.free);
+        AirWayRound round;
+        lf_addPointMisses(walk, points, fit, round);
+        lf_addKnotTerms(fit, limits, round);
+        if (lf_takeStep(round, fit) < kSettledM) break;
     }
-    std::array<double, kMostAirWayPoints> stretch = chord;
-    AirWayKnots knotM{};
-    AirWayKnots knotK{};
-    knotK[0] = startCurvature;
-    lf_placeKnots(stretch, n, knotM);
-    if (n > 0) lf_startCurvatures(headingRad, points[0], chord[0], knotM, free, flown, knotK);
-    lf_keepWithinLimits(knotK, knotM, free, limits);
-    for (int round = 0; round < rounds; ++round) {
-        const AirWayWalk walk = gf_walkAirWay(headingRad, knotM, knotK, free);
-        // Gauss-Newton on the misses of the points across the way, the smoothness and the largest
-        // curvature, in the changes of curvature from knot to knot (each within what its stretch
-        // allows); a miss along the way is taken up by sliding the point's knot along it.
-        std::array<AirWayFree, kMostAirWayFree> a{};
-        AirWayFree g{};
-        double alongBefore = 0;
-        double slid = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            const double missEast = walk.at[j].eastM - points[j].eastM;
-            const double missNorth = walk.at[j].northM - points[j].northM;
-            const double s = walk.direction[j].east;
-            const double c = walk.direction[j].north;
-            const double along = missEast * s + missNorth * c;
-            const double was = stretch[j];
-            stretch[j] = std::clamp(stretch[j] - (along - alongBefore), kShortestShare * chord[j],
-                                    kLongestShare * chord[j]);
-            slid += was - stretch[j];
-            alongBefore = along;
-            // A change of curvature at stretch i moves every knot after it alike; the changes beyond
-            // the point's knot move it not at all.
-            const std::size_t used = 2 * j + 2;
-            AirWayFree dAcross{};
-            AirWayFree dAlong{};
-            double sumAcross = 0;
-            double sumAlong = 0;
-            for (std::size_t i = used; i-- > 0;) {
-                sumAcross += walk.dEast[j][i] * c - walk.dNorth[j][i] * s;
-                sumAlong += walk.dEast[j][i] * s + walk.dNorth[j][i] * c;
-                dAcross[i] = sumAcross;
-                dAlong[i] = kAlongWeight * sumAlong;
-            }
-            lf_addResidual(missEast * c - missNorth * s, dAcross, used, a, g);
-            // What the knot's sliding could not take up of the miss along the way (the way passing
-            // the point far from it) counts too.
-            lf_addResidual(kAlongWeight * (along - slid), dAlong, used, a, g);
-            // The way passes the point along the track reported there, as the aircraft flew it.
-            if (!std::isnan(points[j].trackRad)) {
-                const double weight = kTrackWeight * stretch[j];
-                AirWayFree dTrack = gf_headingByChanges(knotM, j);
-                for (double& d : dTrack)
-                    d *= weight;
-                lf_addResidual(weight * gf_wrapPi(walk.heading[j] - points[j].trackRad), dTrack, used, a, g);
-            }
-        }
-        AirWayFree lo{};
-        AirWayFree hi{};
-        for (std::size_t i = 0; i < free; ++i) {
-            const double change = knotK[i + 1] - knotK[i];
-            // The smoothness residual of one change alone adds to its own diagonal term only.
-            const double smoothness = lf_smoothnessWeight(knotM[i + 1] - knotM[i]);
-            a[i][i] += smoothness;
-            g[i] += smoothness * change;
-            const double beyond = std::fabs(knotK[i + 1]) - limits.curvatureAt(knotM[i + 1]);
-            if (beyond > 0) {
-                AirWayFree dk{};
-                for (std::size_t m = 0; m <= i; ++m)
-                    dk[m] = knotK[i + 1] > 0 ? kBeyondWeight : -kBeyondWeight;
-                lf_addResidual(kBeyondWeight * beyond, dk, i + 1, a, g);
-            }
-            const double most = limits.slope * (knotM[i + 1] - knotM[i]);
-            lo[i] = std::min(-most - change, 0.0);
-            hi[i] = std::max(most - change, 0.0);
-        }
-        lf_mirror(a, free);
-        double largest = 0;
-        for (std::size_t i = 0; i < free; ++i)
-            largest = std::max(largest, a[i][i]);
-        for (std::size_t i = 0; i < free; ++i)
-            a[i][i] += kDamping * largest;
-        const AirWayFree step = lf_solveWithinBounds(a, g, lo, hi, free);
-        double moved = 0;
-        AirWayFree changes{};
-        for (std::size_t i = 0; i < free; ++i) {
-            changes[i] = knotK[i + 1] - knotK[i] + step[i];
-            // A change of curvature from the middle of stretch i on turns the rest of the way.
-            const double rest = knotM[free] - (knotM[i] + knotM[i + 1]) / 2;
-            moved += std::fabs(step[i]) * rest * rest / 2;
-        }
-        lf_placeKnots(stretch, n, knotM);
-        for (std::size_t i = 0; i < free; ++i)
-            knotK[i + 1] = knotK[i] + changes[i];
-        if (moved < kSettledM) break;
-    }
-    lf_keepWithinLimits(knotK, knotM, free, limits);
-    for (std::size_t i = 0; i <= free; ++i)
-        knots[i] = {knotM[i], knotK[i]};
-    return free + 1;
+    lf_keepWithinLimits(fit.knotK, fit.knotM, fit.free, limits);
+    for (std::size_t i = 0; i <= fit.free; ++i)
+        knots[i] = {fit.knotM[i], fit.knotK[i]};
+    return fit.free + 1;
 }
 
 }  // namespace

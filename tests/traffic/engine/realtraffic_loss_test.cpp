@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine_harness.h"
+#include "foundation/thread_roles.h"
 #include "foundation/window_model.h"
 #include "support/loopback_address.h"
 #include "tools/realtraffic-peer/realtraffic_peer.h"
@@ -80,6 +81,7 @@ class RealTrafficLossTest : public EngineHarness {
     // by "Qs123=" before the ticks go on.
     void startWorker(bool byTimeSend) {
         m_worker = std::async(std::launch::async, [this, byTimeSend] {
+            mrw::ThreadRoleScope role(mrw::g_mainWorkerRole);
             while (byTimeSend && mrw::g_rtConnected.load() && !m_stop.load()) {
                 mrw::lf_sendSimTime(kStartSeconds);
                 std::this_thread::sleep_for(5ms);
