@@ -7,6 +7,23 @@
 
 namespace mrw {
 
+// The highest ground speed (kt) an aircraft of the category makes, with a strong tail wind: a record
+// faster than that carries a broken speed field.
+constexpr double gf_highestGroundSpeedKt(AcCategory category) {
+    switch (category) {
+        case AcCategory::Light:
+            return 250;
+        case AcCategory::Rotorcraft:
+            return 200;
+        case AcCategory::Buzjets:
+            return 650;
+        case AcCategory::HighPerf:
+            return 1500;
+        default:
+            return 700;
+    }
+}
+
 // Writes definition 401 (spoilers handle and both throttle levers, percent) on the object at once,
 // under g_simConnectMutex. Nothing without an object.
 void gf_writeSpoilersThrottle(std::uint32_t objectId, double spoilersPercent, double throttlePercent);

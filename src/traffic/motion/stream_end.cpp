@@ -8,6 +8,7 @@
 #include "foundation/geometry.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/user_aircraft_data.h"
+#include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/parking/static_parking.h"
 
@@ -172,7 +173,9 @@ void LiveAc::extrapolateSample(std::int32_t count) {
     } else if (approaching) {
         if (count >= 4) s.groundSpeedKt = std::max(0.9 * s.groundSpeedKt, 1.0);
     } else {
-        s.groundSpeedKt = std::max(0.95 * s.groundSpeedKt, 1.0);
+        // It slows from the speed it flies, which follows its records' positions: a broken speed field
+        // in the last record is not carried on.
+        s.groundSpeedKt = std::max(0.95 * gf_stepSpeedMps(*this) * 3600 / kMetresPerNm, 1.0);
     }
     if (s.groundSpeedKt > 0) {
         // In the air it goes on straight ahead from where the aircraft is (its way passes near its
@@ -194,8 +197,13 @@ void LiveAc::extrapolateSample(std::int32_t count) {
             s.altitudeFt += secs * 25;
         }
         s.airborne = s.altitudeFt > 0;
-        if (!s.airborne) s.altitudeFt = 0;
     }
+    // Touched down with no record after it, the aircraft stays on the ground: it rolls out and stops.
+    // So does a sample made up on an approach that reaches the ground (which lies above the sea).
+    const bool reachesGround =
+        !onGroundInSim && approaching && s.altitudeFt - simPosition.altitudeFt + heightAboveGround <= 0;
+    if ((onGroundInSim && !takeOffRoll) || reachesGround) s.airborne = false;
+    if (!s.airborne) s.altitudeFt = 0;
     s.dueTick = gf_tickAfter(s.dueTick, parked ? kTicksPerWeek : static_cast<std::int64_t>(secs * 100));
     // The stand stays occupied: it is given up only when the aircraft departs or is removed.
     if (parked) parkedTimeExempt = false;
