@@ -94,11 +94,14 @@ std::size_t lf_lastMovingSample(const SampleStream& samples) {
 // than falling further behind.
 constexpr std::int32_t kFarBehindTicks = 3000;
 
-bool lf_farBehind(const LiveAc& ac) {
+// Whether the aircraft in the air flying to samples[next] is far behind: the sample after it fell due
+// long ago.
+bool lf_farBehind(const LiveAc& ac, std::size_t next) {
     const SampleStream& samples = ac.samples;
-    if (ac.onGroundInSim || ac.approaching || ac.flareStage != 0 || samples.size() < 3) return false;
-    return samples[1].airborne && samples[2].airborne && !samples[2].stationary &&
-           samples[2].dueTick + kFarBehindTicks <= g_engineTick.load();
+    if (ac.onGroundInSim || ac.approaching || ac.flareStage != 0 || samples.size() < next + 2) return false;
+    const PositionSample& after = samples[next + 1];
+    return samples[next].airborne && after.airborne && !after.stationary &&
+           after.dueTick + kFarBehindTicks <= g_engineTick.load();
 }
 
 // Far above the ground: higher above the park airport (the only ground that ground samples are kept
@@ -186,8 +189,8 @@ void LiveAc::nextPosMain() {
                     return;
                 }
             }
-            const bool passedOver = lf_farBehind(*this) || (!onGroundInSim && samples[1].stationary &&
-                                                            category != AcCategory::Rotorcraft);
+            const bool passedOver = lf_farBehind(*this, 1) || (!onGroundInSim && samples[1].stationary &&
+                                                               category != AcCategory::Rotorcraft);
             if (!passedOver) {
                 advanceToNextSample();
                 return;

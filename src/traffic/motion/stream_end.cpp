@@ -122,6 +122,15 @@ void lf_takeOffRollSpeed(PositionSample& s) {
     }
 }
 
+// A made-up sample in the air slows a little from the pace flown, which follows the records'
+// positions, so that a broken speed field in the last record is not carried on; before the aircraft
+// has flown a step, from the front sample's speed, never faster than the category flies.
+double lf_madeUpAirSpeedKt(const LiveAc& ac, double frontKt) {
+    const double flownKt = gf_stepSpeedMps(ac) * 3600 / kMetresPerNm;
+    const double kt = flownKt >= 1 ? flownKt : std::min(frontKt, gf_highestGroundSpeedKt(ac.category));
+    return std::max(0.95 * kt, 1.0);
+}
+
 void lf_makeStationary(PositionSample& s) {
     s.groundSpeedKt = 0;
     s.stationary = true;
@@ -173,9 +182,7 @@ void LiveAc::extrapolateSample(std::int32_t count) {
     } else if (approaching) {
         if (count >= 4) s.groundSpeedKt = std::max(0.9 * s.groundSpeedKt, 1.0);
     } else {
-        // It slows from the speed it flies, which follows its records' positions: a broken speed field
-        // in the last record is not carried on.
-        s.groundSpeedKt = std::max(0.95 * gf_stepSpeedMps(*this) * 3600 / kMetresPerNm, 1.0);
+        s.groundSpeedKt = lf_madeUpAirSpeedKt(*this, s.groundSpeedKt);
     }
     if (s.groundSpeedKt > 0) {
         // In the air it goes on straight ahead from where the aircraft is (its way passes near its

@@ -91,6 +91,14 @@ double lf_speedMps(const FedSample* before, const FedSample& fed) {
     return std::max(fieldMps, metres / seconds);
 }
 
+// The time the aircraft takes to turn half a circle at the speed: at its largest bank in a
+// coordinated turn, or its turn rate, whichever is slower.
+double lf_halfCircleSeconds(const LiveAc& ac, double mps) {
+    const double banked = kGravity * std::tan(maxBankRad(ac.category)) / std::max(mps, 1.0);
+    const double rate = std::min(banked, ac.turnRatePerTick / kSecondsPerTick);
+    return kPi / rate;
+}
+
 }  // namespace
 
 double gf_watchedBound(Watched what) {
@@ -120,7 +128,7 @@ double gf_watchedBound(Watched what) {
         case Watched::TurnBeyondSamples:
             return 360;
         case Watched::BehindSamples:
-            return 90;
+            return 120;
         case Watched::AheadOfSamples:
             return 60;
         case Watched::GroundUnderAirborne:
@@ -427,9 +435,11 @@ void MotionWorld::noteSamplesTurn(const DueSample& due, const LiveAc& ac) {
         Watch& w = m_watches[ac.hexid];
         const double turn = gf_wrapPi(due.trackRad - last->second.trackRad);
         w.samplesTurnedRad += turn;
-        // Tracks this far apart (a helicopter circling between reports) may have turned either way, or
-        // by a whole circle more: the gap is measured afresh from here.
-        if (std::fabs(turn) > kPi / 4) restartTurnGap(w);
+        // Records farther apart than the aircraft takes to turn half a circle at their speed (a
+        // helicopter circling between its reports) may have turned either way: the gap is measured
+        // afresh from here.
+        const double seconds = (due.tick - last->second.tick) * kSecondsPerTick;
+        if (lf_halfCircleSeconds(ac, due.speedMps) <= seconds) restartTurnGap(w);
     }
     m_lastDue[due.hexid] = due;
 }
