@@ -745,26 +745,38 @@ TEST_F(MotionProperties, ACirclingHelicopterFollowsItsRecordsWithoutBeingCreated
     }
 }
 
-// An E75L cruising at 291-296 kt, reported every 16 to 20 s, one record handed on 15 s late.
-void lf_lateRecordInCruise(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
-                           std::int32_t tick) {
+// An E75L cruising at 291-296 kt, reported every 18 to 22 s, three records handed on 10 to 15 s late
+// (each runs its stream out, and it flies on along made-up samples until the record comes).
+void lf_lateRecordsInCruise(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
+                            std::int32_t tick) {
     std::uniform_real_distribution<double> u(0, 1);
     StreamWriter w(r, feed, hexid, AcCategory::Large, tick, lf_offset(kKlax, u(r) * 360, 20 + 10 * u(r)),
                    u(r) * 360, 293, 20000);
     w.setNoise(20, 2, 1);
-    w.setReportPeriod(16, 20);
-    w.setQuirks({{}, {}, StreamWriter::late(15)});
+    w.setReportPeriod(18, 22);
+    w.setQuirks({{}, {}, StreamWriter::late(15), {}, StreamWriter::late(10), {}, StreamWriter::late(15)});
     w.leg(120, 0, 296, 0);
     w.leg(60, 0.5, 291, 0);
-    w.leg(300, 0, 294, 0);
+    w.leg(600, 0, 294, 0);
 }
 
-TEST_F(MotionProperties, ALateRecordMakesNoAircraftRunAhead) {
-    std::map<FlightPhase, int> phases;
+// Each late record leaves the aircraft ahead of or behind its records; it comes back to them at a
+// pace near theirs, and stays with them, rather than keeping its lead (once 3 to 4 km for ten
+// minutes at 310-375 kt against 291-296).
+TEST_F(MotionProperties, LateRecordsMakeNoAircraftRunAhead) {
     for (std::uint32_t seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         SetUp();
-        lf_runGeneratedStreams(seed, {lf_lateRecordInCruise}, phases);
+        const mrwtest::LoggedProgramFolder folder;
+        std::mt19937 random(seed);
+        std::vector<FedSample> feed;
+        lf_lateRecordsInCruise(random, feed, 0x500001, 1000);
+        MotionWorld world(kField);
+        world.run(feed, 30000);
+        lf_expectNoFailures(world, folder.logText());
+        EXPECT_LT(world.worst(test::Watched::AheadOfSamples).value, 10) << world.worstCasesText();
+        EXPECT_LT(world.fidelity().medianFromSampleM, 300) << world.worstCasesText();
+        EXPECT_EQ(world.removed(), world.created());
     }
 }
 
