@@ -161,19 +161,13 @@ std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double
 constexpr double kLoopingTurnRad = 1.5 * kPi;
 constexpr std::size_t kFirstLegKnots = 3;
 
+// The curvature changes evenly between knots: the turn to each knot is the stretches' mean curvature
+// over their lengths (a hard turn one way and back loops though its ends agree).
 bool lf_loops(std::span<const AirKnot> knots, std::size_t count) {
     double turn = 0;
     for (std::size_t i = 1; i < count; ++i) {
-        const double k0 = knots[i - 1].curvature;
-        const double k1 = knots[i].curvature;
-        const double length = knots[i].alongM - knots[i - 1].alongM;
-        const bool firstLeg = i < kFirstLegKnots;
-        // The curvature changes evenly between knots: the turn is furthest at one, or where the
-        // curvature passes through nought (a hard turn one way and back loops though its ends agree).
-        if (firstLeg && k0 * k1 < 0 && std::fabs(turn + k0 * (length * k0 / (k0 - k1)) / 2) > kLoopingTurnRad)
-            return true;
-        turn += (k0 + k1) / 2 * length;
-        if (firstLeg && std::fabs(turn) > kLoopingTurnRad) return true;
+        turn += (knots[i - 1].curvature + knots[i].curvature) / 2 * (knots[i].alongM - knots[i - 1].alongM);
+        if (i < kFirstLegKnots && std::fabs(turn) > kLoopingTurnRad) return true;
     }
     return std::fabs(turn) > kLoopingTurnRad;
 }
