@@ -29,6 +29,9 @@ struct CategoryPerformance {
     double liftOffSpeedKt;  // ground speed; 0: a rotorcraft lifts off standing
     double maxVerticalSpeedFpm;
     double manoeuvreSpeedKt;  // pushback, towing, driving onto a stand
+    // The highest ground speed the category makes, with a strong tail wind: a record faster than
+    // that carries a broken speed field.
+    double highestGroundSpeedKt;
     double airAccelMps2;
     double airDecelMps2;
     double groundAccelMps2;
@@ -51,6 +54,7 @@ inline constexpr auto g_categoryPerformance = std::to_array<CategoryPerformance>
      .liftOffSpeedKt = 90,
      .maxVerticalSpeedFpm = 3000,
      .manoeuvreSpeedKt = 5,
+     .highestGroundSpeedKt = 250,
      .airAccelMps2 = 1.0,
      .airDecelMps2 = 1.5,
      .groundAccelMps2 = 2.0,
@@ -69,6 +73,7 @@ inline constexpr auto g_categoryPerformance = std::to_array<CategoryPerformance>
      .liftOffSpeedKt = 110,
      .maxVerticalSpeedFpm = 4500,
      .manoeuvreSpeedKt = 4.5,
+     .highestGroundSpeedKt = 650,
      .airAccelMps2 = 1.5,
      .airDecelMps2 = 2.0,
      .groundAccelMps2 = 2.5,
@@ -87,6 +92,7 @@ inline constexpr auto g_categoryPerformance = std::to_array<CategoryPerformance>
      .liftOffSpeedKt = 140,
      .maxVerticalSpeedFpm = 3600,
      .manoeuvreSpeedKt = 4,
+     .highestGroundSpeedKt = 700,
      .airAccelMps2 = 1.2,
      .airDecelMps2 = 1.5,
      .groundAccelMps2 = 2.2,
@@ -105,6 +111,7 @@ inline constexpr auto g_categoryPerformance = std::to_array<CategoryPerformance>
      .liftOffSpeedKt = 150,
      .maxVerticalSpeedFpm = 3000,
      .manoeuvreSpeedKt = 3,
+     .highestGroundSpeedKt = 700,
      .airAccelMps2 = 1.0,
      .airDecelMps2 = 1.2,
      .groundAccelMps2 = 1.8,
@@ -123,6 +130,7 @@ inline constexpr auto g_categoryPerformance = std::to_array<CategoryPerformance>
      .liftOffSpeedKt = 220,
      .maxVerticalSpeedFpm = 6000,
      .manoeuvreSpeedKt = 4.5,
+     .highestGroundSpeedKt = 1500,
      .airAccelMps2 = 5.0,
      .airDecelMps2 = 5.0,
      .groundAccelMps2 = 5.0,
@@ -141,6 +149,7 @@ inline constexpr auto g_categoryPerformance = std::to_array<CategoryPerformance>
      .liftOffSpeedKt = 0,
      .maxVerticalSpeedFpm = 4500,
      .manoeuvreSpeedKt = 5,
+     .highestGroundSpeedKt = 200,
      .airAccelMps2 = 2.0,
      .airDecelMps2 = 2.5,
      .groundAccelMps2 = 2.0,

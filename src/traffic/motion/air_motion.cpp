@@ -33,6 +33,9 @@ bool lf_belowApproachSlope(const LiveAc& ac, double distanceNm) {
     return aboveFieldFt < std::tan(kFlattestApproachRad) * distanceNm * kFeetPerNm;
 }
 
+// The height above the ground (ft) of an aircraft the simulator reports no ground under.
+constexpr double kRetimedAboveFt = 2500;
+
 // A fixed-wing throttle index; a rotorcraft always gets 4.
 std::int32_t lf_airThrottle(const LiveAc& ac, std::int32_t index) {
     return ac.category == AcCategory::Rotorcraft ? 4 : index;
@@ -167,7 +170,16 @@ void LiveAc::stepAir() {
     } else {
         v = groundSpeedKt();
     }
-    const std::int32_t t = gf_roundTicks(gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) * kTicksPerHour / v);
+    std::int32_t t = gf_roundTicks(gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) * kTicksPerHour / v);
+    // Timed by its samples' speed alone an aircraft ahead of or behind its records (a record handed on
+    // late, samples made up past where its records then resumed) would keep its lead or lag: above the
+    // simulator's reports of the ground the leg falls due at the record's own time where a pace an
+    // eighth slower or faster reaches it. Lower down the legs keep their samples' pace, on which the
+    // approach and the flare are timed.
+    if (streamEndState <= 0 && s1.airborne && heightAboveGround >= kRetimedAboveFt) {
+        const std::int64_t toRecord = static_cast<std::int64_t>(s1.dueTick) - g_engineTick.load();
+        t = static_cast<std::int32_t>(std::clamp<std::int64_t>(toRecord, t - t / 8, t + t / 8));
+    }
     setNextDue(std::max(t, 25));
 }
 

@@ -157,6 +157,23 @@ std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double
     return count;
 }
 
+// A way loops when its direction turns by more than this, either way: anywhere on its first leg (to
+// the knot of its first point), which the aircraft flies as laid, or from its start to its end (the
+// way beyond the first leg is laid again before it is flown).
+constexpr double kLoopingTurnRad = 1.5 * kPi;
+constexpr std::size_t kFirstLegKnots = 3;
+
+// The curvature changes evenly between knots: the turn to each knot is the stretches' mean curvature
+// over their lengths (a hard turn one way and back loops though its ends agree).
+bool lf_loops(std::span<const AirKnot> knots, std::size_t count) {
+    double turn = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        turn += (knots[i - 1].curvature + knots[i].curvature) / 2 * (knots[i].alongM - knots[i - 1].alongM);
+        if (i < kFirstLegKnots && std::fabs(turn) > kLoopingTurnRad) return true;
+    }
+    return std::fabs(turn) > kLoopingTurnRad;
+}
+
 // Lays the way to samples[target] and the samples after it, fitted from the way flown (roughly when
 // the tick's fits are spent, to be fitted fully in a coming tick); returns the fastest speed of its
 // leg.
@@ -169,8 +186,20 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirP
     std::array<AirKnot, AirPath::kMostKnots> knots{};
     const bool fitted = lf_takeFit();
     const auto lay = fitted ? gf_fitAirWay : gf_fitAirWayRoughly;
-    const std::size_t knotCount =
-        lay(gf_airTrackRad(ac), lf_curvatureFlown(ac), std::span(points).first(count), limits, knots, flown);
+    const auto layThrough = [&](std::size_t pointCount) {
+        return lay(gf_airTrackRad(ac), lf_curvatureFlown(ac), std::span(points).first(pointCount), limits,
+                   knots, flown);
+    };
+    std::size_t knotCount = layThrough(count);
+    // A way never loops back over itself to meet the samples' tracks (scattered round the compass for
+    // a helicopter circling between its reports) or to pass through the samples after the leg's: it is
+    // laid again through the samples alone, and else to the leg's sample alone.
+    if (lf_loops(knots, knotCount)) {
+        for (FlatPoint& point : points)
+            point.trackRad = std::numeric_limits<double>::quiet_NaN();
+        knotCount = layThrough(count);
+        if (lf_loops(knots, knotCount) && count > 1) knotCount = layThrough(1);
+    }
     ac.airWayToFit = !fitted;
     // The leg ends where the way passes its sample (when it is laid through it).
     const double legM =

@@ -142,7 +142,9 @@ bool lf_sampleWhileMoving(LiveAc& ac, PositionSample& sample) {
         gf_logError(fmt::format("{} empty sz?", "checkExtendingSituations"));
         return false;
     }
-    if (!ac.onGroundInSim) {
+    // A fixed-wing aircraft in the air does not turn back to a record far off its heading from where
+    // its stream ran out; a helicopter circling or hovering between its records turns to them.
+    if (!ac.onGroundInSim && ac.category != AcCategory::Rotorcraft) {
         const double off =
             gf_wrapPi(gf_bearingRad(gf_lalo(ac.samples.back()), gf_lalo(sample)) - ac.simPosition.heading);
         if (std::fabs(off) * kDegPerRad >= 100) return false;

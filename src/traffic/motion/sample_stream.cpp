@@ -11,6 +11,7 @@
 #include "config/parameter_catalogue.h"
 #include "foundation/geometry.h"
 #include "foundation/log.h"
+#include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
@@ -89,6 +90,21 @@ std::size_t lf_lastMovingSample(const SampleStream& samples) {
     return 0;
 }
 
+// An aircraft in the air whose samples fell due this long after the one it is to fly to next is far
+// behind them: it passes that sample over and flies to those after it, so that it catches up rather
+// than falling further behind.
+constexpr std::int32_t kFarBehindTicks = 3000;
+
+// Whether the aircraft in the air flying to samples[next] is far behind: the sample after it fell due
+// long ago.
+bool lf_farBehind(const LiveAc& ac, std::size_t next) {
+    const SampleStream& samples = ac.samples;
+    if (ac.onGroundInSim || ac.approaching || ac.flareStage != 0 || samples.size() < next + 2) return false;
+    const PositionSample& after = samples[next + 1];
+    return samples[next].airborne && after.airborne && !after.stationary &&
+           after.dueTick + kFarBehindTicks <= g_engineTick.load();
+}
+
 // Far above the ground: higher above the park airport (the only ground that ground samples are kept
 // near) than this, and than a steep climb or descent covers between two samples.
 constexpr double kFarAboveGroundFt = 500.0;
@@ -109,6 +125,26 @@ bool lf_isLoneGroundGlitch(const SampleStream& samples, const PositionSample& ne
     const PositionSample& before = samples[samples.size() - 2];
     return !ground.airborne && before.airborne && lf_farAboveGround(before, ground) &&
            lf_farAboveGround(next, ground);
+}
+
+// An aircraft in the air lands only where its records say it is on the ground near the ground: no
+// lower than this above the ground, or than a final approach's descent covers by the ground sample.
+constexpr double kLandingReachFt = 300.0;
+constexpr double kFinalApproachFpm = 1000.0;
+
+// A ground sample next that the aircraft in the air could not descend to by its due tick is a record
+// at taxi speed far above the ground (a broken speed field, which the feed takes for the ground), not
+// a landing: it is flown as an airborne sample at the aircraft's height and at the speed before it.
+void lf_keepOutOfReachGroundAirborne(LiveAc& ac) {
+    if (ac.onGroundInSim || ac.samples.size() < 2 || !ac.samples[0].airborne) return;
+    PositionSample& next = ac.samples[1];
+    if (next.airborne) return;
+    const double minutes = std::max(next.dueTick - g_engineTick.load(), 0) / (kTicksPerHour / 60);
+    if (ac.heightAboveGround <= std::max(kLandingReachFt, kFinalApproachFpm * minutes)) return;
+    next.airborne = true;
+    next.altitudeFt = ac.simPosition.altitudeFt;
+    next.verticalRateFpm = 0;
+    next.groundSpeedKt = std::max(next.groundSpeedKt, ac.samples[0].groundSpeedKt);
 }
 
 // A touch-and-go: the aircraft rolls on its landing runway and its samples climb again.
@@ -154,7 +190,9 @@ void LiveAc::nextPosMain() {
                     return;
                 }
             }
-            if (onGroundInSim || !samples[1].stationary || category == AcCategory::Rotorcraft) {
+            const bool passedOver = lf_farBehind(*this, 1) || (!onGroundInSim && samples[1].stationary &&
+                                                               category != AcCategory::Rotorcraft);
+            if (!passedOver) {
                 advanceToNextSample();
                 return;
             }
@@ -172,6 +210,7 @@ void LiveAc::nextPosMain() {
 }
 
 void LiveAc::advanceToNextSample() {
+    lf_keepOutOfReachGroundAirborne(*this);
     curve.clear();
     curveT = 0;
     // The way flown so far is where the next one's fit starts from.
@@ -241,6 +280,7 @@ void LiveAc::decodeExisting(PositionSample& sample) {
             return;
         }
         if (lf_isLoneGroundGlitch(samples, sample)) samples.pop_back();
+        sample.groundSpeedKt = std::min(sample.groundSpeedKt, gf_categoryPerformance(category).highestGroundSpeedKt);
         if (phase == FlightPhase::Birth) {
             if (samples.empty() || !acceptGroundSample(sample)) return;
             if (sample.dueTick <= samples.back().dueTick) sample.dueTick = samples.back().dueTick + 1;

@@ -6,8 +6,10 @@
 
 #include "config/parameter_catalogue.h"
 #include "foundation/geometry.h"
+#include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/user_aircraft_data.h"
+#include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/parking/static_parking.h"
 
@@ -126,6 +128,15 @@ void lf_takeOffRollSpeed(PositionSample& s) {
     }
 }
 
+// A made-up sample in the air slows a little from the pace flown, which follows the records'
+// positions, so that a broken speed field in the last record is not carried on; before the aircraft
+// has flown a step, from the front sample's speed, never faster than the category flies.
+double lf_madeUpAirSpeedKt(const LiveAc& ac, double frontKt) {
+    const double flownKt = gf_stepSpeedMps(ac) * 3600 / kMetresPerNm;
+    const double kt = flownKt >= 1 ? flownKt : std::min(frontKt, gf_categoryPerformance(ac.category).highestGroundSpeedKt);
+    return std::max(0.95 * kt, 1.0);
+}
+
 void lf_makeStationary(PositionSample& s) {
     s.groundSpeedKt = 0;
     s.stationary = true;
@@ -177,7 +188,7 @@ void LiveAc::extrapolateSample(std::int32_t count) {
     } else if (approaching) {
         if (count >= 4) s.groundSpeedKt = std::max(0.9 * s.groundSpeedKt, 1.0);
     } else {
-        s.groundSpeedKt = std::max(0.95 * s.groundSpeedKt, 1.0);
+        s.groundSpeedKt = lf_madeUpAirSpeedKt(*this, s.groundSpeedKt);
     }
     if (s.groundSpeedKt > 0) {
         // In the air it goes on straight ahead from where the aircraft is (its way passes near its
@@ -199,8 +210,13 @@ void LiveAc::extrapolateSample(std::int32_t count) {
             s.altitudeFt += secs * 25;
         }
         s.airborne = s.altitudeFt > 0;
-        if (!s.airborne) s.altitudeFt = 0;
     }
+    // Touched down with no record after it, the aircraft stays on the ground: it rolls out and stops.
+    // So does a sample made up on an approach that reaches the ground (which lies above the sea).
+    const bool reachesGround =
+        !onGroundInSim && approaching && s.altitudeFt - simPosition.altitudeFt + heightAboveGround <= 0;
+    if ((onGroundInSim && !takeOffRoll) || reachesGround) s.airborne = false;
+    if (!s.airborne) s.altitudeFt = 0;
     s.dueTick = gf_tickAfter(s.dueTick, parked ? kTicksPerWeek : static_cast<std::int64_t>(secs * 100));
     // The stand stays occupied: it is given up only when the aircraft departs or is removed.
     if (parked) parkedTimeExempt = false;

@@ -37,6 +37,7 @@ constexpr PlausibleRange kRanges[] = {
     {&CategoryPerformance::liftOffSpeedKt, "liftOffSpeedKt", 0, 250},
     {&CategoryPerformance::maxVerticalSpeedFpm, "maxVerticalSpeedFpm", 500, 10000},
     {&CategoryPerformance::manoeuvreSpeedKt, "manoeuvreSpeedKt", 1, 10},
+    {&CategoryPerformance::highestGroundSpeedKt, "highestGroundSpeedKt", 150, 2000},
     {&CategoryPerformance::airAccelMps2, "airAccelMps2", 0.5, 9.8},
     {&CategoryPerformance::airDecelMps2, "airDecelMps2", 0.5, 9.8},
     {&CategoryPerformance::groundAccelMps2, "groundAccelMps2", 0.5, 9.8},
@@ -60,6 +61,7 @@ TEST(CategoryPerformance, EveryCategoryHasPlausibleValues) {
         // Only a rotorcraft lifts off standing; the climb pitch is steeper than the rotation's.
         EXPECT_EQ(performance.liftOffSpeedKt > 0, lf_category(slot) != AcCategory::Rotorcraft);
         EXPECT_LT(performance.climbPitchDeg, performance.rotationPitchDeg);
+        EXPECT_GT(performance.highestGroundSpeedKt, performance.liftOffSpeedKt);
         for (const double seconds : {performance.rotationSeconds, performance.climbPitchSeconds,
                                      performance.flareSeconds, performance.touchdownSeconds}) {
             const double ticks = seconds * kEngineTicksPerSecond;

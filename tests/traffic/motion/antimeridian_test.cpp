@@ -116,7 +116,10 @@ TEST_F(Antimeridian, AFlightAcrossItFliesAsAnywhereElse) {
         SetUp();
         const Flown reference = lf_fly(elsewhere, c.headingDeg);
         EXPECT_FALSE(flown.offTheGlobe);
-        EXPECT_LT(flown.worstStepOffM, 0.05 * kSpeedKt * kMetresPerNm / kTicksPerHour);
+        // Each tick's step as long as the same flight's elsewhere (a pace retimed to the records
+        // varies it alike in both).
+        EXPECT_NEAR(flown.worstStepOffM, reference.worstStepOffM,
+                    0.05 * kSpeedKt * kMetresPerNm / kTicksPerHour);
         EXPECT_LT(flown.worstNoseOffDeg, 0.5);
         ASSERT_EQ(flown.missesM.size(), reference.missesM.size());
         for (std::size_t i = 0; i < flown.missesM.size(); ++i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -30,6 +31,11 @@ namespace {
 
 using test::FedSample;
 using test::MotionWorld;
+
+// The feed's own rules: a record at or below this speed is on the ground, and one on the ground is kept
+// only within this distance of the park airport.
+constexpr double kFeedTaxiSpeedKt = 35;
+constexpr double kFeedGroundRadiusNm = 5;
 
 // Writes the samples of one aircraft moving along legs of constant turn rate, acceleration and
 // vertical rate, reported every 2 to 8 seconds with some noise.
@@ -95,6 +101,24 @@ class StreamWriter {
     // The next `count` reports repeat the last one with new times (a stale position resent).
     void setStaleReports(int count) { m_staleLeft = count; }
 
+    // The next reports, one quirk each: a broken speed field, or a hand-over late by some seconds
+    // (never after the report that follows it: the intake drops a record older than the last).
+    struct Quirk {
+        std::optional<double> speedKt;
+        double lateSeconds = 0;
+    };
+    void setQuirks(std::vector<Quirk> quirks) { m_quirks.assign(quirks.begin(), quirks.end()); }
+    static Quirk speed(double kt, double lateSeconds = 0) { return Quirk{kt, lateSeconds}; }
+    static Quirk late(double seconds) { return Quirk{std::nullopt, seconds}; }
+
+    // Reports from here on are taken as the feed takes records (below), or as they are written.
+    void setAsTheFeedTakesThem(bool feedRules) { m_asTheFeedTakesThem = feedRules; }
+
+    // Moves for `seconds` round a circle of `radiusM` on the right at the speed, level.
+    void circle(double seconds, double radiusM) {
+        leg(seconds, m_speed / (radiusM / kMetresPerNm * 3600) * kDegPerRad, m_speed, 0);
+    }
+
   private:
     void report(double fpm, bool onGround) {
         const std::int32_t tick = m_startTick + static_cast<std::int32_t>(std::lround(m_time * 100));
@@ -116,7 +140,22 @@ class StreamWriter {
         fed.hexid = m_hexid;
         fed.category = m_category;
         fed.callsign = "T" + std::to_string(m_hexid);
-        const double speed = m_speed > 1 ? std::max(0.0, m_speed + unit(m_random) * m_noiseKt) : 0;
+        double speed = m_speed > 1 ? std::max(0.0, m_speed + unit(m_random) * m_noiseKt) : 0;
+        Quirk quirk;
+        if (!m_quirks.empty()) {
+            quirk = m_quirks.front();
+            m_quirks.pop_front();
+        }
+        if (quirk.speedKt) speed = *quirk.speedKt;
+        if (m_asTheFeedTakesThem) {
+            // At taxi speed a record is on the ground whatever its altitude, and on the ground it is
+            // kept only near the park airport.
+            if (speed <= kFeedTaxiSpeedKt) onGround = true;
+            if (onGround && gf_distanceNm(at, g_parkAirport.lalo()) > kFeedGroundRadiusNm) {
+                m_nextReport = m_time + period(m_random);
+                return;
+            }
+        }
         fed.sample = test::gf_sample(at.latitude, at.longitude, 0, speed, onGround ? 0 : m_altitude, fpm);
         fed.sample.trackDeg = gf_wrap2pi((m_heading + unit(m_random) * m_noiseDeg) * kRadPerDeg) * kDegPerRad;
         if (m_crab) {
@@ -124,8 +163,11 @@ class StreamWriter {
             fed.sample.rollRad = 0.0;
             fed.sample.headingRad = gf_wrap2pi((m_heading + *m_crab) * kRadPerDeg);
         }
-        m_feed.push_back(fed);
         m_nextReport = m_time + period(m_random);
+        const double lateSeconds = std::min(quirk.lateSeconds, m_nextReport - m_time - 0.5);
+        fed.lateTicks = static_cast<std::int32_t>(std::lround(std::max(lateSeconds, 0.0) * 100));
+        fed.tick += fed.lateTicks;
+        m_feed.push_back(fed);
     }
 
     std::mt19937& m_random;
@@ -141,6 +183,8 @@ class StreamWriter {
     std::optional<double> m_crab;
     bool m_rateReported = true;
     int m_staleLeft = 0;
+    std::deque<Quirk> m_quirks;
+    bool m_asTheFeedTakesThem = false;
 };
 
 constexpr double kField = test::kKlaxElevationFt;
@@ -502,14 +546,19 @@ TEST_F(MotionProperties, StreamsStartingOnASlowCurveOffTheNoseKeepWithinTheirLim
     EXPECT_GT(phases[FlightPhase::TakeOff], 0);
 }
 
-TEST_F(MotionProperties, LandingsAtAFieldAboveTheSeaTouchDownWhereTheirSamplesDo) {
-    // A field at 2,000 ft, the park airport, with the ground of the world at its elevation.
-    constexpr double kHighField = 2000;
+// A field at 2,000 ft made the park airport; the ground of the world lies at its elevation.
+constexpr double kHighField = 2000;
+Lalo lf_setHighParkAirport() {
     const Lalo field{47.0, 11.0};
     g_parkAirport.code = FixedCode<4>("LXHI");
     g_parkAirport.latitude = field.latitude;
     g_parkAirport.longitude = field.longitude;
     g_parkAirport.altitude = static_cast<float>(kHighField);
+    return field;
+}
+
+TEST_F(MotionProperties, LandingsAtAFieldAboveTheSeaTouchDownWhereTheirSamplesDo) {
+    const Lalo field = lf_setHighParkAirport();
     std::mt19937 random(7);
     std::vector<FedSample> feed;
     for (std::uint32_t hexid = 0x200001; hexid <= 0x200004; ++hexid)
@@ -521,6 +570,214 @@ TEST_F(MotionProperties, LandingsAtAFieldAboveTheSeaTouchDownWhereTheirSamplesDo
     lf_expectNoFailures(world, folder.logText());
     EXPECT_EQ(world.landings(), 4);
     EXPECT_EQ(world.removed(), world.created());
+}
+
+// A heavy on final at 133 kt, -700 fpm from 2,000 ft, reported every 19 s, whose records end with two
+// at 225 ft over the runway of a field above the sea (coverage often ends low over a runway).
+void lf_landingEndingOverTheRunway(std::vector<FedSample>& feed, std::uint32_t hexid, std::int32_t tick,
+                                   Lalo runway) {
+    constexpr double kKt = 133;
+    constexpr double kPeriodS = 19;
+    constexpr double kCourseDeg = 250;
+    for (int i = 0; i < 10; ++i) {
+        const double seconds = kPeriodS * i;
+        const double fromRunwayNm = kKt * (seconds - 8 * kPeriodS) / 3600;
+        const Lalo at = lf_offset(runway, kCourseDeg, fromRunwayNm);
+        FedSample fed;
+        fed.tick = tick + static_cast<std::int32_t>(seconds * 100);
+        fed.hexid = hexid;
+        fed.category = AcCategory::Heavy;
+        fed.callsign = "T" + std::to_string(hexid);
+        const double altitudeFt = std::max(2000 - 700 * seconds / 60, 225.0);
+        fed.sample =
+            test::gf_sample(at.latitude, at.longitude, 0, kKt, altitudeFt, altitudeFt > 225 ? -700 : 0);
+        fed.sample.trackDeg = kCourseDeg;
+        feed.push_back(fed);
+    }
+}
+
+TEST_F(MotionProperties, AnAircraftWhoseRecordsEndOverTheRunwayStaysOnTheGround) {
+    std::vector<FedSample> feed;
+    lf_landingEndingOverTheRunway(feed, 0x300001, 1000, kKlax);
+    const mrwtest::LoggedProgramFolder folder;
+    MotionWorld world(kField);
+    world.run(feed, 30000);
+    lf_expectNoFailures(world, folder.logText());
+    EXPECT_EQ(world.landings(), 1);
+    EXPECT_EQ(world.phasesSeen().count(FlightPhase::TakeOff), 0U) << "it took off again";
+    EXPECT_EQ(world.removed(), world.created());
+}
+
+// A BE35 at 2,500 ft and 140-150 kt turning from 352 to 33 degrees, reported every 20 s, some records
+// handed on 15-25 s late; one record says 520 kt, the next 43 kt (a broken speed field), and the
+// stream runs out after the first.
+void lf_speedGlitches(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid, std::int32_t tick) {
+    std::uniform_real_distribution<double> u(0, 1);
+    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, lf_offset(kKlax, u(r) * 360, 8 + 8 * u(r)), 352,
+                   145, 2500);
+    w.setNoise(30, 3, 2);
+    w.setReportPeriod(19, 21);
+    w.setQuirks({{},
+                 {},
+                 StreamWriter::late(15),
+                 {},
+                 StreamWriter::speed(520),
+                 StreamWriter::speed(43, 25),
+                 StreamWriter::late(20),
+                 {},
+                 StreamWriter::late(25)});
+    w.leg(50, 0, 145, 0);
+    w.leg(40, 37.0 / 40, 150, 0);  // to 29 degrees
+    w.leg(40, 0.1, 140, 0);        // to 33
+    w.leg(200, 0, 145, 0);
+}
+
+TEST_F(MotionProperties, SpeedGlitchesAndLateRecordsMakeNoOrbit) {
+    std::map<FlightPhase, int> phases;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        SetUp();
+        lf_runGeneratedStreams(seed, {lf_speedGlitches}, phases);
+    }
+}
+
+// A C172 over the houses 2 to 4 nm from the park airport, its records taken as the feed takes them:
+// at 700 ft, a stale repeat, then 1 kt at 1,000 ft, 36 kt at 1,200 ft and 3 kt at 1,300 ft, a 41-s gap,
+// and on at 1,800-2,000 ft and 100 kt.
+void lf_slowRecordsInAClimb(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
+                            std::int32_t tick) {
+    std::uniform_real_distribution<double> u(0, 1);
+    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, lf_offset(kKlax, u(r) * 360, 2 + 2 * u(r)),
+                   u(r) * 360, 90, kField + 700);
+    w.setAsTheFeedTakesThem(true);
+    w.setNoise(20, 3, 2);
+    w.setReportPeriod(12, 16);
+    w.leg(40, 0, 90, 0);
+    w.setStaleReports(1);
+    w.setQuirks({{}, StreamWriter::speed(1), StreamWriter::speed(36), StreamWriter::speed(3)});
+    w.leg(56, 0.5, 95, 700);
+    w.setReportPeriod(41, 41);
+    w.leg(14, 0, 100, 1200);
+    w.setReportPeriod(12, 16);
+    w.leg(150, 0, 100, 200);
+}
+
+// A C172 at 1,300 ft with earlier records of 217 and 448 kt, then a 42-s gap (its stream runs out), one
+// 4-kt record, a 30-s gap and on.
+void lf_slowRecordAfterAGap(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
+                            std::int32_t tick) {
+    std::uniform_real_distribution<double> u(0, 1);
+    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, lf_offset(kKlax, u(r) * 360, 2 + 2 * u(r)),
+                   u(r) * 360, 100, kField + 1300);
+    w.setAsTheFeedTakesThem(true);
+    w.setNoise(20, 3, 2);
+    w.setReportPeriod(10, 14);
+    w.setQuirks({{}, {}, StreamWriter::speed(217), {}, StreamWriter::speed(448)});
+    w.leg(80, 0, 100, 0);
+    w.setReportPeriod(42, 42);
+    w.leg(10, 0, 100, 0);
+    w.setReportPeriod(30, 30);
+    w.setQuirks({StreamWriter::speed(4)});
+    w.leg(40, 0, 100, 0);
+    w.setReportPeriod(10, 14);
+    w.leg(120, 1, 100, 0);
+}
+
+// A C172 575 ft above the ground, reported every 20 s, with one slow record and then two in a row.
+void lf_slowRecordsLow(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
+                       std::int32_t tick) {
+    std::uniform_real_distribution<double> u(0, 1);
+    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, lf_offset(kKlax, u(r) * 360, 2 + 2 * u(r)),
+                   u(r) * 360, 95, kField + 575);
+    w.setAsTheFeedTakesThem(true);
+    w.setNoise(20, 3, 2);
+    w.setReportPeriod(19, 21);
+    w.setQuirks({{}, {}, StreamWriter::speed(12), {}, {}, StreamWriter::speed(5), StreamWriter::speed(20)});
+    w.leg(200, 0, 95, 0);
+    w.leg(120, 0.5, 95, 0);
+}
+
+TEST_F(MotionProperties, SlowRecordsAmidAirborneOnesMakeNoLanding) {
+    std::map<FlightPhase, int> phases;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        SetUp();
+        const mrwtest::LoggedProgramFolder folder;
+        std::mt19937 random(seed);
+        std::vector<FedSample> feed;
+        lf_slowRecordsInAClimb(random, feed, 0x400001, 1000);
+        lf_slowRecordAfterAGap(random, feed, 0x400002, 1500);
+        lf_slowRecordsLow(random, feed, 0x400003, 2000);
+        MotionWorld world(kField);
+        world.run(feed, 30000);
+        lf_expectNoFailures(world, folder.logText());
+        EXPECT_EQ(world.landings(), 0);
+        EXPECT_EQ(world.removed(), world.created());
+    }
+}
+
+// A news helicopter circling at 40-50 kt over one spot, 200 m round, reported every 20 s (its tracks
+// scattered round the compass), some records handed on up to 15 s late so that its stream runs out.
+void lf_circlingHelicopter(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
+                           std::int32_t tick) {
+    std::uniform_real_distribution<double> u(0, 1);
+    StreamWriter w(r, feed, hexid, AcCategory::Rotorcraft, tick, lf_offset(kKlax, u(r) * 360, 6 + 6 * u(r)),
+                   u(r) * 360, 40 + 10 * u(r), 1000 + 500 * u(r));
+    w.setNoise(20, 3, 5);
+    w.setReportPeriod(19, 21);
+    w.setQuirks({{},
+                 StreamWriter::late(15),
+                 {},
+                 {},
+                 StreamWriter::late(12),
+                 StreamWriter::late(15),
+                 {},
+                 StreamWriter::late(15)});
+    w.circle(300, 200);
+}
+
+TEST_F(MotionProperties, ACirclingHelicopterFollowsItsRecordsWithoutBeingCreatedAgain) {
+    std::map<FlightPhase, int> phases;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        SetUp();
+        lf_runGeneratedStreams(seed, {lf_circlingHelicopter}, phases);
+    }
+}
+
+// An E75L cruising at 291-296 kt, reported every 18 to 22 s, three records handed on 10 to 15 s late
+// (each runs its stream out, and it flies on along made-up samples until the record comes).
+void lf_lateRecordsInCruise(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
+                            std::int32_t tick) {
+    std::uniform_real_distribution<double> u(0, 1);
+    StreamWriter w(r, feed, hexid, AcCategory::Large, tick, lf_offset(kKlax, u(r) * 360, 20 + 10 * u(r)),
+                   u(r) * 360, 293, 20000);
+    w.setNoise(20, 2, 1);
+    w.setReportPeriod(18, 22);
+    w.setQuirks({{}, {}, StreamWriter::late(15), {}, StreamWriter::late(10), {}, StreamWriter::late(15)});
+    w.leg(120, 0, 296, 0);
+    w.leg(60, 0.5, 291, 0);
+    w.leg(600, 0, 294, 0);
+}
+
+// Each late record leaves the aircraft ahead of or behind its records; it comes back to them at a
+// pace near theirs, and stays with them, rather than keeping its lead (once 3 to 4 km for ten
+// minutes at 310-375 kt against 291-296).
+TEST_F(MotionProperties, LateRecordsMakeNoAircraftRunAhead) {
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        SetUp();
+        const mrwtest::LoggedProgramFolder folder;
+        std::mt19937 random(seed);
+        std::vector<FedSample> feed;
+        lf_lateRecordsInCruise(random, feed, 0x500001, 1000);
+        MotionWorld world(kField);
+        world.run(feed, 30000);
+        lf_expectNoFailures(world, folder.logText());
+        EXPECT_LT(world.worst(test::Watched::AheadOfSamples).value, 10) << world.worstCasesText();
+        EXPECT_LT(world.fidelity().medianFromSampleM, 300) << world.worstCasesText();
+        EXPECT_EQ(world.removed(), world.created());
+    }
 }
 
 // The category of a type code, as far as the recording needs it (the test has no aircraft database).

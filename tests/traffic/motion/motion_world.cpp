@@ -79,6 +79,26 @@ double lf_metresToSegment(Lalo p, Lalo a, Lalo b) {
     return std::hypot(ax + t * dx, ay + t * dy);
 }
 
+// The speed of a record: its own, or that from the record before to it by their own times where that is
+// faster (a record's speed field may be broken).
+double lf_speedMps(const FedSample* before, const FedSample& fed) {
+    const double fieldMps = fed.sample.groundSpeedKt * kMetresPerNm / 3600;
+    if (before == nullptr) return fieldMps;
+    const double seconds =
+        ((fed.tick - fed.lateTicks) - (before->tick - before->lateTicks)) * kSecondsPerTick;
+    const double metres = gf_distanceNm(gf_lalo(before->sample), gf_lalo(fed.sample)) * kMetresPerNm;
+    if (seconds <= 0) return fieldMps;
+    return std::max(fieldMps, metres / seconds);
+}
+
+// The time the aircraft takes to turn half a circle at the speed: at its largest bank in a
+// coordinated turn, or its turn rate, whichever is slower.
+double lf_halfCircleSeconds(const LiveAc& ac, double mps) {
+    const double banked = kGravity * std::tan(maxBankRad(ac.category)) / std::max(mps, 1.0);
+    const double rate = std::min(banked, ac.turnRatePerTick / kSecondsPerTick);
+    return kPi / rate;
+}
+
 }  // namespace
 
 double gf_watchedBound(Watched what) {
@@ -105,17 +125,28 @@ double gf_watchedBound(Watched what) {
         case Watched::SpeedStepExcess:
         case Watched::BankRateExcess:
             return 0;
+        case Watched::TurnBeyondSamples:
+            return 360;
+        case Watched::BehindSamples:
+            return 120;
+        case Watched::AheadOfSamples:
+            return 60;
+        case Watched::GroundUnderAirborne:
+            return 300;
+        case Watched::BackwardsInAir:
+            return 90;
     }
     return 0;
 }
 
 const char* gf_watchedName(Watched what) {
     static const char* const names[kWatchedCount] = {
-        "heading off track (deg)",    "bank off the turn's (deg)", "bank beyond limit (deg)",
-        "ground: off heading (deg)",  "ground: speed excess (kt)", "air: speed ratio",
-        "climb in a descent (ft)",    "touchdown miss (m)",        "descent in a climb (ft)",
-        "hover: bank kept (deg)",     "height off samples (ft)",   "speed step excess (m/s2)",
-        "bank rate excess (deg/tick)"};
+        "heading off track (deg)",     "bank off the turn's (deg)",  "bank beyond limit (deg)",
+        "ground: off heading (deg)",   "ground: speed excess (kt)",  "air: speed ratio",
+        "climb in a descent (ft)",     "touchdown miss (m)",         "descent in a climb (ft)",
+        "hover: bank kept (deg)",      "height off samples (ft)",    "speed step excess (m/s2)",
+        "bank rate excess (deg/tick)", "turn beyond samples (deg)",  "behind samples (s)",
+        "ahead of samples (s)",        "ground under airborne (ft)", "backwards in the air (deg)"};
     return names[static_cast<std::size_t>(what)];
 }
 
@@ -136,6 +167,7 @@ double MotionWorld::groundAt(const SimPosition& p) const {
 void MotionWorld::intake(const FedSample& fed, std::int32_t tick) {
     PositionSample sample = fed.sample;
     sample.dueTick = tick + 3000;
+    m_lastFed[fed.hexid] = sample;
     auto it = std::find_if(g_liveAcs.begin(), g_liveAcs.end(),
                            [&](const LiveAc& ac) { return ac.hexid == fed.hexid; });
     if (it == g_liveAcs.end()) {
@@ -325,6 +357,101 @@ void MotionWorld::noteSpeedStep(const LiveAc& ac, Watch& w, std::int32_t tick, d
                      onGround ? " on the ground" : ""));
 }
 
+// The direction of flight turns with its samples' tracks: the gap between the two may swing by a leg's
+// turn either way, but an orbit the samples do not fly widens it by a whole circle which the aircraft
+// itself turns (one that cuts its samples' circles short widens it too, turning less).
+void MotionWorld::noteTurnBeyondSamples(const LiveAc& ac, Watch& w, std::int32_t tick) {
+    const double gap = w.turnedRad - w.samplesTurnedRad;
+    if (gap < w.turnGapLowRad) {
+        w.turnGapLowRad = gap;
+        w.turnedAtLowRad = w.turnedRad;
+    }
+    if (gap > w.turnGapHighRad) {
+        w.turnGapHighRad = gap;
+        w.turnedAtHighRad = w.turnedRad;
+    }
+    const double right = std::min(gap - w.turnGapLowRad, w.turnedRad - w.turnedAtLowRad);
+    const double left = std::min(w.turnGapHighRad - gap, w.turnedAtHighRad - w.turnedRad);
+    note(ac, tick, Watched::TurnBeyondSamples, std::max(right, left) * kDegPerRad,
+         fmt::format("turned {:.0f} deg, its samples {:.0f}", w.turnedRad * kDegPerRad,
+                     w.samplesTurnedRad * kDegPerRad));
+}
+
+// The gap is measured afresh from now.
+void MotionWorld::restartTurnGap(Watch& w) {
+    w.turnGapLowRad = w.turnGapHighRad = w.turnedRad - w.samplesTurnedRad;
+    w.turnedAtLowRad = w.turnedAtHighRad = w.turnedRad;
+}
+
+// Landed under samples that fly on: the records never said it was on the ground there. A take-off
+// rolls under its first airborne samples.
+void MotionWorld::noteGroundUnderAirborne(const LiveAc& ac, const Watch& w, std::int32_t tick) {
+    if (!ac.onGroundInSim || !w.legKnown || !w.legAirborne[0] || !w.legAirborne[1]) return;
+    if (ac.takeOffRoll || ac.phase == FlightPhase::TakeOff) return;
+    const double groundFt = groundAt(ac.simPosition);
+    note(ac, tick, Watched::GroundUnderAirborne, std::min(w.legAltitudeFt[0], w.legAltitudeFt[1]) - groundFt,
+         fmt::format("samples at {:.0f} and {:.0f} ft", w.legAltitudeFt[0], w.legAltitudeFt[1]));
+}
+
+// How late the aircraft is for the fed sample it flies to: from that sample's due tick as it was fed
+// (the latest fed at its position, not after the due tick it has now); none while it flies to a sample
+// made up after its stream ran out.
+void MotionWorld::noteBehindSamples(const LiveAc& ac, Watch& w, std::int32_t tick) {
+    if (ac.onGroundInSim || ac.samples.empty()) return;
+    const PositionSample& front = ac.samples.front();
+    const Lalo at = gf_lalo(front);
+    if (!(at == w.frontAt)) {
+        w.frontAt = at;
+        w.frontDue = -1;
+        for (const DueSample& fed : m_fedSamples[ac.hexid]) {
+            if (fed.tick <= front.dueTick && fed.position == at) w.frontDue = fed.tick;
+        }
+    }
+    if (w.frontDue < 0) return;
+    note(ac, tick, Watched::BehindSamples, std::max(tick - w.frontDue, 0) / 100.0,
+         fmt::format("flying to its sample due at tick {}", w.frontDue));
+}
+
+// At a fed sample's due tick an aircraft on time is at it, a late one short of it; flying its legs at
+// its samples' speeds, it may reach a sample up to 30 s before it falls due, and a stream that runs out
+// meanwhile (a pause in the feed) carries it on along made-up samples.
+void MotionWorld::noteAheadOfSample(const DueSample& due, const LiveAc& ac) {
+    if (!due.airborne || ac.onGroundInSim) return;
+    const Lalo at = gf_lalo(ac.simPosition);
+    const double metres = gf_distanceNm(due.position, at) * kMetresPerNm;
+    if (metres < 1) return;
+    // The time the sample's speed takes over the way it is past it; on time for a record handed on
+    // late, it is past it by that lateness.
+    const double along = metres * std::cos(gf_bearingRad(due.position, at) - due.trackRad);
+    const double aheadS = along / std::max(due.speedMps, 1.0) - due.lateTicks * kSecondsPerTick;
+    note(ac, due.tick, Watched::AheadOfSamples, aheadS,
+         fmt::format("{:.0f} m past its sample, handed on {} ticks late", along, due.lateTicks));
+}
+
+// The samples' turn, from one airborne fed sample's track to the next's.
+void MotionWorld::noteSamplesTurn(const DueSample& due, const LiveAc& ac) {
+    const auto last = m_lastDue.find(due.hexid);
+    if (last != m_lastDue.end() && last->second.airborne && due.airborne) {
+        Watch& w = m_watches[ac.hexid];
+        const double turn = gf_wrapPi(due.trackRad - last->second.trackRad);
+        w.samplesTurnedRad += turn;
+        // Records farther apart than the aircraft takes to turn half a circle at their speed (a
+        // helicopter circling between its reports) may have turned either way: the gap is measured
+        // afresh from here.
+        const double seconds = (due.tick - last->second.tick) * kSecondsPerTick;
+        if (lf_halfCircleSeconds(ac, due.speedMps) <= seconds) restartTurnGap(w);
+    }
+    m_lastDue[due.hexid] = due;
+}
+
+std::string MotionWorld::stillHereText(const LiveAc& ac) const {
+    std::string text =
+        fmt::format("still here, {}, stream end state {}, {} samples{}", gf_simStateName(ac.simState),
+                    ac.streamEndState, ac.samples.size(), ac.holding ? ", holding" : "");
+    if (!ac.samples.empty()) text += fmt::format(", the next due at tick {}", ac.samples.front().dueTick);
+    return text;
+}
+
 // The bounds a person watching would accept, after the tick that moved the aircraft from w.before.
 void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGround) {
     const SimPosition& p = ac.simPosition;
@@ -345,10 +472,14 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
     if (airborne) {
         if (speedKt > 60)
             note(ac, tick, Watched::HeadingOffTrack, offTrackDeg, fmt::format("{:.0f} kt", speedKt));
+        if (speedKt > 10)
+            note(ac, tick, Watched::BackwardsInAir, offTrackDeg, fmt::format("{:.0f} kt", speedKt));
         // The turn flown is that of the direction of flight: a crab into the wind changing yaws the
         // nose without turning.
         const double turn =
             gf_wrapPi((p.heading - ac.crabRad) - (w.before.heading - w.crabBefore)) / kSecondsPerTick;
+        w.turnedRad += turn * kSecondsPerTick;
+        noteTurnBeyondSamples(ac, w, tick);
         if (movedNm > 0) {
             const double metresPerSecond = movedNm * kMetresPerNm / kSecondsPerTick;
             const double coordinated = -std::atan(metresPerSecond * turn / kGravity);
@@ -365,13 +496,22 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
              fmt::format("bank {:.1f}", p.bank * kDegPerRad));
         note(ac, tick, Watched::AirSpeedRatio, slowingAtLimit ? 0.0 : speedKt / std::max(v, 1.0),
              fmt::format("{:.0f} kt against {:.0f} kt", speedKt, v));
-    } else if (wasOnGround && ac.onGroundInSim && ac.phase != FlightPhase::PushingBack) {
+    } else {
+        restartTurnGap(w);
+    }
+    if (!airborne) noteGroundUnderAirborne(ac, w, tick);
+    if (wasOnGround && ac.onGroundInSim && ac.phase != FlightPhase::PushingBack) {
         if (movedNm * kMetresPerNm > 1e-4)
             note(ac, tick, Watched::AgainstHeading, offTrackDeg, fmt::format("{:.1f} kt", speedKt));
         note(ac, tick, Watched::GroundSpeedExcess, slowingAtLimit ? 0.0 : speedKt - std::max(1.5 * v, v + 15),
              fmt::format("{:.0f} kt against {:.0f} kt", speedKt, v));
     }
-    if (!airborne || height >= 3000 || w.samplesClimb || w.lowestFt == -1e9) {
+    // Its records ended out of range, a climbing aircraft finishes its climb to the last of them, while
+    // the samples made up after it stay level at that height.
+    const PositionSample& lastFed = m_lastFed[ac.hexid];
+    const bool closingOnLastFed = w.runOutTick >= 0 && lastFed.airborne &&
+                                  p.altitudeFt <= lastFed.altitudeFt && p.altitudeFt > w.before.altitudeFt;
+    if (!airborne || height >= 3000 || w.samplesClimb || w.lowestFt == -1e9 || closingOnLastFed) {
         w.lowestFt = p.altitudeFt;
     } else {
         w.lowestFt = std::min(w.lowestFt, p.altitudeFt);
@@ -481,6 +621,7 @@ void MotionWorld::check(LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGroun
         w.runOutOnGround = false;
     }
     watch(ac, w, tick, wasOnGround);
+    noteBehindSamples(ac, w, tick);
     if (ac.holding && ac.streamEndState != 0) {
         const std::int32_t held = tick - ac.holdStartTick;
         if (held > (g_parameters().MAX_HOLDING_MINUTES.current.load() + 1) * 6000) {
@@ -524,6 +665,8 @@ void MotionWorld::measureDueSamples(std::int32_t tick) {
             return a.hexid == due.hexid && a.simState == SimState::Active;
         });
         if (ac == g_liveAcs.end()) continue;
+        noteSamplesTurn(due, *ac);
+        noteAheadOfSample(due, *ac);
         const Lalo at = gf_lalo(ac->simPosition);
         m_fromSampleM.push_back(gf_distanceNm(at, due.position) * kMetresPerNm);
         const std::vector<Lalo>& track = m_tracks[due.hexid];
@@ -543,8 +686,16 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
         const FedSample*& last = lastFed[fed.hexid];
         if (last != nullptr && last->sample.airborne && !fed.sample.airborne)
             m_sampleTouchdowns[fed.hexid].emplace_back(gf_lalo(last->sample), gf_lalo(fed.sample));
+        // A record without a track goes the way from the one before.
+        double trackRad = fed.sample.trackDeg * kRadPerDeg;
+        if (fed.sample.trackDeg == 0 && last != nullptr &&
+            !gf_samePosition(gf_lalo(last->sample), gf_lalo(fed.sample)))
+            trackRad = gf_bearingRad(gf_lalo(last->sample), gf_lalo(fed.sample));
+        const DueSample due{fed.tick + 3000,     fed.hexid,     gf_lalo(fed.sample),   trackRad,
+                            fed.sample.airborne, fed.lateTicks, lf_speedMps(last, fed)};
         last = &fed;
-        m_dueSamples.push_back({fed.tick + 3000, fed.hexid, gf_lalo(fed.sample)});
+        m_dueSamples.push_back(due);
+        m_fedSamples[fed.hexid].push_back(due);
         m_tracks[fed.hexid].push_back(gf_lalo(fed.sample));
     }
     const std::int32_t start = feed.front().tick;
@@ -600,7 +751,7 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
         if (next >= feed.size() && g_liveAcs.empty()) break;
     }
     for (const LiveAc& ac : g_liveAcs)
-        fail(ac, end, fmt::format("still here, {}", gf_simStateName(ac.simState)));
+        fail(ac, end, stillHereText(ac));
 }
 
 }  // namespace mrw::test

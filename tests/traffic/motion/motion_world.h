@@ -20,9 +20,11 @@
 
 namespace mrw::test {
 
-// One received sample of one aircraft: it falls due 3000 ticks after the tick it arrives at.
+// One received sample of one aircraft: it falls due 3000 ticks after the tick it arrives at, which is
+// lateTicks after the tick of its own time (a record handed on late).
 struct FedSample {
     std::int32_t tick = 0;
+    std::int32_t lateTicks = 0;
     std::uint32_t hexid = 0;
     AcCategory category = AcCategory::Large;
     std::string callsign;
@@ -31,32 +33,43 @@ struct FedSample {
 
 // What a person watching the traffic would notice, measured for every aircraft at every tick.
 enum class Watched {
-    HeadingOffTrack,    // airborne above 60 kt: heading off the track over the ground (deg)
-    BankOffTurn,        // airborne: bank off the coordinated-turn bank of the turn flown (deg)
-    BankBeyondLimit,    // airborne: bank beyond the category's largest bank (deg)
-    AgainstHeading,     // on the ground outside a pushback: movement off the heading (deg)
-    GroundSpeedExcess,  // on the ground: speed above max(1.5 v, v + 15 kt), v the samples' speed (kt),
-                        // unless braking as hard as the category may (samples slowing faster)
-    AirSpeedRatio,      // airborne: speed over the samples' speed, unless slowing as fast as the
-                        // category may
-    ClimbInDescent,     // below 3000 ft above the ground, samples not climbing: climb (ft)
-    TouchdownMiss,      // a landing's distance from where its samples touch down (m)
-    DescentInClimb,     // airborne, samples climbing: descent (ft)
-    BankKeptInHover,    // standing still in the air: bank beyond rolling level at the roll rate (deg)
-    HeightOffSamples,   // outside an approach or landing: above the higher or below the lower of the
-                        // leg's two samples (ft; a ground sample counts at the ground's height),
-                        // unless closing on them at the profile's full vertical step; lifting off
-                        // (rotation and soft start) it may lag below them
-    SpeedStepExcess,    // the speed's change beyond the category's acceleration, or deceleration
-                        // (on the ground its braking), in the air and on the ground (m/s2): over
-                        // the last second, so that a step that keeps within its limit is not
-                        // mistaken for one beyond it where the flat way of a leg meets the next
-                        // (its metres east differ by a ten-thousandth); not in a pushback nor from
-                        // the creation
-    BankRateExcess,     // in the air before or after the tick: the bank's change in one tick beyond
-                        // the category's largest bank change per tick (deg)
+    HeadingOffTrack,      // airborne above 60 kt: heading off the track over the ground (deg)
+    BankOffTurn,          // airborne: bank off the coordinated-turn bank of the turn flown (deg)
+    BankBeyondLimit,      // airborne: bank beyond the category's largest bank (deg)
+    AgainstHeading,       // on the ground outside a pushback: movement off the heading (deg)
+    GroundSpeedExcess,    // on the ground: speed above max(1.5 v, v + 15 kt), v the samples' speed (kt),
+                          // unless braking as hard as the category may (samples slowing faster)
+    AirSpeedRatio,        // airborne: speed over the samples' speed, unless slowing as fast as the
+                          // category may
+    ClimbInDescent,       // below 3000 ft above the ground, samples not climbing: climb (ft)
+    TouchdownMiss,        // a landing's distance from where its samples touch down (m)
+    DescentInClimb,       // airborne, samples climbing: descent (ft)
+    BankKeptInHover,      // standing still in the air: bank beyond rolling level at the roll rate (deg)
+    HeightOffSamples,     // outside an approach or landing: above the higher or below the lower of the
+                          // leg's two samples (ft; a ground sample counts at the ground's height),
+                          // unless closing on them at the profile's full vertical step; lifting off
+                          // (rotation and soft start) it may lag below them
+    SpeedStepExcess,      // the speed's change beyond the category's acceleration, or deceleration
+                          // (on the ground its braking), in the air and on the ground (m/s2): over
+                          // the last second, so that a step that keeps within its limit is not
+                          // mistaken for one beyond it where the flat way of a leg meets the next
+                          // (its metres east differ by a ten-thousandth); not in a pushback nor from
+                          // the creation
+    BankRateExcess,       // in the air before or after the tick: the bank's change in one tick beyond
+                          // the category's largest bank change per tick (deg)
+    TurnBeyondSamples,    // in the air: how far the direction of flight has turned, either way, beyond
+                          // the turn of its airborne samples' tracks since it took off or was created
+                          // (deg): an orbit its samples do not fly
+    BehindSamples,        // in the air: how long after its fed due tick the aircraft reaches the fed
+                          // sample it flies to (s)
+    AheadOfSamples,       // at an airborne fed sample's due tick, the aircraft in the air: how long the
+                          // sample's speed takes over the way the aircraft is past it along its track,
+                          // less the time the record was handed on late (s)
+    GroundUnderAirborne,  // on the ground outside a take-off, both samples of its leg airborne: the
+                          // lower of their heights above the ground (ft)
+    BackwardsInAir,       // airborne above 10 kt: the heading off the track over the ground (deg)
 };
-inline constexpr std::size_t kWatchedCount = 13;
+inline constexpr std::size_t kWatchedCount = 18;
 
 // The largest value a watched quantity may take.
 double gf_watchedBound(Watched what);
@@ -134,6 +147,18 @@ class MotionWorld {
         std::array<double, kSpeedWindowTicks> accelLimit{};
         std::array<double, kSpeedWindowTicks> decelLimit{};
         std::size_t speeds = 0;
+        // The direction of flight's turn and its samples' (rad), signed, and the extremes of their
+        // difference since the aircraft was last on the ground.
+        double turnedRad = 0;
+        double samplesTurnedRad = 0;
+        double turnGapLowRad = 0;
+        double turnGapHighRad = 0;
+        double turnedAtLowRad = 0;  // the turn at the extremes
+        double turnedAtHighRad = 0;
+        // The fed sample the aircraft flies to, as last looked up: its position and due tick.
+        Lalo frontAt;
+        std::int32_t frontDue = -1;
+        double behindS = 0;  // how late it reaches that sample; 0 when it is no fed sample
     };
     // A leg of the fed samples on which they touch down: the last airborne and the first ground one.
     using Segment = std::pair<Lalo, Lalo>;
@@ -156,7 +181,18 @@ class MotionWorld {
         std::int32_t tick = 0;
         std::uint32_t hexid = 0;
         Lalo position;
+        double trackRad = 0;
+        bool airborne = false;
+        std::int32_t lateTicks = 0;
+        double speedMps = 0;
     };
+    void noteSamplesTurn(const DueSample& due, const LiveAc& ac);
+    void noteAheadOfSample(const DueSample& due, const LiveAc& ac);
+    void noteBehindSamples(const LiveAc& ac, Watch& w, std::int32_t tick);
+    void noteTurnBeyondSamples(const LiveAc& ac, Watch& w, std::int32_t tick);
+    static void restartTurnGap(Watch& w);
+    void noteGroundUnderAirborne(const LiveAc& ac, const Watch& w, std::int32_t tick);
+    std::string stillHereText(const LiveAc& ac) const;
 
     double m_groundFt;
     std::map<std::uint32_t, Watch> m_watches;
@@ -172,7 +208,10 @@ class MotionWorld {
     std::map<std::uint32_t, std::vector<Segment>> m_sampleTouchdowns;
     std::vector<DueSample> m_dueSamples;  // by tick
     std::size_t m_nextDue = 0;
-    std::map<std::uint32_t, std::vector<Lalo>> m_tracks;  // the fed samples of each aircraft
+    std::map<std::uint32_t, std::vector<Lalo>> m_tracks;           // the fed samples of each aircraft
+    std::map<std::uint32_t, std::vector<DueSample>> m_fedSamples;  // of each aircraft, by due tick
+    std::map<std::uint32_t, DueSample> m_lastDue;                  // the last fed sample fallen due
+    std::map<std::uint32_t, PositionSample> m_lastFed;             // the last fed sample taken in
     std::vector<double> m_offTrackM;
     std::vector<double> m_fromSampleM;
 };

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/geometry.h"
+#include "traffic/model/engine_containers.h"
+#include "traffic/motion/motion_math.h"
+#include "traffic/motion/motion_test_support.h"
+
+namespace mrw {
+namespace {
+
+using test::gf_activeAircraft;
+using test::gf_sample;
+using test::gf_sampleAt;
+
+// How far the way's direction turns (degrees, signed) over its first `toM` metres, metre by metre.
+double lf_turnDeg(const AirPath& way, double toM) {
+    Lalo at;
+    double before = 0;
+    way.positionAt(0, at, before);
+    double turn = 0;
+    for (double m = 1; m <= toM; m += 1) {
+        double heading = 0;
+        way.positionAt(m, at, heading);
+        turn += gf_wrapPi(heading - before);
+        before = heading;
+    }
+    return turn * kDegPerRad;
+}
+
+// A helicopter flying north whose next record lies behind it to one side with a track across its way,
+// and the record after it farther on (a helicopter circling between records 10 to 20 s apart): the way
+// laid to meet that track would turn through a whole circle and more on the leg. It is laid without
+// looping back over itself.
+TEST(AirWayLoop, AWayToASampleItCannotTurnOntoNeverLoops) {
+    constexpr std::int32_t now = 100000;
+    const struct {
+        double speedKt, bearingDeg, trackDeg, afterDeg, metres;
+    } cases[] = {
+        {40, 150, 270, 180, 700},  // 418 degrees to the right
+        {60, 150, 270, 180, 700},
+        {40, 210, 90, 180, 700},   // to the left
+        {30, 150, 225, 360, 400},  // a hard turn one way and back: its ends point alike
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.speedKt << " kt, sample at " << c.bearingDeg << " deg, track "
+                                          << c.trackDeg << ", then " << c.afterDeg);
+        test::gf_resetMotionState(now);
+        LiveAc ac = gf_activeAircraft(AcCategory::Rotorcraft, 34.2, -118.4, 3000);
+        ac.heightAboveGround = 2500;
+        ac.phase = FlightPhase::Flying;
+        ac.stepNowM = c.speedKt * kMetresPerNm / kTicksPerHour;
+        const auto legTicks = static_cast<std::int32_t>(c.metres / kMetresPerNm * kTicksPerHour / c.speedKt);
+        PositionSample s0 = gf_sample(34.2, -118.4, now, c.speedKt, 3000);
+        s0.trackDeg = 360;
+        PositionSample s1 = gf_sampleAt(s0, c.bearingDeg, c.metres, now + legTicks, c.speedKt, 3000);
+        s1.trackDeg = c.trackDeg;
+        PositionSample s2 = gf_sampleAt(s1, c.afterDeg, c.metres, now + 2 * legTicks, c.speedKt, 3000);
+        s2.trackDeg = c.afterDeg;
+        ac.samples = {s0, s1, s2};
+        ac.nextPosMain();
+        ASSERT_TRUE(ac.airPath.exists());
+        EXPECT_LT(std::fabs(lf_turnDeg(ac.airPath, ac.airPath.lengthM())), 360);
+    }
+}
+
+}  // namespace
+}  // namespace mrw
