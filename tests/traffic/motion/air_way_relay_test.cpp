@@ -18,15 +18,7 @@ using test::gf_activeAircraft;
 using test::gf_sample;
 using test::gf_sampleAt;
 
-class AirWayRelay : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        test::gf_resetMotionState(now);
-        test::gf_setKlaxParkAirport();
-    }
-    void TearDown() override { test::gf_resetMotionState(); }
-    const std::int32_t now = 100000;
-};
+using AirWayRelay = test::KlaxMotionTest;
 
 // Records every 12 s on a crosswind final, each handed in 30 s before it falls due, as the feed hands
 // them on: two wait ahead of the aircraft, and the third comes half way through the leg, which is laid

@@ -16,15 +16,7 @@ using test::gf_activeAircraft;
 using test::gf_sample;
 using test::gf_sampleAt;
 
-class LoneGroundRecord : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        test::gf_resetMotionState(now);
-        test::gf_setKlaxParkAirport();
-    }
-    void TearDown() override { test::gf_resetMotionState(); }
-    const std::int32_t now = 100000;
-};
+using LoneGroundRecord = test::KlaxMotionTest;
 
 bool lf_holdsGroundSample(const LiveAc& ac) {
     return std::any_of(ac.samples.begin(), ac.samples.end(),

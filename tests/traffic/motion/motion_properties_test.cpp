@@ -436,8 +436,14 @@ void lf_expectNoFailures(const MotionWorld& world, const std::string& log) {
     }
 }
 
+using StreamWriterFn = void (*)(std::mt19937&, std::vector<FedSample>&, std::uint32_t, std::int32_t);
+
 class MotionProperties : public ::testing::Test {
   protected:
+    // Runs the writers' streams under each of the seeds, the world set up afresh for each; returns
+    // the ticks spent in each phase.
+    std::map<FlightPhase, int> runSeeds(std::initializer_list<std::uint32_t> seeds,
+                                        const std::vector<StreamWriterFn>& writers);
     void SetUp() override {
         test::gf_resetMotionState(1000);
         test::gf_setKlaxParkAirport();
@@ -445,8 +451,6 @@ class MotionProperties : public ::testing::Test {
     }
     void TearDown() override { test::gf_resetMotionState(); }
 };
-
-using StreamWriterFn = void (*)(std::mt19937&, std::vector<FedSample>&, std::uint32_t, std::int32_t);
 
 // Two streams of each writer, drawn from the seed, run together; every property holds for every
 // aircraft and every aircraft leaves. Adds the ticks spent in each phase to `phases`.
@@ -471,15 +475,21 @@ void lf_runGeneratedStreams(std::uint32_t seed, const std::vector<StreamWriterFn
         phases[phase] += count;
 }
 
-TEST_F(MotionProperties, GeneratedStreamsKeepEveryAircraftWithinItsLimits) {
-    const std::vector<StreamWriterFn> writers{lf_flight, lf_approach, lf_takeOff,
-                                              lf_taxi,   lf_pushback, lf_sparseZigZag};
+std::map<FlightPhase, int> MotionProperties::runSeeds(std::initializer_list<std::uint32_t> seeds,
+                                                      const std::vector<StreamWriterFn>& writers) {
     std::map<FlightPhase, int> phases;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    for (const std::uint32_t seed : seeds) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         SetUp();
         lf_runGeneratedStreams(seed, writers, phases);
     }
+    return phases;
+}
+
+TEST_F(MotionProperties, GeneratedStreamsKeepEveryAircraftWithinItsLimits) {
+    const std::vector<StreamWriterFn> writers{lf_flight, lf_approach, lf_takeOff,
+                                              lf_taxi,   lf_pushback, lf_sparseZigZag};
+    std::map<FlightPhase, int> phases = runSeeds({1, 2, 3, 4, 5, 6}, writers);
     // The streams did take the aircraft through every phase of their flights.
     for (const FlightPhase phase : {FlightPhase::Flying, FlightPhase::Taxi, FlightPhase::TakeOff,
                                     FlightPhase::PushingBack, FlightPhase::PushedBack}) {
@@ -488,23 +498,14 @@ TEST_F(MotionProperties, GeneratedStreamsKeepEveryAircraftWithinItsLimits) {
 }
 
 TEST_F(MotionProperties, StreamsWithoutVerticalRatesKeepEveryAircraftWithinItsLimits) {
-    std::map<FlightPhase, int> phases;
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-        SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        SetUp();
-        lf_runGeneratedStreams(seed, {lf_climbsWithoutVerticalRates, lf_takeOffWithoutVerticalRates}, phases);
-    }
+    std::map<FlightPhase, int> phases =
+        runSeeds({1, 2, 3, 4}, {lf_climbsWithoutVerticalRates, lf_takeOffWithoutVerticalRates});
     EXPECT_GT(phases[FlightPhase::TakeOff], 0);
     EXPECT_GT(phases[FlightPhase::Flying], 0);
 }
 
 TEST_F(MotionProperties, LowFlightsAfterLiftOffKeepNearTheirSamples) {
-    std::map<FlightPhase, int> phases;
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-        SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        SetUp();
-        lf_runGeneratedStreams(seed, {lf_lowAfterLiftOff, lf_lowAfterLiftOff}, phases);
-    }
+    std::map<FlightPhase, int> phases = runSeeds({1, 2, 3, 4}, {lf_lowAfterLiftOff, lf_lowAfterLiftOff});
     EXPECT_GT(phases[FlightPhase::TakeOff], 0);
     EXPECT_GT(phases[FlightPhase::Flying], 0);
 }
@@ -512,23 +513,14 @@ TEST_F(MotionProperties, LowFlightsAfterLiftOffKeepNearTheirSamples) {
 // A stale record makes the aircraft stand still in the air for a moment, banked in its turn: it rolls
 // level there, and takes up its turn again afterwards.
 TEST_F(MotionProperties, StaleRecordsInATurnKeepEveryAircraftWithinItsLimits) {
-    std::map<FlightPhase, int> phases;
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-        SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        SetUp();
-        lf_runGeneratedStreams(seed, {lf_staleRecordInTurn, lf_staleRecordInTurn}, phases);
-    }
+    std::map<FlightPhase, int> phases = runSeeds({1, 2, 3, 4}, {lf_staleRecordInTurn, lf_staleRecordInTurn});
     EXPECT_GT(phases[FlightPhase::Flying], 0);
 }
 
 // The aircraft falls behind such samples and closes on them at its full step, never beyond them.
 TEST_F(MotionProperties, SamplesClimbingFasterThanTheProfileAreCaughtUpWithoutOvershooting) {
-    std::map<FlightPhase, int> phases;
-    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-        SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        SetUp();
-        lf_runGeneratedStreams(seed, {lf_steepClimbAndDescent, lf_steepClimbAndDescent}, phases);
-    }
+    std::map<FlightPhase, int> phases =
+        runSeeds({1, 2, 3}, {lf_steepClimbAndDescent, lf_steepClimbAndDescent});
     EXPECT_GT(phases[FlightPhase::Flying], 0);
 }
 
@@ -537,12 +529,7 @@ TEST_F(MotionProperties, SamplesClimbingFasterThanTheProfileAreCaughtUpWithoutOv
 TEST_F(MotionProperties, StreamsStartingOnASlowCurveOffTheNoseKeepWithinTheirLimits) {
     const std::vector<StreamWriterFn> writers{lf_flight,   lf_approachSharingDraws, lf_takeOff, lf_taxi,
                                               lf_pushback, lf_sparseZigZag};
-    std::map<FlightPhase, int> phases;
-    for (const std::uint32_t seed : {1U, 5U}) {
-        SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        SetUp();
-        lf_runGeneratedStreams(seed, writers, phases);
-    }
+    std::map<FlightPhase, int> phases = runSeeds({1U, 5U}, writers);
     EXPECT_GT(phases[FlightPhase::TakeOff], 0);
 }
 
@@ -633,12 +620,7 @@ void lf_speedGlitches(std::mt19937& r, std::vector<FedSample>& feed, std::uint32
 }
 
 TEST_F(MotionProperties, SpeedGlitchesAndLateRecordsMakeNoOrbit) {
-    std::map<FlightPhase, int> phases;
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-        SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        SetUp();
-        lf_runGeneratedStreams(seed, {lf_speedGlitches}, phases);
-    }
+    runSeeds({1, 2, 3, 4}, {lf_speedGlitches});
 }
 
 // A C172 over the houses 2 to 4 nm from the park airport, its records taken as the feed takes them:
@@ -737,12 +719,7 @@ void lf_circlingHelicopter(std::mt19937& r, std::vector<FedSample>& feed, std::u
 }
 
 TEST_F(MotionProperties, ACirclingHelicopterFollowsItsRecordsWithoutBeingCreatedAgain) {
-    std::map<FlightPhase, int> phases;
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-        SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        SetUp();
-        lf_runGeneratedStreams(seed, {lf_circlingHelicopter}, phases);
-    }
+    runSeeds({1, 2, 3, 4}, {lf_circlingHelicopter});
 }
 
 // An E75L cruising at 291-296 kt, reported every 18 to 22 s, three records handed on 10 to 15 s late

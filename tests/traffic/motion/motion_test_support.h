@@ -1,6 +1,8 @@
 #pragma once
 // Live aircraft records and samples for the motion tests, and a reset of the engine state they use.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 
 #include "traffic/model/aircraft_records.h"
@@ -42,5 +44,17 @@ std::int32_t gf_addParkStand(double lat, double lon, double headingDeg, double r
 
 // Makes KLAX the park airport (elevation 125 ft).
 void gf_setKlaxParkAirport();
+
+// A motion test at KLAX: the engine state reset to the tick `now` with KLAX the park airport, and
+// reset again after the test.
+class KlaxMotionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gf_resetMotionState(now);
+        gf_setKlaxParkAirport();
+    }
+    void TearDown() override { gf_resetMotionState(); }
+    const std::int32_t now = 100000;
+};
 
 }  // namespace mrw::test

@@ -21,15 +21,7 @@ using test::gf_activeAircraft;
 using test::gf_sample;
 using test::gf_sampleAt;
 
-class TakeOff : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        test::gf_resetMotionState(now);
-        test::gf_setKlaxParkAirport();
-    }
-    void TearDown() override { test::gf_resetMotionState(); }
-    const std::int32_t now = 100000;
-};
+using TakeOff = test::KlaxMotionTest;
 
 // An aircraft at KLAX as the engine keeps it, in g_liveAcs under an object: on the runway, or in the air
 // at the altitude.

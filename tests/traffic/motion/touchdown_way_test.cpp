@@ -22,15 +22,7 @@ namespace {
 using test::gf_sample;
 using test::gf_sampleAt;
 
-class TouchdownWay : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        test::gf_resetMotionState(now);
-        test::gf_setKlaxParkAirport();
-    }
-    void TearDown() override { test::gf_resetMotionState(); }
-    const std::int32_t now = 100000;
-};
+using TouchdownWay = test::KlaxMotionTest;
 
 // An approach whose records come every `seconds` along `approachDeg`, descending at 750 fpm, down to
 // the touchdown record at KLAX; the runway (the ground records after it, slowing) runs along
