@@ -623,16 +623,24 @@ TEST_F(MotionProperties, SpeedGlitchesAndLateRecordsMakeNoOrbit) {
     runSeeds({1, 2, 3, 4}, {lf_speedGlitches});
 }
 
+// A C172 2 to 4 nm from the park airport, at the speed (kt) and height above the field (ft), its
+// records taken as the feed takes them.
+StreamWriter lf_c172OverTheHouses(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
+                                  std::int32_t tick, double speedKt, double heightFt) {
+    std::uniform_real_distribution<double> u(0, 1);
+    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, lf_offset(kKlax, u(r) * 360, 2 + 2 * u(r)),
+                   u(r) * 360, speedKt, kField + heightFt);
+    w.setAsTheFeedTakesThem(true);
+    w.setNoise(20, 3, 2);
+    return w;
+}
+
 // A C172 over the houses 2 to 4 nm from the park airport, its records taken as the feed takes them:
 // at 700 ft, a stale repeat, then 1 kt at 1,000 ft, 36 kt at 1,200 ft and 3 kt at 1,300 ft, a 41-s gap,
 // and on at 1,800-2,000 ft and 100 kt.
 void lf_slowRecordsInAClimb(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
                             std::int32_t tick) {
-    std::uniform_real_distribution<double> u(0, 1);
-    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, lf_offset(kKlax, u(r) * 360, 2 + 2 * u(r)),
-                   u(r) * 360, 90, kField + 700);
-    w.setAsTheFeedTakesThem(true);
-    w.setNoise(20, 3, 2);
+    StreamWriter w = lf_c172OverTheHouses(r, feed, hexid, tick, 90, 700);
     w.setReportPeriod(12, 16);
     w.leg(40, 0, 90, 0);
     w.setStaleReports(1);
@@ -648,11 +656,7 @@ void lf_slowRecordsInAClimb(std::mt19937& r, std::vector<FedSample>& feed, std::
 // 4-kt record, a 30-s gap and on.
 void lf_slowRecordAfterAGap(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
                             std::int32_t tick) {
-    std::uniform_real_distribution<double> u(0, 1);
-    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, lf_offset(kKlax, u(r) * 360, 2 + 2 * u(r)),
-                   u(r) * 360, 100, kField + 1300);
-    w.setAsTheFeedTakesThem(true);
-    w.setNoise(20, 3, 2);
+    StreamWriter w = lf_c172OverTheHouses(r, feed, hexid, tick, 100, 1300);
     w.setReportPeriod(10, 14);
     w.setQuirks({{}, {}, StreamWriter::speed(217), {}, StreamWriter::speed(448)});
     w.leg(80, 0, 100, 0);
@@ -668,11 +672,7 @@ void lf_slowRecordAfterAGap(std::mt19937& r, std::vector<FedSample>& feed, std::
 // A C172 575 ft above the ground, reported every 20 s, with one slow record and then two in a row.
 void lf_slowRecordsLow(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
                        std::int32_t tick) {
-    std::uniform_real_distribution<double> u(0, 1);
-    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, lf_offset(kKlax, u(r) * 360, 2 + 2 * u(r)),
-                   u(r) * 360, 95, kField + 575);
-    w.setAsTheFeedTakesThem(true);
-    w.setNoise(20, 3, 2);
+    StreamWriter w = lf_c172OverTheHouses(r, feed, hexid, tick, 95, 575);
     w.setReportPeriod(19, 21);
     w.setQuirks({{}, {}, StreamWriter::speed(12), {}, {}, StreamWriter::speed(5), StreamWriter::speed(20)});
     w.leg(200, 0, 95, 0);
