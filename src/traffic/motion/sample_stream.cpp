@@ -280,7 +280,8 @@ void LiveAc::decodeExisting(PositionSample& sample) {
             return;
         }
         if (lf_isLoneGroundGlitch(samples, sample)) samples.pop_back();
-        sample.groundSpeedKt = std::min(sample.groundSpeedKt, gf_categoryPerformance(category).highestGroundSpeedKt);
+        sample.groundSpeedKt =
+            std::min(sample.groundSpeedKt, gf_categoryPerformance(category).highestGroundSpeedKt);
         if (phase == FlightPhase::Birth) {
             if (samples.empty() || !acceptGroundSample(sample)) return;
             if (sample.dueTick <= samples.back().dueTick) sample.dueTick = samples.back().dueTick + 1;

@@ -133,7 +133,8 @@ void lf_takeOffRollSpeed(PositionSample& s) {
 // has flown a step, from the front sample's speed, never faster than the category flies.
 double lf_madeUpAirSpeedKt(const LiveAc& ac, double frontKt) {
     const double flownKt = gf_stepSpeedMps(ac) * 3600 / kMetresPerNm;
-    const double kt = flownKt >= 1 ? flownKt : std::min(frontKt, gf_categoryPerformance(ac.category).highestGroundSpeedKt);
+    const double kt =
+        flownKt >= 1 ? flownKt : std::min(frontKt, gf_categoryPerformance(ac.category).highestGroundSpeedKt);
     return std::max(0.95 * kt, 1.0);
 }
 
