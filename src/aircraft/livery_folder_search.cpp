@@ -50,18 +50,6 @@ void lf_logEntryFailure(const fs::path& entry, std::string_view cause) {
     gf_logError(fmt::format("liveries search in {} aborted, cause: {}", path_to_utf8(entry), cause));
 }
 
-// The UTF-16 code units of a UTF-8 text: one per sequence, two for a sequence of four bytes (a
-// character beyond U+FFFF, a surrogate pair in UTF-16).
-std::size_t lf_utf16Units(std::string_view utf8) {
-    std::size_t units = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80) ++units;
-        if (byte >= 0xF0) ++units;
-    }
-    return units;
-}
-
 // gf_judgeSubtree on the paths' UTF-8 texts: the walk converts the searched folder once.
 SubtreeJudgement lf_judgeBelow(std::string_view folderText, std::string_view entryText) {
     // Only the part below the searched folder: a packages folder named after an airport add-on must
@@ -72,7 +60,7 @@ SubtreeJudgement lf_judgeBelow(std::string_view folderText, std::string_view ent
                     [&](std::string_view name) { return below.find(name) != std::string_view::npos; })) {
         return SubtreeJudgement::Excluded;
     }
-    return lf_utf16Units(entryText) >= kMaxFolderUnits ? SubtreeJudgement::TooLong : SubtreeJudgement::Enter;
+    return gf_utf16Length(entryText) >= kMaxFolderUnits ? SubtreeJudgement::TooLong : SubtreeJudgement::Enter;
 }
 
 class FolderSearch {
@@ -216,7 +204,7 @@ SubtreeJudgement gf_judgeSubtree(const fs::path& folder, const fs::path& entry) 
 }
 
 bool gf_isTooLongFilePath(const fs::path& cfgPath) {
-    return lf_utf16Units(path_to_utf8(cfgPath)) >= kMaxPathUnits;
+    return gf_utf16Length(path_to_utf8(cfgPath)) >= kMaxPathUnits;
 }
 
 std::vector<fs::path> gf_searchFolder(const LiveriesScanStatePtr& state, int priority, const fs::path& folder,

@@ -224,7 +224,7 @@ bool lf_walkBglFolder(const fs::path& folder, const fs::path& root) {
 }  // namespace
 
 bool lf_isSkippedFolder(const fs::path& entry, const fs::path& root) {
-    if (utf8_to_wide(path_to_utf8(entry)).size() >= kPathUnitLimit) return true;
+    if (gf_utf16Length(path_to_utf8(entry)) >= kPathUnitLimit) return true;
     const std::string below = lf_lowerAscii(lf_below(entry, root));
     return below.find(path_to_utf8(g_fsBaseName)) != std::string::npos ||
            lf_containsAny(below, kSkippedFolderWords);

@@ -130,6 +130,16 @@ std::string wide_to_utf8(std::u16string_view text) {
     return out;
 }
 
+std::size_t gf_utf16Length(std::string_view utf8) {
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) ++units;
+        if (byte >= 0xF0) ++units;
+    }
+    return units;
+}
+
 std::u16string utf8_to_wide(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());

@@ -22,6 +22,9 @@ std::string gf_ansiToUtf8(std::string_view text);
 // True when the bytes are valid UTF-8 (shortest forms, nothing above U+10FFFF). The encoded UTF-16
 // surrogates (ED A0-BF ..) pass, as the charset detection of outside files has always judged them.
 bool gf_isValidUtf8(std::string_view bytes);
+// The UTF-16 code units of UTF-8 text, as Windows measures a path: one a character, two for one
+// beyond U+FFFF (a surrogate pair).
+std::size_t gf_utf16Length(std::string_view utf8);
 // The first n bytes of UTF-8 text, shortened so that no character is cut.
 std::string gf_utf8Prefix(std::string_view text, std::size_t n);
 // UTF-8 to Windows-1252; throws std::runtime_error for a character the code page cannot hold.

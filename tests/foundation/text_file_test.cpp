@@ -55,6 +55,15 @@ TEST(Utf16ConversionTest, RoundTripsAndRejectsInvalidInput) {
     }
 }
 
+// The UTF-16 length of UTF-8 text is the length of its conversion: one unit a character, two beyond
+// U+FFFF.
+TEST(Utf16ConversionTest, LengthIsTheConversionsLength) {
+    for (const std::string& text : {""s, "abc"s, "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"s,
+                                    "\xF0\x9D\x94\xB8\xF0\x9F\x98\x80z"s}) {
+        EXPECT_EQ(gf_utf16Length(text), utf8_to_wide(text).size()) << text;
+    }
+}
+
 // Runs of ASCII are judged several bytes at a time: each sequence is placed at every offset within
 // and after such runs, and at the text's end.
 TEST(Utf8ValidityTest, JudgesASequenceWhereverTheAsciiAroundItEnds) {
