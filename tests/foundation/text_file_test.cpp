@@ -58,8 +58,8 @@ TEST(Utf16ConversionTest, RoundTripsAndRejectsInvalidInput) {
 // The UTF-16 length of UTF-8 text is the length of its conversion: one unit a character, two beyond
 // U+FFFF.
 TEST(Utf16ConversionTest, LengthIsTheConversionsLength) {
-    for (const std::string& text : {""s, "abc"s, "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"s,
-                                    "\xF0\x9D\x94\xB8\xF0\x9F\x98\x80z"s}) {
+    for (const std::string& text :
+         {""s, "abc"s, "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"s, "\xF0\x9D\x94\xB8\xF0\x9F\x98\x80z"s}) {
         EXPECT_EQ(gf_utf16Length(text), utf8_to_wide(text).size()) << text;
     }
 }
