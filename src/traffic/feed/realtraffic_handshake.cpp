@@ -29,12 +29,11 @@ namespace mrw {
 namespace {
 
 constexpr std::string_view kVersionRequest = "Qs999=version\r\n";
-// Clients asked at once. One more pushes out the one asked longest ago, so that a queue of silent
-// programs, however long, is passed through within seconds and RealTraffic behind it is asked.
+// Clients asked at once. One more pushes out the one asked longest ago, once that one has had
+// g_rtLeastAnswerTimeMs, so that a queue of silent programs, however long, is passed through within
+// seconds and RealTraffic behind it is asked; and RealTraffic, once asked, is heard however many
+// others keep connecting.
 constexpr std::size_t kMaxAskedClients = 128;
-// But only once that one has had this long to answer: RealTraffic, once asked, is heard however
-// many others keep connecting.
-constexpr std::chrono::milliseconds kLeastAnswerTime{100};
 // Accepted between two looks at the asked clients, so that a flood of connections cannot keep the
 // answers of those already asked from being read.
 constexpr std::size_t kAcceptsPerLook = 16;
@@ -214,9 +213,10 @@ void lf_closeAskedClients(std::deque<AskedClient>& asked) {
 bool lf_acceptClients(std::deque<AskedClient>& asked, std::size_t& accepted) {
     const SOCKET listener = g_rtListenSocket.load();
     bool nonBlocking = !asked.empty();
+    const auto leastAnswerTime = std::chrono::milliseconds(g_rtLeastAnswerTimeMs.load());
     if (listener == INVALID_SOCKET || !lf_setNonBlocking(listener, nonBlocking)) return false;
     for (accepted = 0; accepted < kAcceptsPerLook; ++accepted) {
-        if (asked.size() == kMaxAskedClients && gf_steadyNow() - asked.front().askedAt < kLeastAnswerTime)
+        if (asked.size() == kMaxAskedClients && gf_steadyNow() - asked.front().askedAt < leastAnswerTime)
             return true;
         if (asked.empty() == nonBlocking) {
             nonBlocking = !nonBlocking;

@@ -25,6 +25,10 @@ inline std::atomic<bool> g_rtConnected{false};
 // How long the handshake waits for a client's whole answer to "Qs999=version" before it closes
 // that client; tests shorten it.
 inline std::atomic<std::int32_t> g_rtVersionAnswerTimeoutMs{10000};
+// How long a client asked for its version is kept however many others connect after it: only
+// then may a newer client push it out. Long enough for RealTraffic on a busy machine, short enough
+// that a full listen queue of silent programs (4,096) passes within 16 s; tests lengthen it.
+inline std::atomic<std::int32_t> g_rtLeastAnswerTimeMs{500};
 
 // No RealTraffic client has answered in this run yet; set again by the run reset.
 inline std::atomic<bool> g_awaitingRealTraffic{true};

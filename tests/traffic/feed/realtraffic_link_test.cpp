@@ -74,6 +74,7 @@ class RealTrafficLinkTest : public ::testing::Test {
         }
         mrw::g_userAcData = {};
         mrw::g_rtVersionAnswerTimeoutMs = 10000;
+        mrw::g_rtLeastAnswerTimeMs = 500;
     }
 
     rtpeer::PeerOptions peerOptions() const {
@@ -274,6 +275,14 @@ void sendText(SOCKET client, const std::string& text) {
     EXPECT_EQ(send(client, text.data(), static_cast<int>(text.size()), 0), static_cast<int>(text.size()));
 }
 
+// Whether the client was asked for its version within the bound.
+bool askedForVersion(SOCKET client) {
+    const DWORD boundMs = 10000;
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&boundMs), sizeof boundMs);
+    char question[16] = {};
+    return recv(client, question, 15, 0) == 15 && std::string(question) == "Qs999=version\r\n";
+}
+
 // What the client reads until the program closes the link: the end of the stream, or a reset when
 // the program closed it with bytes of the client unread. Nothing when the link is still open after
 // the bound: a client that the program never closes fails the test.
@@ -371,11 +380,7 @@ TEST_F(RealTrafficLinkTest, ClientsThatAreNotRealTrafficAreClosedAndRealTrafficI
         }
         auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
         if (!c.closesFirst) {
-            char question[16] = {};
-            const DWORD bound = 10000;
-            setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&bound), sizeof bound);
-            EXPECT_EQ(recv(client, question, 15, 0), 15);
-            EXPECT_EQ(std::string(question), "Qs999=version\r\n");
+            EXPECT_TRUE(askedForVersion(client));
             sendText(client, c.sent);
             EXPECT_EQ(readUntilClosed(client), std::optional<std::string>("")) << "closed by the program";
         }
@@ -474,19 +479,19 @@ TEST_F(RealTrafficLinkTest, ManySilentClientsDoNotKeepRealTrafficOut) {
 }
 
 // RealTraffic, once asked, is heard even when more clients than are asked at once connect before
-// it answers.
+// it answers. It answers once the others fill every place, so that the next one would push it out;
+// its least answer time is lengthened so that a busy machine cannot make it run out first.
 TEST_F(RealTrafficLinkTest, ClientsConnectingAfterRealTrafficDoNotPushItOut) {
+    constexpr int kAskedAtOnce = 128;
+    mrw::g_rtLeastAnswerTimeMs = 60000;
     mrw::lf_listenForRealTraffic(std::to_string(port));
     auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
     const SOCKET realTraffic = connectedClient(port);
-    char question[16] = {};
-    const DWORD bound = 10000;
-    setsockopt(realTraffic, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&bound), sizeof bound);
-    ASSERT_EQ(recv(realTraffic, question, 15, 0), 15);
+    ASSERT_TRUE(askedForVersion(realTraffic));
     std::vector<SOCKET> others;
     for (int i = 0; i < 300; ++i)
         others.push_back(connectedClient(port));
-    std::this_thread::sleep_for(40ms);
+    ASSERT_TRUE(askedForVersion(others[kAskedAtOnce - 2]));
     sendText(realTraffic, R"({"level": 2, "version": "9.3"})");
     const bool done = waiting.wait_for(kBound) == std::future_status::ready;
     if (!done) mrw::lf_closeRealTrafficLink();
