@@ -20,11 +20,7 @@ using test::gf_activeAircraft;
 using test::gf_sample;
 using test::gf_sampleAt;
 
-class AirMotion : public ::testing::Test {
-  protected:
-    void SetUp() override { test::gf_resetMotionState(now); }
-    const std::int32_t now = 100000;
-};
+using AirMotion = test::MotionTest;
 
 TEST(AirTables, HoldEveryCategoryAndRefuseOthers) {
     EXPECT_EQ(liftOffSpeedKt(AcCategory::Rotorcraft), 0);
@@ -366,18 +362,10 @@ TEST_F(AirMotion, LowDownTheNoseHoldsTheSamplesCrabOffTheTrack) {
         ac.simPosition.heading = trackDeg * kRadPerDeg;
         ac.heightAboveGround = c.heightAboveGround;
         ac.approaching = c.approaching;
-        std::vector<PositionSample> stream{
-            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, speedKt, altitude, fpm)};
         constexpr std::int32_t kLegTicks = 400;
-        const double legM = speedKt * kMetresPerNm / 3600 * 4;
-        for (int i = 1; i < 10; ++i) {
-            PositionSample s = gf_sampleAt(stream.back(), trackDeg, legM, now + i * kLegTicks, speedKt,
-                                           altitude - i * 4 * 700 / 60.0, fpm);
-            s.headingFromAdsb = true;
-            s.rollRad = 0.0;
-            s.headingRad = gf_wrap2pi((trackDeg + c.crabDeg) * kRadPerDeg);
-            stream.push_back(s);
-        }
+        const std::vector<PositionSample> stream = test::gf_crabbedRecords(
+            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, speedKt, altitude, fpm), trackDeg, kLegTicks, 10,
+            c.crabDeg);
         ac.samples.assign(stream.begin(), stream.end());
         // After three legs to settle, the nose stays the crab off the track flown, the wings level.
         for (int tick = 0; tick < 7 * kLegTicks; ++tick) {
@@ -385,11 +373,8 @@ TEST_F(AirMotion, LowDownTheNoseHoldsTheSamplesCrabOffTheTrack) {
             const SimPosition before = ac.simPosition;
             test::gf_updateActive(ac);
             if (tick < 3 * kLegTicks) continue;
-            const SimPosition& p = ac.simPosition;
-            const double track = gf_bearingRad(gf_lalo(before), gf_lalo(p));
-            ASSERT_NEAR(gf_wrapPi(p.heading - track) * kDegPerRad, c.heldDeg, 0.5) << "tick " << tick;
-            ASSERT_NEAR(track * kDegPerRad, trackDeg, 1) << "tick " << tick;
-            ASSERT_NEAR(p.bank, 0, 0.5 * kRadPerDeg) << "tick " << tick;
+            ASSERT_NO_FATAL_FAILURE(test::gf_expectCrabHeld(before, ac.simPosition, trackDeg, c.heldDeg))
+                << "tick " << tick;
         }
     }
 }

@@ -4,64 +4,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <span>
 #include <utility>
 #include <vector>
 
 #include "foundation/geometry.h"
 #include "traffic/motion/air_way_fit.h"
+#include "traffic/motion/air_way_fit_support.h"
 #include "traffic/motion/motion_math.h"
-#include "traffic/motion/motion_test_support.h"
 
 namespace mrw {
 namespace {
 
-const Lalo kOrigin{34.2, -118.4};
-
-struct Fitted {
-    std::array<AirKnot, AirPath::kMostKnots> knots{};
-    std::size_t count = 0;
-};
+using test::FittedWay;
+using test::gf_steadyLimits;
 
 // The way fitted from the origin, heading north, turning at the start curvature.
-Fitted lf_fit(double startCurvature, const std::vector<FlatPoint>& points, const AirWayLimits& limits) {
-    Fitted fitted;
-    fitted.count = gf_fitAirWay(0, startCurvature, points, limits, fitted.knots, AirPath{});
-    return fitted;
+FittedWay lf_fit(double startCurvature, const std::vector<FlatPoint>& points, const AirWayLimits& limits) {
+    return test::gf_fitWay(0, startCurvature, points, limits);
 }
 
 // How near (metres) the way passes each point, looked for within 200 m of the point's knot.
-std::vector<double> lf_misses(const Fitted& fitted, const std::vector<FlatPoint>& points) {
-    const AirPath way =
-        AirPath::through(kOrigin, 0, std::span(fitted.knots).first(fitted.count), fitted.knots[2].alongM, 0);
-    std::vector<double> misses;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const double knotM = fitted.knots[2 * i + 2].alongM;
-        double nearest = 1e9;
-        for (double m = std::max(knotM - 200, 0.0); m <= knotM + 200; m += 0.25) {
-            const FlatPoint onWay = test::gf_wayPointAt(way, m, kOrigin);
-            nearest =
-                std::min(nearest, std::hypot(onWay.eastM - points[i].eastM, onWay.northM - points[i].northM));
-        }
-        misses.push_back(nearest);
-    }
-    return misses;
-}
-
-// The limits of an aircraft at a steady speed (m/s) with its largest bank and roll rate (radians,
-// radians a second).
-AirWayLimits lf_limits(double mps, double bankRad, double rollRadPerS) {
-    const double curvature = 9.80665 * std::tan(bankRad) / (mps * mps);
-    return {curvature, curvature, 0.0, rollRadPerS * 9.80665 / (mps * mps * mps)};
+std::vector<double> lf_misses(const FittedWay& fitted, const std::vector<FlatPoint>& points) {
+    return test::gf_wayMisses(fitted, 0, points, 200);
 }
 
 // A large aircraft at 250 kt: 30 degrees of bank, 2 degrees a second of roll; a light one at 107 kt:
 // 40 degrees, 3.5 degrees a second; a light one at 97 kt: 32 degrees, 4.5 degrees a second.
-const AirWayLimits kJet = lf_limits(128.6, 30 * kRadPerDeg, 2 * kRadPerDeg);
-const AirWayLimits kLight = lf_limits(55.0, 40 * kRadPerDeg, 3.5 * kRadPerDeg);
-const AirWayLimits kSlowLight = lf_limits(50.0, 32 * kRadPerDeg, 4.5 * kRadPerDeg);
+const AirWayLimits kJet = gf_steadyLimits(128.6, 30 * kRadPerDeg, 2 * kRadPerDeg);
+const AirWayLimits kLight = gf_steadyLimits(55.0, 40 * kRadPerDeg, 3.5 * kRadPerDeg);
+const AirWayLimits kSlowLight = gf_steadyLimits(50.0, 32 * kRadPerDeg, 4.5 * kRadPerDeg);
 
 // A flight from the origin heading north, turning at `startCurvature`: its curvature changes towards
 // `heldCurvature` over its first `holdM` metres and towards straight after them, by `slope` a metre
@@ -119,7 +91,7 @@ TEST(AirWayFitTerms, TheCurvatureChangesOnlyWhereTheSamplesAskForIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<FlatPoint> points = lf_points(c.flight);
-        const Fitted fitted = lf_fit(c.flight.startCurvature, points, c.limits);
+        const FittedWay fitted = lf_fit(c.flight.startCurvature, points, c.limits);
         ASSERT_EQ(fitted.count, 5U);
         EXPECT_LT(lf_misses(fitted, points).back(), 1.0);
         const double lastChange = fitted.knots[4].curvature - fitted.knots[3].curvature;
@@ -146,7 +118,7 @@ TEST(AirWayFitTerms, AWayRollingOutOfATurnPassesEachSample) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<FlatPoint> points = lf_points(c.flight);
-        const Fitted fitted = lf_fit(c.flight.startCurvature, points, kSlowLight);
+        const FittedWay fitted = lf_fit(c.flight.startCurvature, points, kSlowLight);
         for (const double miss : lf_misses(fitted, points))
             EXPECT_LT(miss, 15.0);
     }
@@ -179,7 +151,7 @@ TEST(AirWayFitTerms, AWayBehindATurnTooHardForItComesBackOntoItsSamples) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<FlatPoint> points = lf_points(c.flight);
-        const Fitted fitted = lf_fit(c.flight.startCurvature, points, c.limits);
+        const FittedWay fitted = lf_fit(c.flight.startCurvature, points, c.limits);
         EXPECT_LT(lf_misses(fitted, points).back(), 50.0);
         for (std::size_t i = 1; i < fitted.count; ++i)
             EXPECT_LE(std::fabs(fitted.knots[i].curvature), c.limits.curvature * (1 + 1e-12)) << "knot " << i;

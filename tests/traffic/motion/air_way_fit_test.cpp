@@ -3,59 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
 #include "foundation/geometry.h"
+#include "traffic/motion/air_way_fit_support.h"
 #include "traffic/motion/motion_math.h"
-#include "traffic/motion/motion_test_support.h"
 
 namespace mrw {
 namespace {
 
-const Lalo kOrigin{34.2, -118.4};
+using test::FittedWay;
+using test::gf_fitWay;
+using test::gf_steadyLimits;
+using test::gf_wayThrough;
+using test::kFitOrigin;
 
-struct Fitted {
-    std::array<AirKnot, AirPath::kMostKnots> knots{};
-    std::size_t count = 0;
-};
-
-Fitted lf_fit(double headingRad, double startCurvature, const std::vector<FlatPoint>& points,
-              const AirWayLimits& limits, const AirPath& flown = AirPath{}) {
-    Fitted fitted;
-    fitted.count = gf_fitAirWay(headingRad, startCurvature, points, limits, fitted.knots, flown);
-    return fitted;
-}
-
-AirPath lf_way(const Fitted& fitted, double headingRad, Lalo origin = kOrigin) {
-    return AirPath::through(origin, headingRad, std::span(fitted.knots).first(fitted.count),
-                            fitted.knots[2].alongM, 0);
-}
-
-// How near (metres) the way laid through the knots from `origin` passes each point (metres east and
-// north of there), looked for within 100 m of the point's knot (every other knot, the first after
-// the start).
-std::vector<double> lf_misses(const Fitted& fitted, double headingRad, const std::vector<FlatPoint>& points,
-                              Lalo origin = kOrigin) {
-    const AirPath way = lf_way(fitted, headingRad, origin);
-    std::vector<double> misses;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        double nearest = 1e9;
-        for (double m = fitted.knots[2 * i + 2].alongM - 100; m <= fitted.knots[2 * i + 2].alongM + 100;
-             m += 0.25) {
-            const FlatPoint onWay = test::gf_wayPointAt(way, m, origin);
-            nearest =
-                std::min(nearest, std::hypot(onWay.eastM - points[i].eastM, onWay.northM - points[i].northM));
-        }
-        misses.push_back(nearest);
-    }
-    return misses;
+// How near (metres) the way passes each point, looked for within 100 m of the point's knot.
+std::vector<double> lf_misses(const FittedWay& fitted, double headingRad, const std::vector<FlatPoint>& points,
+                              Lalo origin = kFitOrigin) {
+    return test::gf_wayMisses(fitted, headingRad, points, 100, origin);
 }
 
 // Every knot within the change of curvature the stretch before it allows, and within the largest
 // curvature (or, beyond it, rolling back towards it as fast as that change allows).
-void lf_expectWithinLimits(const Fitted& fitted, const AirWayLimits& limits) {
+void lf_expectWithinLimits(const FittedWay& fitted, const AirWayLimits& limits) {
     for (std::size_t i = 1; i < fitted.count; ++i) {
         const AirKnot& before = fitted.knots[i - 1];
         const AirKnot& knot = fitted.knots[i];
@@ -67,15 +39,8 @@ void lf_expectWithinLimits(const Fitted& fitted, const AirWayLimits& limits) {
     }
 }
 
-// The limits of an aircraft at a steady speed (m/s) with its largest bank and roll rate (radians,
-// radians a second).
-AirWayLimits lf_limits(double mps, double bankRad, double rollRadPerS) {
-    const double curvature = 9.80665 * std::tan(bankRad) / (mps * mps);
-    return {curvature, curvature, 0.0, rollRadPerS * 9.80665 / (mps * mps * mps)};
-}
-
 // A large aircraft at 250 kt: 30 degrees of bank, 2 degrees a second of roll.
-const AirWayLimits kJet = lf_limits(128.6, 30 * kRadPerDeg, 2 * kRadPerDeg);
+const AirWayLimits kJet = gf_steadyLimits(128.6, 30 * kRadPerDeg, 2 * kRadPerDeg);
 
 // Points that the aircraft can fly through (a straight line, a steady turn it is already in, a turn it
 // rolls into gently) are passed within a metre or two.
@@ -97,7 +62,7 @@ TEST(AirWayFit, AWayTheAircraftCanFlyPassesThroughItsPoints) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Fitted fitted = lf_fit(0, c.startCurvature, c.points, kJet);
+        const FittedWay fitted = gf_fitWay(0, c.startCurvature, c.points, kJet);
         ASSERT_EQ(fitted.count, 2 * c.points.size() + 1);
         EXPECT_DOUBLE_EQ(fitted.knots[0].curvature, c.startCurvature);
         for (const double miss : lf_misses(fitted, 0, c.points))
@@ -120,7 +85,7 @@ TEST(AirWayFit, TheKnotsKeepToTheAircraftsLimits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Fitted fitted = lf_fit(0, c.startCurvature, c.points, kJet);
+        const FittedWay fitted = gf_fitWay(0, c.startCurvature, c.points, kJet);
         lf_expectWithinLimits(fitted, kJet);
         EXPECT_DOUBLE_EQ(fitted.knots[0].curvature, c.startCurvature);
     }
@@ -129,12 +94,11 @@ TEST(AirWayFit, TheKnotsKeepToTheAircraftsLimits) {
 // Samples jittered 30 m either side of a straight line are not chased: the way keeps nearer the line,
 // on the whole, than the samples are, rather than swinging through each of them.
 TEST(AirWayFit, NoisyPointsAreSmoothedRatherThanChased) {
-    const AirWayLimits light = lf_limits(55.0, 40 * kRadPerDeg, 3.5 * kRadPerDeg);
+    const AirWayLimits light = gf_steadyLimits(55.0, 40 * kRadPerDeg, 3.5 * kRadPerDeg);
     const std::vector<FlatPoint> points{{30, 500}, {-30, 1000}, {30, 1500}, {-30, 2000}};
-    const Fitted fitted = lf_fit(0, 0, points, light);
+    const FittedWay fitted = gf_fitWay(0, 0, points, light);
     lf_expectWithinLimits(fitted, light);
-    const AirPath way =
-        AirPath::through(kOrigin, 0, std::span(fitted.knots).first(fitted.count), fitted.knots[2].alongM, 0);
+    const AirPath way = gf_wayThrough(fitted, 0);
     double squares = 0;
     int count = 0;
     for (double m = 0; m <= 2000; m += 10) {
@@ -142,7 +106,7 @@ TEST(AirWayFit, NoisyPointsAreSmoothedRatherThanChased) {
         double heading = 0;
         way.positionAt(m, at, heading);
         const double east =
-            (at.longitude - kOrigin.longitude) * std::cos(kOrigin.latitude * kRadPerDeg) * 60 * kMetresPerNm;
+            (at.longitude - kFitOrigin.longitude) * std::cos(kFitOrigin.latitude * kRadPerDeg) * 60 * kMetresPerNm;
         squares += east * east;
         ++count;
     }
@@ -158,9 +122,9 @@ TEST(AirWayFit, AWayFittedFromTheWayFlownPassesThroughItsPoints) {
     for (int i = 1; i <= 5; ++i) {
         const double a = 1000.0 * i / radius;
         samples.push_back(
-            {kOrigin.latitude + radius * std::sin(a) / (60 * kMetresPerNm),
-             kOrigin.longitude +
-                 radius * (1 - std::cos(a)) / (std::cos(kOrigin.latitude * kRadPerDeg) * 60 * kMetresPerNm)});
+            {kFitOrigin.latitude + radius * std::sin(a) / (60 * kMetresPerNm),
+             kFitOrigin.longitude +
+                 radius * (1 - std::cos(a)) / (std::cos(kFitOrigin.latitude * kRadPerDeg) * 60 * kMetresPerNm)});
     }
     const auto flat = [&samples](Lalo origin, std::size_t from, std::size_t to) {
         std::vector<FlatPoint> points;
@@ -171,14 +135,14 @@ TEST(AirWayFit, AWayFittedFromTheWayFlownPassesThroughItsPoints) {
         }
         return points;
     };
-    AirPath flown = lf_way(lf_fit(0, 1 / radius, flat(kOrigin, 0, 4), kJet), 0);
+    AirPath flown = gf_wayThrough(gf_fitWay(0, 1 / radius, flat(kFitOrigin, 0, 4), kJet), 0);
     // Flown to where the way passes the first sample.
     Lalo here;
     double heading = 0;
     flown.flownM = flown.lengthM();
     flown.positionAt(flown.flownM, here, heading);
     const std::vector<FlatPoint> next = flat(here, 1, 5);
-    const Fitted fitted = lf_fit(heading, 1 / radius, next, kJet, flown);
+    const FittedWay fitted = gf_fitWay(heading, 1 / radius, next, kJet, flown);
     for (const double miss : lf_misses(fitted, heading, next, here))
         EXPECT_LT(miss, 2.0);
     lf_expectWithinLimits(fitted, kJet);

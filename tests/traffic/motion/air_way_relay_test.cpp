@@ -44,17 +44,9 @@ TEST_F(AirWayRelay, ALegLaidAnewKeepsTheCrabIntoTheWind) {
         ac.simPosition.heading = kTrackDeg * kRadPerDeg;
         ac.heightAboveGround = c.heightAboveGround;
         ac.approaching = c.approaching;
-        std::vector<PositionSample> stream{
-            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, kSpeedKt, kAltitude, kFpm)};
-        const double legM = kSpeedKt * kMetresPerNm / 3600 * kLegTicks / 100;
-        for (int i = 1; i < kRecords; ++i) {
-            PositionSample s = gf_sampleAt(stream.back(), kTrackDeg, legM, now + i * kLegTicks, kSpeedKt,
-                                           kAltitude + kFpm * i * kLegTicks / 6000.0, kFpm);
-            s.headingFromAdsb = true;
-            s.rollRad = 0.0;
-            s.headingRad = gf_wrap2pi((kTrackDeg + c.crabDeg) * kRadPerDeg);
-            stream.push_back(s);
-        }
+        const std::vector<PositionSample> stream = test::gf_crabbedRecords(
+            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, kSpeedKt, kAltitude, kFpm), kTrackDeg, kLegTicks,
+            kRecords, c.crabDeg);
         std::size_t handed = 3;
         ac.samples.assign(stream.begin(), stream.begin() + handed);
         int relaid = 0;
@@ -71,11 +63,8 @@ TEST_F(AirWayRelay, ALegLaidAnewKeepsTheCrabIntoTheWind) {
             test::gf_updateActive(ac);
             if (ac.samples.front().dueTick == legDue && ac.airPath.flownM < flownBefore) ++relaid;
             if (tick < 2 * kLegTicks) continue;
-            const SimPosition& p = ac.simPosition;
-            const double track = gf_bearingRad(gf_lalo(before), gf_lalo(p));
-            ASSERT_NEAR(gf_wrapPi(p.heading - track) * kDegPerRad, c.heldDeg, 0.5) << "tick " << tick;
-            ASSERT_NEAR(track * kDegPerRad, kTrackDeg, 1) << "tick " << tick;
-            ASSERT_NEAR(p.bank, 0, 0.5 * kRadPerDeg) << "tick " << tick;
+            ASSERT_NO_FATAL_FAILURE(test::gf_expectCrabHeld(before, ac.simPosition, kTrackDeg, c.heldDeg))
+                << "tick " << tick;
         }
         EXPECT_GE(relaid, kRecords - 4) << "a leg laid anew as each record came";
     }

@@ -18,12 +18,7 @@ namespace {
 using test::gf_activeAircraft;
 using test::gf_sample;
 
-class Antimeridian : public ::testing::Test {
-  protected:
-    void SetUp() override { test::gf_resetMotionState(now); }
-    void TearDown() override { test::gf_resetMotionState(); }
-    const std::int32_t now = 100000;
-};
+using Antimeridian = test::MotionTest;
 
 constexpr double kSpeedKt = 250;
 constexpr double kAltitudeFt = 11000;

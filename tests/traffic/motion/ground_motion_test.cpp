@@ -16,11 +16,7 @@ using test::gf_activeAircraft;
 using test::gf_sample;
 using test::gf_sampleAt;
 
-class GroundMotion : public ::testing::Test {
-  protected:
-    void SetUp() override { test::gf_resetMotionState(now); }
-    const std::int32_t now = 100000;
-};
+using GroundMotion = test::MotionTest;
 
 TEST_F(GroundMotion, AStationaryNextSampleKeepsItsSpanAndItsLimits) {
     const struct {

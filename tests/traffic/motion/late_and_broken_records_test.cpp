@@ -12,11 +12,7 @@ using test::gf_activeAircraft;
 using test::gf_sample;
 using test::gf_sampleAt;
 
-class LateAndBrokenRecords : public ::testing::Test {
-  protected:
-    void SetUp() override { test::gf_resetMotionState(now); }
-    const std::int32_t now = 100000;
-};
+using LateAndBrokenRecords = test::MotionTest;
 
 // An aircraft in the air whose samples after the next fell due long ago passes the next one over and
 // flies to those after it; one less far behind, or on its approach, flies to it.

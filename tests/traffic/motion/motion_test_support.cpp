@@ -97,6 +97,29 @@ PositionSample gf_sampleAt(const PositionSample& from, double bearingDeg, double
     return s;
 }
 
+std::vector<PositionSample> gf_crabbedRecords(const PositionSample& first, double trackDeg, std::int32_t legTicks,
+                                              int count, double crabDeg) {
+    const double speedKt = first.groundSpeedKt, fpm = first.verticalRateFpm;
+    const double legM = speedKt * kMetresPerNm / 3600 * legTicks / 100;
+    std::vector<PositionSample> records{first};
+    for (int i = 1; i < count; ++i) {
+        PositionSample s = gf_sampleAt(records.back(), trackDeg, legM, first.dueTick + i * legTicks, speedKt,
+                                       first.altitudeFt + fpm * i * legTicks / 6000.0, fpm);
+        s.headingFromAdsb = true;
+        s.rollRad = 0.0;
+        s.headingRad = gf_wrap2pi((trackDeg + crabDeg) * kRadPerDeg);
+        records.push_back(s);
+    }
+    return records;
+}
+
+void gf_expectCrabHeld(const SimPosition& before, const SimPosition& after, double trackDeg, double heldDeg) {
+    const double track = gf_bearingRad(gf_lalo(before), gf_lalo(after));
+    ASSERT_NEAR(gf_wrapPi(after.heading - track) * kDegPerRad, heldDeg, 0.5);
+    ASSERT_NEAR(track * kDegPerRad, trackDeg, 1);
+    ASSERT_NEAR(after.bank, 0, 0.5 * kRadPerDeg);
+}
+
 void gf_resetMotionState(std::int32_t tick) {
     g_engineTick = tick;
     g_engineContainers.renew();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "traffic/model/aircraft_records.h"
 #include "traffic/motion/air_way_walk.h"
@@ -26,6 +27,15 @@ PositionSample gf_sample(double lat, double lon, std::int32_t dueTick, double gr
 PositionSample gf_sampleAt(const PositionSample& from, double bearingDeg, double metres, std::int32_t dueTick,
                            double groundSpeedKt = 0.0, double altitudeFt = 0.0, double verticalRateFpm = 0.0);
 
+// A straight line of `count` ADS-B records from `first` (its speed and vertical rate kept),
+// `legTicks` apart, each with level wings and its true heading `crabDeg` off the track.
+std::vector<PositionSample> gf_crabbedRecords(const PositionSample& first, double trackDeg, std::int32_t legTicks,
+                                              int count, double crabDeg);
+
+// One tick of a crabbed flight from `before` to `after`: the nose held `heldDeg` off the track
+// flown, the track `trackDeg`, the wings level.
+void gf_expectCrabHeld(const SimPosition& before, const SimPosition& after, double trackDeg, double heldDeg);
+
 // Empties the engine containers, stands and park airport, sets the engine tick and the parameters
 // the motion code reads back to their defaults.
 void gf_resetMotionState(std::int32_t tick = 100000);
@@ -45,16 +55,21 @@ std::int32_t gf_addParkStand(double lat, double lon, double headingDeg, double r
 // Makes KLAX the park airport (elevation 125 ft).
 void gf_setKlaxParkAirport();
 
-// A motion test at KLAX: the engine state reset to the tick `now` with KLAX the park airport, and
-// reset again after the test.
-class KlaxMotionTest : public ::testing::Test {
+// A motion test: the engine state reset to the tick `now`, and reset again after the test.
+class MotionTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        gf_resetMotionState(now);
-        gf_setKlaxParkAirport();
-    }
+    void SetUp() override { gf_resetMotionState(now); }
     void TearDown() override { gf_resetMotionState(); }
     const std::int32_t now = 100000;
+};
+
+// A motion test at KLAX: KLAX is the park airport as well.
+class KlaxMotionTest : public MotionTest {
+  protected:
+    void SetUp() override {
+        MotionTest::SetUp();
+        gf_setKlaxParkAirport();
+    }
 };
 
 }  // namespace mrw::test

@@ -13,11 +13,7 @@ using test::gf_activeAircraft;
 using test::gf_sample;
 using test::gf_sampleAt;
 
-class LiveryRespawn : public ::testing::Test {
-  protected:
-    void SetUp() override { test::gf_resetMotionState(now); }
-    const std::int32_t now = 100000;
-};
+using LiveryRespawn = test::MotionTest;
 
 TEST_F(LiveryRespawn, AParkedAircraftRespawnsAtItsStand) {
     LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);

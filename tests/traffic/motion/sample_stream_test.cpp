@@ -15,11 +15,7 @@ using test::gf_activeAircraft;
 using test::gf_sample;
 using test::gf_sampleAt;
 
-class SampleStream : public ::testing::Test {
-  protected:
-    void SetUp() override { test::gf_resetMotionState(now); }
-    const std::int32_t now = 100000;
-};
+using SampleStream = test::MotionTest;
 
 TEST_F(SampleStream, ARunOutStreamRemovesTheAircraftWhenTheCountdownEnds) {
     const struct {

@@ -17,11 +17,7 @@ using test::gf_activeAircraft;
 using test::gf_sample;
 using test::gf_sampleAt;
 
-class StreamEnd : public ::testing::Test {
-  protected:
-    void SetUp() override { test::gf_resetMotionState(now); }
-    const std::int32_t now = 100000;
-};
+using StreamEnd = test::MotionTest;
 
 TEST_F(StreamEnd, AHeldAircraftGoesWhenItsHoldingTimeHasPassed) {
     const struct {
