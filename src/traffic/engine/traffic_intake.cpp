@@ -6,8 +6,8 @@
 #include "aircraft/ac_category.h"
 #include "aircraft/code_tables.h"
 #include "aircraft/dbase_lookups.h"
-#include "config/parameter_catalogue.h"
 #include "traffic/model/category_performance.h"
+#include "traffic/model/category_wanted.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/engine_lookups.h"
 #include "traffic/parking/static_parking.h"
@@ -58,23 +58,6 @@ bool lf_sameAircraftUnderOtherHexid(const TrafficReport& report) {
     });
 }
 
-bool lf_categoryWanted(AcCategory category) {
-    const ParameterCatalogue& p = g_parameters();
-    switch (category) {
-        case AcCategory::Light:
-            return p.LIGHT_AIRCRAFT.current;
-        case AcCategory::HighPerf:
-            return p.HIGH_PERF_AIRCRAFT.current;
-        case AcCategory::Rotorcraft:
-            return p.HELICOPTERS.current;
-        case AcCategory::Buzjets:
-        case AcCategory::Large:
-        case AcCategory::Heavy:
-            break;
-    }
-    return true;
-}
-
 }  // namespace
 
 void lf_takeTrafficReport(TrafficReport& report) {
@@ -103,7 +86,7 @@ void lf_newLiveAc(TrafficReport& report) {
     gf_assertMainWorker();
     const AcCategory category =
         gf_acCategory(gf_modelIndex(g_modelCodes().text(report.identity.designation.model)));
-    if (!lf_categoryWanted(category)) return;
+    if (!gf_categoryWanted(category)) return;
     if (lf_nearParkElevation(report.sample.altitudeFt)) return;
     report.identity.optionCallsign = report.identity.callsign;
     report.identity.optionCallsign2.clear();

@@ -7,6 +7,7 @@
 #include "config/parameter_catalogue.h"
 #include "foundation/geometry.h"
 #include "traffic/model/category_performance.h"
+#include "traffic/model/category_wanted.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/user_aircraft_data.h"
 #include "traffic/motion/motion_internal.h"
@@ -18,24 +19,6 @@ namespace mrw {
 namespace {
 
 constexpr std::int32_t kTicksPerWeek = 60480000;
-
-// The category's own switch; Buzjets, Large and Heavy have none.
-bool lf_categoryAllowed(AcCategory category) {
-    const ParameterCatalogue& p = g_parameters();
-    switch (category) {
-        case AcCategory::Light:
-            return p.LIGHT_AIRCRAFT.current.load();
-        case AcCategory::HighPerf:
-            return p.HIGH_PERF_AIRCRAFT.current.load();
-        case AcCategory::Rotorcraft:
-            return p.HELICOPTERS.current.load();
-        case AcCategory::Buzjets:
-        case AcCategory::Large:
-        case AcCategory::Heavy:
-            break;
-    }
-    return true;
-}
 
 // The user position is known once its latitude or longitude lies more than 0.0001 from 0.
 bool lf_userPositionKnown(const UserAcData& user) {
@@ -85,7 +68,7 @@ bool lf_hold(LiveAc& ac) {
 // The countdown at the first run-out: how many extrapolated samples the aircraft gets; 0 = none.
 std::int32_t lf_firstCountdown(const LiveAc& ac) {
     gf_assertMainWorker();
-    if (!lf_categoryAllowed(ac.category)) return 0;
+    if (!gf_categoryWanted(ac.category)) return 0;
     if (ac.onGroundInSim) return ac.phase == FlightPhase::Parked ? 1 : 10;
     const UserAcData user = g_userAcData;
     if (lf_userPositionKnown(user) &&
