@@ -54,6 +54,7 @@ void gf_applyClientEvent(SimObject& object, std::string_view simEvent, DWORD dat
     const ClientEvent* event = lf_find(simEvent);
     if (event == nullptr) return;
     event->apply(object, data);
+    if (object.events.size() == kClientEventLimit) object.events.pop_front();
     object.events.push_back({std::string(event->name), data});
 }
 

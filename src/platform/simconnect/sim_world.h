@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,6 +58,8 @@ inline constexpr std::uint32_t kLightLogo = 0x100;
 inline constexpr std::uint32_t kLightCabin = 0x200;
 inline constexpr std::uint32_t kAllLights = 0x31F;
 
+inline constexpr std::size_t kClientEventLimit = 64;
+
 struct ClientEventRecord {
     std::string simEvent;  // the simulator's event name, e.g. "FLAPS_SET"
     DWORD data = 0;
@@ -98,7 +101,9 @@ struct SimObject {
     double staticCgFeet = 0.0;
     double staticPitchRad = 0.0;
     std::string flightPlanPath;
-    std::vector<ClientEventRecord> events;  // every client event applied, in order
+    // The newest client events applied (kClientEventLimit), in order: an aircraft flown for hours must
+    // not fill the memory with its events.
+    std::deque<ClientEventRecord> events;
 };
 
 // A point of the user's scripted route; between points the position, altitude and ground speed are

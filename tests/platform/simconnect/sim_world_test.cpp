@@ -814,6 +814,19 @@ TEST_F(SimConnectTest, ScriptedFailuresAndInjectedRecords) {
     EXPECT_EQ(records[0].as<SIMCONNECT_RECV_EXCEPTION>().dwIndex, 7u);
 }
 
+TEST_F(SimConnectTest, AnObjectKeepsItsNewestClientEvents) {
+    const DWORD id = createAircraft("KLM1234", onGroundAt(52.0, 4.5));
+    const DWORD sent = static_cast<DWORD>(standin::kClientEventLimit) + 10;
+    for (DWORD flaps = 1; flaps <= sent; ++flaps)
+        ASSERT_EQ(SimConnect_TransmitClientEvent(handle_, id, 217, flaps, simtest::kGroup, 0), S_OK);
+    const auto object = standin::object(id);
+    ASSERT_TRUE(object.has_value());
+    ASSERT_EQ(object->events.size(), standin::kClientEventLimit);
+    EXPECT_EQ(object->events.front().data, 11u);
+    EXPECT_EQ(object->events.back().data, sent);
+    EXPECT_EQ(object->flaps, sent);
+}
+
 TEST_F(SimConnectTest, JournalKeepsTheNewestCalls) {
     DWORD sendId = 0;
     for (int i = 0; i < 50010; ++i)

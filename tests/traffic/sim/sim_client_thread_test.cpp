@@ -6,7 +6,9 @@
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/clock.h"
 #include "foundation/run_state.h"
@@ -317,17 +319,30 @@ TEST_F(SimClientThreadTest, ASecondThreadQueuesWhileFramesFlush) {
             gf_setNavLights(objectId, static_cast<std::uint32_t>(i % 2));
     });
     producer.join();
-    ASSERT_TRUE(waitFor([&] {
-        const auto object = standin::object(objectId);
-        return object && std::count_if(object->events.begin(), object->events.end(), [](const auto& e) {
-                             return e.simEvent == "NAV_LIGHTS_SET";
-                         }) == kEvents;
-    }));
-    std::vector<DWORD> values;
+    // What reached the simulator, in order: its journal keeps every call, an object only its newest
+    // events.
+    const auto navLightsSent = [&] {
+        std::vector<DWORD> values;
+        for (const standin::JournalEntry& entry : standin::journal("Merrowvale")) {
+            if (entry.function == "SimConnect_TransmitClientEvent" && entry.result == S_OK &&
+                entry.arguments.at(0) == std::to_string(objectId) &&
+                entry.arguments.at(1) == std::to_string(NAV_LIGHTS_SET)) {
+                values.push_back(static_cast<DWORD>(std::stoul(entry.arguments.at(2))));
+            }
+        }
+        return values;
+    };
+    ASSERT_TRUE(waitFor([&] { return navLightsSent().size() == kEvents; }));
+    const std::vector<DWORD> values = navLightsSent();
+    // ... and was applied: the object's newest nav-light events are the last ones sent.
+    std::vector<DWORD> applied;
     const auto object = standin::object(objectId);
-    for (const auto& e : object->events) {
-        if (e.simEvent == "NAV_LIGHTS_SET") values.push_back(e.data);
+    ASSERT_TRUE(object);
+    for (const standin::ClientEventRecord& e : object->events) {
+        if (e.simEvent == "NAV_LIGHTS_SET") applied.push_back(e.data);
     }
+    ASSERT_FALSE(applied.empty());
+    EXPECT_TRUE(std::equal(applied.rbegin(), applied.rend(), values.rbegin()));
     for (int i = 0; i < kEvents; ++i)
         EXPECT_EQ(values[static_cast<std::size_t>(i)], static_cast<DWORD>(i % 2));
 }
