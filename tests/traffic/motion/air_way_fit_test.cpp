@@ -9,6 +9,7 @@
 #include "foundation/geometry.h"
 #include "traffic/motion/air_way_fit_support.h"
 #include "traffic/motion/motion_math.h"
+#include "traffic/motion/motion_test_support.h"
 
 namespace mrw {
 namespace {
@@ -20,8 +21,8 @@ using test::gf_wayThrough;
 using test::kFitOrigin;
 
 // How near (metres) the way passes each point, looked for within 100 m of the point's knot.
-std::vector<double> lf_misses(const FittedWay& fitted, double headingRad, const std::vector<FlatPoint>& points,
-                              Lalo origin = kFitOrigin) {
+std::vector<double> lf_misses(const FittedWay& fitted, double headingRad,
+                              const std::vector<FlatPoint>& points, Lalo origin = kFitOrigin) {
     return test::gf_wayMisses(fitted, headingRad, points, 100, origin);
 }
 
@@ -102,11 +103,7 @@ TEST(AirWayFit, NoisyPointsAreSmoothedRatherThanChased) {
     double squares = 0;
     int count = 0;
     for (double m = 0; m <= 2000; m += 10) {
-        Lalo at;
-        double heading = 0;
-        way.positionAt(m, at, heading);
-        const double east =
-            (at.longitude - kFitOrigin.longitude) * std::cos(kFitOrigin.latitude * kRadPerDeg) * 60 * kMetresPerNm;
+        const double east = test::gf_wayPointAt(way, m, kFitOrigin).eastM;
         squares += east * east;
         ++count;
     }
@@ -123,8 +120,8 @@ TEST(AirWayFit, AWayFittedFromTheWayFlownPassesThroughItsPoints) {
         const double a = 1000.0 * i / radius;
         samples.push_back(
             {kFitOrigin.latitude + radius * std::sin(a) / (60 * kMetresPerNm),
-             kFitOrigin.longitude +
-                 radius * (1 - std::cos(a)) / (std::cos(kFitOrigin.latitude * kRadPerDeg) * 60 * kMetresPerNm)});
+             kFitOrigin.longitude + radius * (1 - std::cos(a)) /
+                                        (std::cos(kFitOrigin.latitude * kRadPerDeg) * 60 * kMetresPerNm)});
     }
     const auto flat = [&samples](Lalo origin, std::size_t from, std::size_t to) {
         std::vector<FlatPoint> points;
