@@ -94,6 +94,7 @@ void lf_updateActive(LiveAc& aircraft) {
         lf_removeWithEmptyStream(aircraft);
         return;
     }
+    aircraft.keepUpWithRecords();
     if (aircraft.samples.front().dueTick <= g_engineTick.load()) {
         aircraft.nextPosMain();
         aircraft.simPosition.verticalSpeedFps = aircraft.targetVsFpm / 60.0;

@@ -71,8 +71,7 @@ void lf_takeTrafficReport(TrafficReport& report) {
     if (!aircraft->samples.empty() && lf_tooCloseToLast(*aircraft, report)) return;
     if (aircraft->simState == SimState::Buffer && lf_nearParkElevation(report.sample.altitudeFt)) return;
     if (!aircraft->respawnOnChange(report)) return;
-    aircraft->lastReportTime = report.reportTime;
-    aircraft->decodeExisting(report.sample);
+    aircraft->takeRecord(report.sample, report.reportTime);
 }
 
 void lf_checkNewModel(TrafficReport& report) {

@@ -54,7 +54,10 @@ StaticAc::StaticAc(AcProfile&& profile, std::int32_t standNumber, Lalo standPosi
       standCargo(standCargo) {}
 
 LiveAc::LiveAc(const PositionSample& firstSample, AcProfile&& profile, double reportTime)
-    : StaticAc(std::move(profile), 0, Lalo{}, 0.0, false), samples{firstSample}, lastReportTime(reportTime) {}
+    : StaticAc(std::move(profile), 0, Lalo{}, 0.0, false),
+      samples{firstSample},
+      lastReportTime(reportTime),
+      lastRecord(firstSample) {}
 
 AcProfile gf_makeAcProfile(const AircraftIdentity& identity) {
     AcProfile profile;

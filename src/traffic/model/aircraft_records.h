@@ -158,7 +158,11 @@ struct LiveAc : StaticAc {
     double legLeftM = 0.0;         // metres of the leg's way still to go
     double legFastestStepM = 0.0;  // the leg's catch-up limit (and the turns' flyable pace), per tick
     double legEndStepM = 0.0;      // the step to be slowed down to at the leg's sample
-    double latPerM = 0.0;          // degrees per metre of a straight step towards the sample
+    // In the air: the records' own step per tick on the leg (their speed), and the share of it flown,
+    // which follows the aircraft's lead or lag on its records slowly.
+    double legRecordStepM = 0.0;
+    double paceFactor = 1.0;
+    double latPerM = 0.0;  // degrees per metre of a straight step towards the sample
     double lonPerM = 0.0;
     bool turningOnSpot = false;  // the way lay too far off the nose in the last tick: it brakes
     // Its way in the air is to be fitted in a coming tick: the tick's fits were spent when it was laid
@@ -168,6 +172,12 @@ struct LiveAc : StaticAc {
     AirPath airPath;  // the way flown in the air on the current leg
 
     double lastReportTime = 0.0;  // RealTraffic timestamp of the newest sample taken
+    // The records' clock: a record's due tick less its own time stamp in ticks, from the least late
+    // record so far; none before the first record is timed by it.
+    std::optional<std::int64_t> recordClockTicks;
+    PositionSample lastRecord;     // the newest record taken in, as checked against its positions
+    std::int32_t airLegTicks = 0;  // in the air, the ticks the leg takes at its pace; 0 on the ground
+    std::int32_t placedAgain = 0;  // times it was placed again at its records, its lag beyond bound
     Lalo clearCheckPosition;
     std::int64_t parkedAt = 0;  // wall-clock time stamp in 100 ns units at which it parked
 
@@ -236,8 +246,22 @@ struct LiveAc : StaticAc {
     void resetTimingLimits();
     // earlyLimit and lateLimit each drop by 100 towards 1000.
     void relaxTimingLimits();
-    // Ticks of the leg to the sample after the front: its due tick minus now, at least 25.
+    // Ticks of the leg to the sample after the front: its due tick minus now, at least 25; in the
+    // air the ticks it takes at its pace.
     std::int32_t legTicks() const;
+    // Takes a new record of the aircraft: timed by the records' own clock, its speed and track
+    // checked against its positions, then joined to the stream (decodeExisting).
+    void takeRecord(PositionSample& sample, double reportTime);
+    // The records' due tick of a sample received due at sample.dueTick with the time stamp.
+    void timeByRecordClock(PositionSample& sample, double reportTime);
+    // Replaces a speed or track field that the record's position contradicts, and takes a record at
+    // taxi speed for an airborne one where its positions or height say it flies.
+    void checkRecordFields(PositionSample& sample);
+    // In the air: the ticks the aircraft is behind its records on the leg (negative: ahead).
+    double lagTicks() const;
+    // Beyond the bound of its lag, passes over the samples already due or places the aircraft again
+    // where its records are now; the leg is then laid anew from there.
+    void keepUpWithRecords();
 
     // Sample stream and per-tick stepping.
     void nextPosMain();

@@ -33,9 +33,6 @@ bool lf_belowApproachSlope(const LiveAc& ac, double distanceNm) {
     return aboveFieldFt < std::tan(kFlattestApproachRad) * distanceNm * kFeetPerNm;
 }
 
-// The height above the ground (ft) of an aircraft the simulator reports no ground under.
-constexpr double kRetimedAboveFt = 2500;
-
 // A fixed-wing throttle index; a rotorcraft always gets 4.
 std::int32_t lf_airThrottle(const LiveAc& ac, std::int32_t index) {
     return ac.category == AcCategory::Rotorcraft ? 4 : index;
@@ -158,29 +155,9 @@ void lf_setHeadingAndBank(LiveAc& ac) {
 }  // namespace
 
 void LiveAc::stepAir() {
-    const PositionSample& s0 = samples[0];
-    const PositionSample& s1 = samples[1];
-    if (s1.stationary) {
-        if (category == AcCategory::Rotorcraft) timeGroundLeg();
-        return;
-    }
-    double v = 0;
-    if (approaching && !s1.airborne) {
-        v = s0.groundSpeedKt > 0 ? s0.groundSpeedKt : 100;
-    } else {
-        v = groundSpeedKt();
-    }
-    std::int32_t t = gf_roundTicks(gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) * kTicksPerHour / v);
-    // Timed by its samples' speed alone an aircraft ahead of or behind its records (a record handed on
-    // late, samples made up past where its records then resumed) would keep its lead or lag: above the
-    // simulator's reports of the ground the leg falls due at the record's own time where a pace an
-    // eighth slower or faster reaches it. Lower down the legs keep their samples' pace, on which the
-    // approach and the flare are timed.
-    if (streamEndState <= 0 && s1.airborne && heightAboveGround >= kRetimedAboveFt) {
-        const std::int64_t toRecord = static_cast<std::int64_t>(s1.dueTick) - g_engineTick.load();
-        t = static_cast<std::int32_t>(std::clamp<std::int64_t>(toRecord, t - t / 8, t + t / 8));
-    }
-    setNextDue(std::max(t, 25));
+    // A leg that moves is paced tick by tick on the records' own times (the tick step): only a
+    // helicopter coming to a hover is timed as on the ground.
+    if (samples[1].stationary && category == AcCategory::Rotorcraft) timeGroundLeg();
 }
 
 void LiveAc::stepAirborne() {
@@ -291,6 +268,7 @@ bool LiveAc::skipToAirborneSample(std::size_t k) {
     if (samples.size() < k || !samples[k - 1].airborne) return false;
     for (std::size_t erased = 0; erased + 2 < k && samples.size() >= 3; ++erased)
         samples.erase(samples.begin() + 1);
+    airLegTicks = 0;  // timed by its due tick, set here
     const double legNm = gf_distanceNm(gf_lalo(samples[0]), gf_lalo(samples[1]));
     setNextDue(std::max(gf_roundTicks(legNm * kTicksPerHour / groundSpeedKt()), 25));
     setClimbStep();

@@ -7,6 +7,9 @@
 
 namespace mrw {
 
+// In the air an aircraft catches up with its records at no more than this share of their pace.
+inline constexpr double kFastestPaceShare = 1.25;
+
 // Writes definition 401 (spoilers handle and both throttle levers, percent) on the object at once,
 // under g_simConnectMutex. Nothing without an object.
 void gf_writeSpoilersThrottle(std::uint32_t objectId, double spoilersPercent, double throttlePercent);

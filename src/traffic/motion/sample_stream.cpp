@@ -27,7 +27,7 @@ namespace {
 // quarter above it.
 double lf_fastestLegSpeedKt(bool onGround, const PositionSample& s0, const PositionSample& s1) {
     const double v = std::max({s0.groundSpeedKt, s1.groundSpeedKt, 0.0});
-    return onGround ? std::max(1.4 * v, v + 12.0) : 1.25 * std::max(v, 1.0);
+    return onGround ? std::max(1.4 * v, v + 12.0) : kFastestPaceShare * std::max(v, 1.0);
 }
 
 // The longest way the aircraft may have to go to reach s1 in nm: the way in the air, the straight
@@ -49,15 +49,14 @@ double lf_stepOfKt(double kt) {
 
 // The step to be down to at the leg's sample: none before a stop (the stream stands next, where only
 // a helicopter stands in the air, or ends while the aircraft taxies); on the ground the sample's
-// speed; in the air the catch-up limit of a leg at the sample's speed, so that the next leg begins
-// within its own.
+// speed; in the air no braking (the pace keeps to the records' times, not to the sample's).
 double lf_legEndStepM(const LiveAc& ac) {
     const SampleStream& samples = ac.samples;
     const PositionSample& s1 = samples[1];
     const bool rolling = ac.takeOffRoll || ac.landingRoll || ac.approaching;
     const bool mayStand = !s1.airborne || ac.category == AcCategory::Rotorcraft;
     if (samples.size() >= 3 ? mayStand && samples[2].stationary : !s1.airborne && !rolling) return 0.0;
-    return lf_stepOfKt(s1.airborne ? lf_fastestLegSpeedKt(false, s1, s1) : s1.groundSpeedKt);
+    return s1.airborne ? ac.legFastestStepM : lf_stepOfKt(s1.groundSpeedKt);
 }
 
 // The pace of a moving leg for the tick steps: the way to go to the sample, the fastest step, the
@@ -75,9 +74,35 @@ void lf_startLegPace(LiveAc& ac, double fastestKt) {
         ac.legLeftM = straightM;
     }
     // A leg that lifts off keeps to the catch-up limit of the air.
-    if (s1.airborne) fastestKt = std::min(fastestKt, lf_fastestLegSpeedKt(false, ac.samples[0], s1));
+    if (ac.onGroundInSim && s1.airborne)
+        fastestKt = std::min(fastestKt, lf_fastestLegSpeedKt(false, ac.samples[0], s1));
     ac.legFastestStepM = lf_stepOfKt(fastestKt);
     ac.legEndStepM = lf_legEndStepM(ac);
+}
+
+// The records' own pace on a leg in the air (kt): their speed fields, or the pace of their positions
+// by their due ticks where that is faster (a record's speed field may lag its positions; on a turn the
+// fields are the faster).
+double lf_recordsPaceKt(const LiveAc& ac) {
+    const PositionSample& s0 = ac.samples[0];
+    const PositionSample& s1 = ac.samples[1];
+    const double fieldsKt = ac.groundSpeedKt();
+    const std::int64_t gap = static_cast<std::int64_t>(s1.dueTick) - s0.dueTick;
+    if (gap < kEngineTicksPerSecond) return fieldsKt;
+    return std::max(fieldsKt,
+                    gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) * kTicksPerHour / static_cast<double>(gap));
+}
+
+// An air leg is flown at the records' pace, by the share of it that the aircraft's lead or lag on its
+// records has come to (never faster than the way's turns allow); the ticks it takes at that pace.
+std::int32_t lf_startAirLegPace(LiveAc& ac, double& fastestKt, const AirPath& flown) {
+    const double paceKt = lf_recordsPaceKt(ac);
+    ac.legRecordStepM = lf_stepOfKt(paceKt);
+    fastestKt = gf_planAirPath(ac, std::max(fastestKt, kFastestPaceShare * paceKt), flown);
+    const double flownKt = std::max(std::min(paceKt * ac.paceFactor, fastestKt), 1.0);
+    const double ticks = std::ceil(lf_legLengthNm(ac, ac.samples[1]) * kTicksPerHour / flownKt);
+    ac.airLegTicks = std::max(gf_roundTicks(std::min(ticks, 1e9)), 25);
+    return ac.airLegTicks;
 }
 
 // Looks back from the second-last sample towards the front (never the front itself, at most five
@@ -88,63 +113,6 @@ std::size_t lf_lastMovingSample(const SampleStream& samples) {
         if (!samples[i].stationary) return i;
     }
     return 0;
-}
-
-// An aircraft in the air whose samples fell due this long after the one it is to fly to next is far
-// behind them: it passes that sample over and flies to those after it, so that it catches up rather
-// than falling further behind.
-constexpr std::int32_t kFarBehindTicks = 3000;
-
-// Whether the aircraft in the air flying to samples[next] is far behind: the sample after it fell due
-// long ago.
-bool lf_farBehind(const LiveAc& ac, std::size_t next) {
-    const SampleStream& samples = ac.samples;
-    if (ac.onGroundInSim || ac.approaching || ac.flareStage != 0 || samples.size() < next + 2) return false;
-    const PositionSample& after = samples[next + 1];
-    return samples[next].airborne && after.airborne && !after.stationary &&
-           after.dueTick + kFarBehindTicks <= g_engineTick.load();
-}
-
-// Far above the ground: higher above the park airport (the only ground that ground samples are kept
-// near) than this, and than a steep climb or descent covers between two samples.
-constexpr double kFarAboveGroundFt = 500.0;
-constexpr double kSteepestFpm = 2000.0;
-
-bool lf_farAboveGround(const PositionSample& airborne, const PositionSample& ground) {
-    const double groundFt = g_parkAirport.code.empty() ? 0.0 : g_parkAirport.altitude;
-    const double minutes = std::abs(airborne.dueTick - ground.dueTick) / (kTicksPerHour / 60);
-    return airborne.altitudeFt - groundFt > std::max(kFarAboveGroundFt, kSteepestFpm * minutes);
-}
-
-// Any record at taxi speed counts as on the ground, whatever its altitude: one such record between
-// two airborne ones far above the ground is a broken speed field, not a landing. Found when the
-// record after it comes; never the front, which the aircraft may already be on its way to.
-bool lf_isLoneGroundGlitch(const SampleStream& samples, const PositionSample& next) {
-    if (!next.airborne || samples.size() < 2) return false;
-    const PositionSample& ground = samples.back();
-    const PositionSample& before = samples[samples.size() - 2];
-    return !ground.airborne && before.airborne && lf_farAboveGround(before, ground) &&
-           lf_farAboveGround(next, ground);
-}
-
-// An aircraft in the air lands only where its records say it is on the ground near the ground: no
-// lower than this above the ground, or than a final approach's descent covers by the ground sample.
-constexpr double kLandingReachFt = 300.0;
-constexpr double kFinalApproachFpm = 1000.0;
-
-// A ground sample next that the aircraft in the air could not descend to by its due tick is a record
-// at taxi speed far above the ground (a broken speed field, which the feed takes for the ground), not
-// a landing: it is flown as an airborne sample at the aircraft's height and at the speed before it.
-void lf_keepOutOfReachGroundAirborne(LiveAc& ac) {
-    if (ac.onGroundInSim || ac.samples.size() < 2 || !ac.samples[0].airborne) return;
-    PositionSample& next = ac.samples[1];
-    if (next.airborne) return;
-    const double minutes = std::max(next.dueTick - g_engineTick.load(), 0) / (kTicksPerHour / 60);
-    if (ac.heightAboveGround <= std::max(kLandingReachFt, kFinalApproachFpm * minutes)) return;
-    next.airborne = true;
-    next.altitudeFt = ac.simPosition.altitudeFt;
-    next.verticalRateFpm = 0;
-    next.groundSpeedKt = std::max(next.groundSpeedKt, ac.samples[0].groundSpeedKt);
 }
 
 // A touch-and-go: the aircraft rolls on its landing runway and its samples climb again.
@@ -175,6 +143,7 @@ void LiveAc::relaxTimingLimits() {
 }
 
 std::int32_t LiveAc::legTicks() const {
+    if (airLegTicks > 0 && !onGroundInSim) return airLegTicks;
     const std::int64_t left = static_cast<std::int64_t>(samples[1].dueTick) - g_engineTick.load();
     return left >= 25 ? static_cast<std::int32_t>(left) : 25;
 }
@@ -190,8 +159,8 @@ void LiveAc::nextPosMain() {
                     return;
                 }
             }
-            const bool passedOver = lf_farBehind(*this, 1) || (!onGroundInSim && samples[1].stationary &&
-                                                               category != AcCategory::Rotorcraft);
+            const bool passedOver =
+                !onGroundInSim && samples[1].stationary && category != AcCategory::Rotorcraft;
             if (!passedOver) {
                 advanceToNextSample();
                 return;
@@ -210,8 +179,8 @@ void LiveAc::nextPosMain() {
 }
 
 void LiveAc::advanceToNextSample() {
-    lf_keepOutOfReachGroundAirborne(*this);
     curve.clear();
+    airLegTicks = 0;
     curveT = 0;
     // The way flown so far is where the next one's fit starts from.
     const AirPath flown = std::exchange(airPath, AirPath{});
@@ -241,12 +210,15 @@ void LiveAc::advanceToNextSample() {
         const std::int32_t now = g_engineTick.load();
         std::int32_t n = legTicks();
         double fastestKt = lf_fastestLegSpeedKt(onGroundInSim, samples[0], s1);
-        if (!onGroundInSim) fastestKt = gf_planAirPath(*this, fastestKt, flown);
-        // Never faster than the leg's samples allow: a late limit or the 25-tick floor would jump.
-        const double needed = std::ceil(lf_legLengthNm(*this, s1) * kTicksPerHour / fastestKt);
-        if (needed > n) {
-            n = gf_roundTicks(needed);
-            s1.dueTick = gf_tickAfter(now, n);
+        if (onGroundInSim) {
+            // Never faster than the leg's samples allow: a late limit or the 25-tick floor would jump.
+            const double needed = std::ceil(lf_legLengthNm(*this, s1) * kTicksPerHour / fastestKt);
+            if (needed > n) {
+                n = gf_roundTicks(needed);
+                s1.dueTick = gf_tickAfter(now, n);
+            }
+        } else {
+            n = lf_startAirLegPace(*this, fastestKt, flown);
         }
         latStep = (s1.lat - simPosition.lat) / n;
         lonStep = (s1.lon - simPosition.lon) / n;
@@ -279,9 +251,6 @@ void LiveAc::decodeExisting(PositionSample& sample) {
             removeAircraftFromSim();
             return;
         }
-        if (lf_isLoneGroundGlitch(samples, sample)) samples.pop_back();
-        sample.groundSpeedKt =
-            std::min(sample.groundSpeedKt, gf_categoryPerformance(category).highestGroundSpeedKt);
         if (phase == FlightPhase::Birth) {
             if (samples.empty() || !acceptGroundSample(sample)) return;
             if (sample.dueTick <= samples.back().dueTick) sample.dueTick = samples.back().dueTick + 1;

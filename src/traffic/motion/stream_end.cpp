@@ -112,13 +112,11 @@ void lf_takeOffRollSpeed(PositionSample& s) {
 }
 
 // A made-up sample in the air slows a little from the pace flown, which follows the records'
-// positions, so that a broken speed field in the last record is not carried on; before the aircraft
-// has flown a step, from the front sample's speed, never faster than the category flies.
+// positions; before the aircraft has flown a step, from the front sample's speed (checked against
+// its positions when it came).
 double lf_madeUpAirSpeedKt(const LiveAc& ac, double frontKt) {
     const double flownKt = gf_stepSpeedMps(ac) * 3600 / kMetresPerNm;
-    const double kt =
-        flownKt >= 1 ? flownKt : std::min(frontKt, gf_categoryPerformance(ac.category).highestGroundSpeedKt);
-    return std::max(0.95 * kt, 1.0);
+    return std::max(0.95 * (flownKt >= 1 ? flownKt : frontKt), 1.0);
 }
 
 void lf_makeStationary(PositionSample& s) {
@@ -156,6 +154,8 @@ bool LiveAc::onStreamEnd() {
 void LiveAc::extrapolateSample(std::int32_t count) {
     streamEndState = count;
     PositionSample s = samples.front();
+    // The record (or the sample made up from it) it goes on from lifts off.
+    const bool recordClimbs = s.airborne && s.verticalRateFpm > 0;
     const double secs = onGroundInSim ? 3 : 8;
     const bool parked = phase == FlightPhase::Parked;
     if (s.stationary || parked) {
@@ -195,11 +195,13 @@ void LiveAc::extrapolateSample(std::int32_t count) {
         }
         s.airborne = s.altitudeFt > 0;
     }
-    // Touched down with no record after it, the aircraft stays on the ground: it rolls out and stops.
-    // So does a sample made up on an approach that reaches the ground (which lies above the sea).
+    // Touched down with no record after it, the aircraft stays on the ground: it rolls out and stops;
+    // a take-off, or a touch-and-go whose last record climbs, goes on into the air. So does a sample
+    // made up on an approach that reaches the ground (which lies above the sea).
     const bool reachesGround =
         !onGroundInSim && approaching && s.altitudeFt - simPosition.altitudeFt + heightAboveGround <= 0;
-    if ((onGroundInSim && !takeOffRoll) || reachesGround) s.airborne = false;
+    const bool climbsAway = recordClimbs || takeOffRoll;
+    if ((onGroundInSim && !climbsAway) || reachesGround) s.airborne = false;
     if (!s.airborne) s.altitudeFt = 0;
     s.dueTick = gf_tickAfter(s.dueTick, parked ? kTicksPerWeek : static_cast<std::int64_t>(secs * 100));
     // The stand stays occupied: it is given up only when the aircraft departs or is removed.

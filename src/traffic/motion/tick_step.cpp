@@ -82,6 +82,29 @@ double lf_brakedStep(double step, double leftM, double endStep, double brake) {
     return (std::sqrt(brake * brake + 4 * c) - brake) / 2;
 }
 
+// In the air a lead or lag on the records is made up over about this many ticks, flying no faster or
+// slower than these shares of the records' pace; the share changes by no more than this a tick, so
+// that uneven records do not make the speed hunt.
+constexpr double kLagMadeUpTicks = 6000;
+constexpr double kSlowestShare = 0.8;
+constexpr double kShareChangePerTick = 0.25 / 2000;
+
+// The step that keeps to the records: in the air their pace by the share the lead or lag asks for; on
+// the ground (and on a leg laid there) the step that reaches the leg's sample when it falls due.
+double lf_pacedStep(LiveAc& ac) {
+    if (ac.airLegTicks > 0 && !ac.onGroundInSim && ac.legRecordStepM > 0) {
+        const double share =
+            std::clamp(1 + ac.lagTicks() / kLagMadeUpTicks, kSlowestShare, kFastestPaceShare);
+        ac.paceFactor += std::clamp(share - ac.paceFactor, -kShareChangePerTick, kShareChangePerTick);
+        return ac.legRecordStepM * ac.paceFactor;
+    }
+    // The step at the sample's own tick is the next leg's first, which sets out from about there.
+    const std::int64_t now = g_engineTick.load();
+    const std::int64_t due = ac.samples.empty() ? now : ac.samples.front().dueTick;
+    const std::int64_t ticksLeft = std::max<std::int64_t>(due - now + 1, 1);
+    return std::max(ac.legLeftM, 0.0) / static_cast<double>(ticksLeft);
+}
+
 // The step of the tick: towards the one that reaches the leg's sample when it falls due (no faster
 // than the leg's catch-up limit, slowed in time to the step to be down to there), changed by no more
 // than the category may in a tick. A new aircraft takes it at once.
@@ -89,11 +112,7 @@ void lf_paceStep(LiveAc& ac) {
     const StepChangeLimits& limits = lf_stepChangeLimits(ac);
     const double up = limits.up;
     const double down = limits.down;
-    // The step at the sample's own tick is the next leg's first, which sets out from about there.
-    const std::int64_t now = g_engineTick.load();
-    const std::int64_t due = ac.samples.empty() ? now : ac.samples.front().dueTick;
-    const std::int64_t ticksLeft = std::max<std::int64_t>(due - now + 1, 1);
-    double wanted = std::min(std::max(ac.legLeftM, 0.0) / static_cast<double>(ticksLeft), ac.legFastestStepM);
+    double wanted = std::min(lf_pacedStep(ac), ac.legFastestStepM);
     // Braking is planned a little below the shrink allowed, so that the clamp below never cuts it.
     wanted = lf_brakedStep(wanted, ac.legLeftM, ac.legEndStepM, kBelowLimit * down);
     // Turning on the spot, it stops first.

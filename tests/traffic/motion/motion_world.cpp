@@ -24,6 +24,11 @@ namespace mrw::test {
 namespace {
 
 constexpr std::int32_t kInRangePeriod = 20;
+
+// A fed record's own time stamp (s): the tick it was made at, before it was handed on late.
+double lf_recordTime(const FedSample& fed) {
+    return (fed.tick - fed.lateTicks) / 100.0;
+}
 constexpr std::size_t kMaxFailures = 40;
 
 // Every row of the phase table: the phases each phase may change to.
@@ -180,11 +185,13 @@ void MotionWorld::intake(const FedSample& fed, std::int32_t tick) {
         ac.onGroundInSim = false;
         ac.simPosition = SimPosition{};
         ac.samples = {sample};
+        ac.lastRecord = sample;
+        ac.lastReportTime = lf_recordTime(fed);
         g_liveAcs.push_back(std::move(ac));
         return;
     }
     if (it->simState == SimState::RemovingFromSim || it->simState == SimState::LiveryRespawn) return;
-    it->decodeExisting(sample);
+    it->takeRecord(sample, lf_recordTime(fed));
 }
 
 void MotionWorld::spawn(LiveAc& ac, std::int32_t tick) {

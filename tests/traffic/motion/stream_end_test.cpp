@@ -192,6 +192,34 @@ TEST_F(StreamEnd, RollsExtrapolateAtTheTablesSpeeds) {
     }
 }
 
+// On the ground in the simulator, samples made up after the last record stay on the ground unless
+// that record lifts off: a touch-and-go or a take-off whose records end in the climb goes on into the
+// air; an aircraft that touched down before its descending records did rolls out.
+TEST_F(StreamEnd, MadeUpSamplesOnTheGroundStayThereUnlessTheLastRecordClimbsAway) {
+    const struct {
+        const char* what;
+        bool landingRoll;
+        double recordFt;
+        double recordFpm;
+        bool airborne;
+    } cases[] = {
+        {"a touch-and-go lifting off", true, 300, 800, true},
+        {"touched down before its records", true, 60, -500, false},
+        {"records level just above the runway", true, 40, 0, false},
+        {"a take-off's last record climbing", false, 200, 1200, true},
+        {"a take-off's last record on the ground", false, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
+        ac.landingRoll = c.landingRoll;
+        ac.phase = FlightPhase::Taxi;
+        ac.samples = {gf_sample(50, 8, now, 140, c.recordFt, c.recordFpm)};
+        ac.extrapolateSample(10);
+        EXPECT_EQ(ac.samples.back().airborne, c.airborne);
+    }
+}
+
 TEST_F(StreamEnd, APushedBackAircraftTaxiesOnlyOnceItsSamplesLeadAway) {
     LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);  // half span 17.9 m
     ac.phase = FlightPhase::PushedBack;

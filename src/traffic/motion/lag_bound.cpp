@@ -1,0 +1,99 @@
+// The bound on how far a live aircraft in the air may fall behind its records: beyond it, it passes
+// over the samples already due, and else it is placed again where its records are now.
+
+#include <algorithm>
+
+#include "foundation/geometry.h"
+#include "traffic/model/engine_containers.h"
+#include "traffic/motion/motion_math.h"
+
+namespace mrw {
+
+namespace {
+
+// The lag that is not made up by pace any more: well inside the two minutes at which a watcher sees
+// an aircraft that is not where its records were.
+constexpr double kLagBoundTicks = 4500;
+// Records slower than this (a helicopter slowing to a hover) give no measure of a lag.
+constexpr double kSlowestPacedKt = 20;
+
+// The records' pace over the leg is known, and so the aircraft's lag on them.
+bool lf_lagKnown(const LiveAc& ac) {
+    return !ac.onGroundInSim && ac.airLegTicks > 0 &&
+           ac.legRecordStepM * kTicksPerHour / kMetresPerNm >= kSlowestPacedKt && !ac.samples.empty() &&
+           !ac.samples.front().stationary;
+}
+
+// The lag is made up by pace alone while the aircraft lifts off, or approaches and lands: a jump
+// there would be seen on the runway.
+bool lf_mayJump(const LiveAc& ac) {
+    return !ac.approaching && ac.flareStage == 0 && ac.phase == FlightPhase::Flying;
+}
+
+// The leg starts anew at the next tick from a sample at the aircraft (the way it flew so far is left
+// behind), to the front sample.
+void lf_startLegHere(LiveAc& ac) {
+    PositionSample here = ac.samples.front();
+    here.lat = ac.simPosition.lat;
+    here.lon = ac.simPosition.lon;
+    here.altitudeFt = ac.simPosition.altitudeFt;
+    here.stationary = false;
+    here.dueTick = g_engineTick.load();
+    ac.samples.push_front(here);
+}
+
+// Passes over every sample already due but the newest of them, and that one too when a sample after
+// it is there to fly to. False when none was due.
+bool lf_passOverDueSamples(LiveAc& ac) {
+    SampleStream& samples = ac.samples;
+    const std::int32_t now = g_engineTick.load();
+    bool passed = false;
+    while (samples.size() >= 2 && samples.front().dueTick <= now) {
+        samples.pop_front();
+        passed = true;
+    }
+    return passed;
+}
+
+// Where the records put the aircraft now: on the front sample's track short of it by the time left to
+// its due tick at its speed, or at it when it is due.
+Lalo lf_recordsPositionNow(const LiveAc& ac) {
+    const PositionSample& front = ac.samples.front();
+    const std::int64_t left =
+        std::max<std::int64_t>(static_cast<std::int64_t>(front.dueTick) - g_engineTick.load(), 0);
+    const double feet = static_cast<double>(left) * front.groundSpeedKt * kFeetPerNm / kTicksPerHour;
+    return gf_destinationPoint(gf_lalo(front), front.trackDeg * kRadPerDeg + kPi, feet);
+}
+
+void lf_placeAtRecords(LiveAc& ac) {
+    const PositionSample& front = ac.samples.front();
+    const Lalo at = lf_recordsPositionNow(ac);
+    SimPosition& pos = ac.simPosition;
+    pos.lat = at.latitude;
+    pos.lon = at.longitude;
+    pos.altitudeFt = front.altitudeFt;
+    pos.heading = gf_wrap2pi(front.trackDeg * kRadPerDeg);
+    ac.crabRad = 0;
+    ac.airPath = AirPath{};
+    ac.curve.clear();
+    ++ac.placedAgain;
+}
+
+}  // namespace
+
+double LiveAc::lagTicks() const {
+    const double left = static_cast<double>(samples.front().dueTick) - g_engineTick.load();
+    return legLeftM / legRecordStepM - left;
+}
+
+void LiveAc::keepUpWithRecords() {
+    if (!lf_lagKnown(*this) || !lf_mayJump(*this) || lagTicks() <= kLagBoundTicks) return;
+    const std::int32_t now = g_engineTick.load();
+    // Passed over to the newest record, or with no sample to pass over, it is placed at its records.
+    if (!lf_passOverDueSamples(*this) || samples.front().dueTick <= now) lf_placeAtRecords(*this);
+    paceFactor = 1;
+    // A due front is where it is now: the next leg starts from it.
+    if (samples.front().dueTick > now) lf_startLegHere(*this);
+}
+
+}  // namespace mrw

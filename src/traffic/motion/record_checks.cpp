@@ -1,0 +1,174 @@
+// A new record of a live aircraft before the motion takes it: timed by the records' own clock, and
+// its speed, track and on-ground fields checked against the positions it and the record before it
+// report.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "foundation/geometry.h"
+#include "traffic/model/category_performance.h"
+#include "traffic/motion/motion_math.h"
+#include "traffic/parking/static_parking.h"
+
+namespace mrw {
+
+namespace {
+
+// RealTraffic hands records on 0 to 25 s after their time stamps, unevenly from record to record.
+// The records' clock is that of the least late record; a record timed by it falls due no earlier
+// than this before the tick it was received with (it still arrives ahead of its due tick), and a
+// stamp that would make the least late record earlier than that is broken, not less late.
+constexpr std::int64_t kMostEarlierTicks = 2500;
+// Time stamps far beyond any date are no clock.
+constexpr double kLargestStampSeconds = 1e11;
+
+std::optional<std::int64_t> lf_stampTicks(double reportTime) {
+    if (!std::isfinite(reportTime) || std::fabs(reportTime) > kLargestStampSeconds) return std::nullopt;
+    return std::llround(reportTime * kEngineTicksPerSecond);
+}
+
+// Positions older than this say little of the pace now, and closer together than this carry more of
+// their noise than of the pace; a pace beyond the fastest is a jumped position, not a speed.
+constexpr std::int32_t kFreshestGapTicks = 6000;
+constexpr double kLeastMeasuredM = 150;
+constexpr double kFastestPaceKt = 1200;
+
+// The pace (kt) between two records' positions by their due ticks; none where it says nothing.
+std::optional<double> lf_measuredPaceKt(const PositionSample& from, const PositionSample& to) {
+    const std::int64_t gap = static_cast<std::int64_t>(to.dueTick) - from.dueTick;
+    if (gap <= 0 || gap > kFreshestGapTicks) return std::nullopt;
+    const double nm = gf_distanceNm(gf_lalo(from), gf_lalo(to));
+    if (nm * kMetresPerNm < kLeastMeasuredM) return std::nullopt;
+    const double kt = nm * kTicksPerHour / static_cast<double>(gap);
+    if (kt > kFastestPaceKt) return std::nullopt;
+    return kt;
+}
+
+// A speed field far below the pace of the positions (a landing aircraft's field may lag it some way)
+// or far above it (a turn between the records makes the way longer than the line) is broken: the pace
+// stands in for it.
+void lf_checkSpeed(PositionSample& sample, double paceKt) {
+    const double kt = sample.groundSpeedKt;
+    const bool farBelow = kt < 0.6 * paceKt && paceKt - kt > 30;
+    const bool farAbove = kt > std::max(2 * paceKt, paceKt + 60);
+    if (farBelow || farAbove) sample.groundSpeedKt = paceKt;
+}
+
+// A track field is broken when it lies far more than any crab off the line from the record before,
+// and the mean of it and the track before does too (in a steady turn that mean is the line's bearing,
+// however far each track lies off it). The bearing stands in for it, and a true heading that lies
+// farther off than a crab is dropped with it.
+constexpr double kLeastTrackedM = 300;
+constexpr double kBrokenTrackRad = 60 * kRadPerDeg;
+constexpr double kBrokenMeanRad = 45 * kRadPerDeg;
+constexpr double kLargestCrabRad = 25 * kRadPerDeg;
+
+void lf_checkTrack(PositionSample& sample, const PositionSample& before) {
+    // A record without a track (0) has nothing to check.
+    if (sample.trackDeg == 0) return;
+    if (gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm < kLeastTrackedM) return;
+    const double line = gf_bearingRad(gf_lalo(before), gf_lalo(sample));
+    const double off = gf_wrapPi(sample.trackDeg * kRadPerDeg - line);
+    const double offBefore = before.trackDeg == 0 ? off : gf_wrapPi(before.trackDeg * kRadPerDeg - line);
+    const double meanOff = offBefore + gf_wrapPi(off - offBefore) / 2;
+    if (std::fabs(off) <= kBrokenTrackRad || std::fabs(meanOff) <= kBrokenMeanRad) return;
+    sample.trackDeg = line * kDegPerRad;
+    if (sample.headingRad && std::fabs(gf_wrapPi(*sample.headingRad - line)) > kLargestCrabRad) {
+        sample.headingRad.reset();
+        sample.headingFromAdsb = false;
+    }
+}
+
+// Far above the ground: higher above the park airport (the only ground that ground records are kept
+// near) than this, and than a steep descent covers between the two records.
+constexpr double kFarAboveGroundFt = 500.0;
+constexpr double kSteepestFpm = 2000.0;
+
+bool lf_farAboveGround(const PositionSample& airborne, const PositionSample& ground) {
+    const double groundFt = g_parkAirport.code.empty() ? 0.0 : g_parkAirport.altitude;
+    const double minutes = std::abs(airborne.dueTick - ground.dueTick) / (kTicksPerHour / 60);
+    return airborne.altitudeFt - groundFt > std::max(kFarAboveGroundFt, kSteepestFpm * minutes);
+}
+
+// The feed takes a record at taxi speed, or a little below the ground's height, for one on the
+// ground. Out of reach of the ground from the airborne record before it, at a pace nothing taxies at,
+// it is a broken field of a flying aircraft.
+constexpr double kFastestTaxiKt = 40;
+
+// Flies on as the record before it did, at the pace of its positions.
+void lf_keepAirborne(PositionSample& sample, double altitudeFt, double paceKt) {
+    sample.airborne = true;
+    sample.altitudeFt = altitudeFt;
+    sample.verticalRateFpm = 0;
+    sample.groundSpeedKt = std::max(sample.groundSpeedKt, paceKt);
+}
+
+// Records on the ground between two airborne ones, the stream's front aside (the aircraft may be on
+// its way to it): a low pass when each was flown at a pace the category lifts off at; they then fly
+// at heights between those of the two airborne records.
+void lf_judgeGroundRun(SampleStream& samples, const PositionSample& airborne, double liftOffKt) {
+    std::size_t first = samples.size();
+    while (first > 1 && !samples[first - 1].airborne && !samples[first - 1].stationary)
+        --first;
+    if (first == samples.size() || !samples[first - 1].airborne) return;
+    const PositionSample& before = samples[first - 1];
+    for (std::size_t i = first; i < samples.size(); ++i) {
+        const std::optional<double> pace = lf_measuredPaceKt(samples[i - 1], samples[i]);
+        if (!pace || *pace < liftOffKt) return;
+    }
+    const double span = std::max(airborne.dueTick - before.dueTick, 1);
+    for (std::size_t i = first; i < samples.size(); ++i) {
+        const double share = (samples[i].dueTick - before.dueTick) / span;
+        const double altitudeFt = before.altitudeFt + share * (airborne.altitudeFt - before.altitudeFt);
+        lf_keepAirborne(samples[i], altitudeFt, samples[i].groundSpeedKt);
+    }
+}
+
+}  // namespace
+
+void LiveAc::takeRecord(PositionSample& sample, double reportTime) {
+    timeByRecordClock(sample, reportTime);
+    lastReportTime = reportTime;
+    checkRecordFields(sample);
+    decodeExisting(sample);
+}
+
+void LiveAc::timeByRecordClock(PositionSample& sample, double reportTime) {
+    const std::optional<std::int64_t> stamp = lf_stampTicks(reportTime);
+    if (!stamp) return;
+    if (!recordClockTicks) {
+        // The first record keeps the tick it was received with.
+        const std::optional<std::int64_t> firstStamp = lf_stampTicks(lastReportTime);
+        if (!firstStamp) return;
+        recordClockTicks = lastRecord.dueTick - *firstStamp;
+    }
+    const std::int64_t received = sample.dueTick;
+    const std::int64_t clock = received - *stamp;
+    if (clock <= *recordClockTicks) {
+        // Less late than every record before: the clock runs from it, unless its stamp is broken.
+        if (*recordClockTicks - clock <= kMostEarlierTicks) recordClockTicks = clock;
+        return;
+    }
+    const std::int64_t due = std::max(*stamp + *recordClockTicks, received - kMostEarlierTicks);
+    sample.dueTick = gf_tickAfter(due, 0);
+}
+
+void LiveAc::checkRecordFields(PositionSample& sample) {
+    const PositionSample before = lastRecord;
+    const std::optional<double> pace = lf_measuredPaceKt(before, sample);
+    if (pace) {
+        lf_checkSpeed(sample, *pace);
+        lf_checkTrack(sample, before);
+    }
+    if (category != AcCategory::Rotorcraft && !samples.empty()) {
+        if (sample.airborne) {
+            lf_judgeGroundRun(samples, sample, gf_categoryPerformance(category).liftOffSpeedKt);
+        } else if (before.airborne && pace && *pace > kFastestTaxiKt && lf_farAboveGround(before, sample)) {
+            lf_keepAirborne(sample, before.altitudeFt, *pace);
+        }
+    }
+    lastRecord = sample;
+}
+
+}  // namespace mrw

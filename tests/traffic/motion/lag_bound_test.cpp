@@ -1,0 +1,99 @@
+// The bound on a live aircraft's lag on its records in the air: beyond it, it passes over the
+// samples already due, or is placed again where its records are now.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/geometry.h"
+#include "traffic/motion/motion_math.h"
+#include "traffic/motion/motion_test_support.h"
+
+namespace mrw {
+namespace {
+
+using test::gf_activeAircraft;
+using test::gf_sample;
+using test::gf_sampleAt;
+
+using LagBound = test::MotionTest;
+
+constexpr double kSpeedKt = 120;
+constexpr double kStepM = kSpeedKt * kMetresPerNm / kTicksPerHour;
+
+// An aircraft flying east at 120 kt on a leg to `samples.front()`, `lagTicks` behind its records.
+LiveAc lf_laggingAircraft(std::int32_t now, std::vector<PositionSample> samples, double lagTicks) {
+    LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
+    ac.simPosition.heading = kPi / 2;
+    ac.samples.assign(samples.begin(), samples.end());
+    ac.airLegTicks = 1000;
+    ac.legRecordStepM = kStepM;
+    ac.legLeftM = (lagTicks + (ac.samples.front().dueTick - now)) * kStepM;
+    ac.paceFactor = 1.25;
+    return ac;
+}
+
+PositionSample lf_eastOf(const PositionSample& from, double metres, std::int32_t due) {
+    PositionSample s = gf_sampleAt(from, 90, metres, due, kSpeedKt, 3000);
+    s.trackDeg = 90;
+    return s;
+}
+
+// Up to the bound the lag is made up by pace; beyond it the aircraft is placed again where its
+// records are now: short of the sample it flies to by the time left to it, on its track.
+TEST_F(LagBound, BeyondTheBoundTheAircraftIsPlacedAgainAtItsRecords) {
+    const PositionSample at = gf_sample(50, 8, now, kSpeedKt, 3000);
+    const PositionSample front = lf_eastOf(at, 20000, now + 1000);
+    const PositionSample next = lf_eastOf(front, 1000, now + 2000);
+    const struct {
+        double lagTicks;
+        bool approaching;
+        bool placed;
+    } cases[] = {{4499, false, false}, {4501, false, true}, {20000, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lagTicks);
+        LiveAc ac = lf_laggingAircraft(now, {front, next}, c.lagTicks);
+        ac.approaching = c.approaching;
+        ac.keepUpWithRecords();
+        EXPECT_EQ(ac.placedAgain, c.placed ? 1 : 0);
+        if (!c.placed) {
+            EXPECT_EQ(ac.samples.size(), 2U);
+            EXPECT_DOUBLE_EQ(ac.paceFactor, 1.25);
+            continue;
+        }
+        const Lalo expected = gf_destinationPoint(gf_lalo(front), 3 * kPi / 2, 1000 * kStepM / 0.3048);
+        EXPECT_LT(gf_distanceNm(gf_lalo(ac.simPosition), expected) * kMetresPerNm, 1.0);
+        EXPECT_DOUBLE_EQ(ac.simPosition.altitudeFt, 3000);
+        EXPECT_DOUBLE_EQ(ac.paceFactor, 1.0);
+        ASSERT_EQ(ac.samples.size(), 3U) << "the leg starts anew where it is";
+        EXPECT_EQ(ac.samples.front().dueTick, now);
+        EXPECT_EQ(gf_lalo(ac.samples.front()), gf_lalo(ac.simPosition));
+        EXPECT_EQ(gf_lalo(ac.samples[1]), gf_lalo(front));
+    }
+}
+
+// Far behind, it passes over the samples already due and flies from where it is to the first one
+// still to come; with none to come, it is placed at the newest record.
+TEST_F(LagBound, FarBehindItPassesOverTheSamplesAlreadyDue) {
+    const PositionSample at = gf_sample(50, 8, now, kSpeedKt, 3000);
+    const PositionSample overdue = lf_eastOf(at, 3000, now - 3000);
+    const PositionSample due = lf_eastOf(overdue, 1000, now - 1000);
+    const PositionSample coming = lf_eastOf(due, 1000, now + 1000);
+    LiveAc ac = lf_laggingAircraft(now, {overdue, due, coming}, 9000);
+    const Lalo here = gf_lalo(ac.simPosition);
+    ac.keepUpWithRecords();
+    EXPECT_EQ(ac.placedAgain, 0);
+    ASSERT_EQ(ac.samples.size(), 2U);
+    EXPECT_EQ(gf_lalo(ac.samples.front()), here);
+    EXPECT_EQ(gf_lalo(ac.samples[1]), gf_lalo(coming));
+
+    LiveAc last = lf_laggingAircraft(now, {overdue, due}, 9000);
+    last.keepUpWithRecords();
+    EXPECT_EQ(last.placedAgain, 1);
+    ASSERT_EQ(last.samples.size(), 1U);
+    EXPECT_LT(gf_distanceNm(gf_lalo(last.simPosition), gf_lalo(due)) * kMetresPerNm, 0.01);
+}
+
+}  // namespace
+}  // namespace mrw

@@ -1,0 +1,204 @@
+// A new record before the motion takes it: its due tick from the records' own clock, and its speed,
+// track and on-ground fields checked against its positions.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/geometry.h"
+#include "traffic/motion/motion_math.h"
+#include "traffic/motion/motion_test_support.h"
+
+namespace mrw {
+namespace {
+
+using test::gf_activeAircraft;
+using test::gf_sample;
+using test::gf_sampleAt;
+
+using RecordClock = test::MotionTest;
+using RecordFields = test::KlaxMotionTest;
+
+constexpr double kFirstStampS = 1592423555;
+
+// How one record is handed on: seconds after its time stamp, and how far its stamp runs ahead of the
+// time it was really made.
+struct HandOver {
+    double lateS = 0;
+    double stampAheadS = 0;
+};
+
+// Records every 20 s of an aircraft flying east at 120 kt, handed on as given: the due ticks the
+// stream gives them, relative to the tick at which the first record was made.
+std::vector<std::int64_t> lf_dueTicksOf(std::int32_t now, const std::vector<HandOver>& handOvers) {
+    LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 5000);
+    const auto receivedDue = [&](std::size_t k) {
+        return now + static_cast<std::int32_t>(std::lround((20.0 * k + handOvers[k].lateS) * 100)) + 3000;
+    };
+    const auto stamp = [&](std::size_t k) { return kFirstStampS + 20.0 * k + handOvers[k].stampAheadS; };
+    PositionSample first = gf_sample(50, 8, receivedDue(0), 120, 5000);
+    first.trackDeg = 90;
+    ac.samples = {first};
+    ac.lastRecord = first;
+    ac.lastReportTime = stamp(0);
+    std::vector<std::int64_t> dues{first.dueTick - now};
+    for (std::size_t k = 1; k < handOvers.size(); ++k) {
+        const double metres = 120 * kMetresPerNm / 3600 * 20 * static_cast<double>(k);
+        PositionSample record = gf_sampleAt(first, 90, metres, receivedDue(k), 120, 5000);
+        record.trackDeg = 90;
+        ac.takeRecord(record, stamp(k));
+        dues.push_back(ac.samples.back().dueTick - now);
+    }
+    return dues;
+}
+
+// The first record keeps the tick it was received with; later ones keep their stamps' spacing from
+// the least late record, however unevenly they are handed on; a stalled record keeps most of the
+// feed's 30 s ahead of it, and a stamp that runs far ahead of the records' clock is no clock.
+TEST_F(RecordClock, RecordsKeepTheirStampsSpacingFromTheLeastLateRecord) {
+    const struct {
+        const char* what;
+        std::vector<HandOver> handOvers;
+        std::vector<std::int64_t> dues;
+    } cases[] = {
+        {"every other record 6 s late", {{0}, {6}, {0}, {6}, {0}}, {3000, 5000, 7000, 9000, 11000}},
+        {"the first record 6 s late", {{6}, {0}, {6}, {0}}, {3600, 5000, 7000, 9000}},
+        {"up to 25 s late", {{0}, {25}, {12}, {25}}, {3000, 5000, 7000, 9000}},
+        {"one record stalled 40 s", {{0}, {0}, {40}, {0}}, {3000, 5000, 8500, 9000}},
+        {"a stamp 26 s ahead", {{0}, {0}, {0, 26}, {0}}, {3000, 5000, 7000, 9000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lf_dueTicksOf(now, c.handOvers), c.dues);
+    }
+}
+
+// Checks one record against the record before it, `seconds` and `metres` east of it.
+PositionSample lf_checked(LiveAc& ac, PositionSample record, const PositionSample& before) {
+    ac.lastRecord = before;
+    ac.checkRecordFields(record);
+    return record;
+}
+
+// A speed field far below the pace of the positions (a broken field, or one far behind a landing
+// aircraft's positions) or far above it (more than a turn between them explains) gives way to the
+// pace; one the positions bear out, however fast for the category, is kept; a position that jumps
+// farther than anything flies measures no pace.
+TEST_F(RecordFields, ASpeedFieldTheRecordsPositionsContradictGivesWayToTheirPace) {
+    const struct {
+        double fieldKt;
+        double paceKt;
+        double keptKt;
+    } cases[] = {
+        {448, 72, 72},   {217, 72, 72},  {144, 72, 144},  {145, 72, 72}, {285, 285, 285},
+        {330, 330, 330}, {36, 100, 100}, {1, 100, 100},   {42, 84, 84},  {60, 84, 60},
+        {59, 100, 100},  {60, 100, 60},  {100, 129, 100}, {30, 59, 30},  {50, 60000, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fieldKt << " kt at a pace of " << c.paceKt << " kt");
+        LiveAc ac = gf_activeAircraft(AcCategory::Light, 50, 8, 3000);
+        const PositionSample before = gf_sample(50, 8, now + 3000, c.fieldKt, 3000);
+        const double metres = c.paceKt * kMetresPerNm / 3600 * 20;
+        const PositionSample record = gf_sampleAt(before, 90, metres, now + 5000, c.fieldKt, 3000);
+        EXPECT_NEAR(lf_checked(ac, record, before).groundSpeedKt, c.keptKt, 0.01);
+    }
+}
+
+// A track field far more than a crab off the line from the record before, with the track before it
+// as far off on the same side (a steady turn puts the two tracks either side of the line), is broken:
+// the line's bearing stands in for it, and a true heading farther off than a crab goes with it.
+TEST_F(RecordFields, ATrackFieldFarOffTheRecordsLineGivesWayToItsBearing) {
+    const struct {
+        const char* what;
+        double offDeg;
+        double offBeforeDeg;
+        bool replaced;
+    } cases[] = {
+        {"rotated 100 degrees throughout", 100, 100, true},
+        {"one field rotated 100 degrees", 100, 0, true},
+        {"rotated 100 degrees the other way", -100, -100, true},
+        {"just beyond the limit", 61, 61, true},
+        {"just inside the limit", 59, 59, false},
+        {"a circle flown between the records", 33, -33, false},
+        {"a hard turn between them", 70, -40, false},
+        {"a crab into the wind", 20, 20, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = gf_activeAircraft(AcCategory::Light, 50, 8, 3000);
+        PositionSample before = gf_sample(50, 8, now + 3000, 160, 3000);
+        before.trackDeg = 45 + c.offBeforeDeg;
+        PositionSample record = gf_sampleAt(before, 45, 1500, now + 4000, 160, 3000);
+        record.trackDeg = 45 + c.offDeg;
+        record.headingFromAdsb = true;
+        record.headingRad = (45 + c.offDeg) * kRadPerDeg;
+        record.rollRad = 0.0;
+        const PositionSample checked = lf_checked(ac, record, before);
+        const double line = gf_bearingRad(gf_lalo(before), gf_lalo(record)) * kDegPerRad;
+        EXPECT_NEAR(checked.trackDeg, c.replaced ? line : record.trackDeg, 1e-6);
+        EXPECT_EQ(checked.headingRad.has_value(), !c.replaced);
+    }
+}
+
+// Records at taxi speed in the air: out of reach of the ground from the airborne record before them,
+// at a pace nothing taxies at, they fly on at its height; within reach they stay on the ground, and
+// become a low pass only when the next record is airborne again and each was flown at a pace the
+// category lifts off at. A landing roll and a touch-and-go keep their ground records. (The park
+// airport, KLAX, lies at 125 ft.)
+TEST_F(RecordFields, RecordsOnTheGroundThatTheAircraftCannotBeOnFlyOn) {
+    const struct {
+        const char* what;
+        AcCategory category;
+        double beforeFt;
+        std::vector<double> groundPaceKt;  // of the ground records, 10 s apart
+        double nextFt;                     // of the record after them; 0 none
+        bool airborne;                     // the ground records after the last one
+    } cases[] = {
+        {"far above, flown at 100 kt", AcCategory::Light, 1300, {100, 100, 100}, 0, true},
+        {"far above, taxiing at 30 kt", AcCategory::Light, 1300, {30}, 0, false},
+        {"far above, 41 kt", AcCategory::Light, 1300, {41}, 0, true},
+        {"400 ft above, within reach", AcCategory::Light, 525, {100}, 0, false},
+        {"a low pass at 164 kt climbing away", AcCategory::Light, 400, {164, 164}, 600, true},
+        {"a late airliner's landing roll", AcCategory::Heavy, 575, {84, 52, 48}, 0, false},
+        {"a roll at 84 kt, then airborne", AcCategory::Heavy, 575, {84}, 600, false},
+        {"a touch-and-go", AcCategory::Light, 400, {60, 55}, 500, false},
+        {"a helicopter landing anywhere", AcCategory::Rotorcraft, 1300, {100}, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        LiveAc ac = gf_activeAircraft(c.category, test::kKlaxLat + 0.1, test::kKlaxLon, c.beforeFt);
+        PositionSample before =
+            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now + 3000, 120, c.beforeFt);
+        before.trackDeg = 180;
+        ac.samples = {before};
+        ac.lastRecord = before;
+        std::int32_t due = before.dueTick;
+        PositionSample last = before;
+        for (const double paceKt : c.groundPaceKt) {
+            due += 1000;
+            PositionSample ground = gf_sampleAt(last, 180, paceKt * kMetresPerNm / 3600 * 10, due, 20);
+            ground.trackDeg = 180;
+            ac.checkRecordFields(ground);
+            ac.samples.push_back(ground);
+            last = ground;
+        }
+        if (c.nextFt > 0) {
+            PositionSample next = gf_sampleAt(last, 180, 600, due + 1000, 120, c.nextFt);
+            next.trackDeg = 180;
+            ac.checkRecordFields(next);
+            ac.samples.push_back(next);
+        }
+        for (std::size_t i = 1; i <= c.groundPaceKt.size(); ++i) {
+            EXPECT_EQ(ac.samples[i].airborne, c.airborne) << "record " << i;
+            if (c.airborne) {
+                EXPECT_GT(ac.samples[i].altitudeFt, 300) << "record " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mrw
