@@ -19,6 +19,7 @@
 #include "foundation/run_state.h"
 #include "foundation/time_texts.h"
 #include "foundation/window_model.h"
+#include "traffic/feed/json_value_scanner.h"
 #include "traffic/feed/network_input.h"
 #include "traffic/feed/realtraffic_link.h"
 #include "traffic/feed/throttled_log_line.h"
@@ -48,6 +49,7 @@ struct AskedClient {
     SOCKET socket = INVALID_SOCKET;
     SteadyTime askedAt;
     std::string answer;
+    JsonValueScanner answerScanner;  // how far the answer is judged
 };
 
 // What a look at an asked client found.
@@ -89,20 +91,6 @@ void lf_setEdition(bool professional, std::string text) {
     g_rtProfessional = professional;
     g_mainWindow().realTrafficEditionText.set(std::move(text));
     gf_invalidateStatusBand();
-}
-
-// Whether the text received so far is a whole JSON value, or can never become one. A parse error at
-// the end of the input only means that more is to come; any other error of the parser (a number
-// beyond the double range, for one) is final.
-bool lf_answerComplete(const std::string& text) {
-    try {
-        [[maybe_unused]] const nlohmann::json value = nlohmann::json::parse(text);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        return e.byte <= text.size();
-    } catch (const std::exception&) {
-        return true;
-    }
 }
 
 bool lf_setNonBlocking(SOCKET s, bool nonBlocking) {
@@ -162,12 +150,12 @@ void lf_addAskedClient(std::deque<AskedClient>& asked, SOCKET client) {
         lf_refuseUnanswered(asked.front());
         asked.pop_front();
     }
-    asked.push_back(AskedClient{client, gf_steadyNow(), {}});
+    asked.push_back(AskedClient{client, gf_steadyNow(), {}, {}});
 }
 
 // Reads what the asked client has sent since the last look. Its answer is whole when it is a whole
 // JSON value (or can never become one) and the client is still there: a client whose stream has
-// ended is not RealTraffic, whatever it sent.
+// ended is not RealTraffic, whatever it sent. Only the bytes new since the last look are judged.
 Look lf_receiveFromRealTraffic(AskedClient& client) {
     char buffer[4096];
     while (client.answer.size() < kMaxVersionAnswer) {
@@ -181,7 +169,7 @@ Look lf_receiveFromRealTraffic(AskedClient& client) {
             return Look::NoAnswer;
         }
         client.answer.append(buffer, static_cast<std::size_t>(received));
-        if (client.answer.size() < kMaxVersionAnswer && lf_answerComplete(client.answer))
+        if (client.answer.size() < kMaxVersionAnswer && client.answerScanner.complete(client.answer))
             return lf_streamEnded(client.socket) ? Look::NoAnswer : Look::Answered;
     }
     if (!gf_stopping())
