@@ -19,6 +19,7 @@
 #include "foundation/run_state.h"
 #include "foundation/time_texts.h"
 #include "foundation/window_model.h"
+#include "traffic/feed/json_value_scanner.h"
 #include "traffic/feed/network_input.h"
 #include "traffic/feed/realtraffic_link.h"
 #include "traffic/feed/throttled_log_line.h"
@@ -39,16 +40,24 @@ constexpr std::size_t kMaxAskedClients = 128;
 constexpr std::size_t kAcceptsPerLook = 16;
 // The pause between two looks while clients are asked and nothing new happened.
 constexpr std::int64_t kLookPauseMs = 10;
+// The pause before accepting again after accept failed: a descriptor shortage leaves the client in
+// the listen queue, so that an accept at once would fail again at once.
+constexpr std::int64_t kAcceptRetryPauseMs = 100;
 
 // A client that was asked for its version and has not answered yet.
 struct AskedClient {
     SOCKET socket = INVALID_SOCKET;
     SteadyTime askedAt;
     std::string answer;
+    JsonValueScanner answerScanner;  // how far the answer is judged
 };
 
 // What a look at an asked client found.
 enum class Look { Waiting, Answered, NoAnswer };
+
+// How a round of accepts ended: the listening socket is open, accept failed (the wait goes on), or
+// the listening socket is closed (the wait ends).
+enum class Accepting { Open, Failed, Closed };
 
 // Lines about clients that are not RealTraffic (what they answered, and that they were closed): a
 // program that connects again and again writes each kind once a second. Never destroyed: the main
@@ -58,6 +67,11 @@ ThrottledLogLine& lf_answerLines() {
     return *lines;
 }
 ThrottledLogLine& lf_refusalLines() {
+    static auto* lines = new ThrottledLogLine;
+    return *lines;
+}
+// Lines about failed accepts, which last as long as their cause (a descriptor shortage, say).
+ThrottledLogLine& lf_acceptFailureLines() {
     static auto* lines = new ThrottledLogLine;
     return *lines;
 }
@@ -77,20 +91,6 @@ void lf_setEdition(bool professional, std::string text) {
     g_rtProfessional = professional;
     g_mainWindow().realTrafficEditionText.set(std::move(text));
     gf_invalidateStatusBand();
-}
-
-// Whether the text received so far is a whole JSON value, or can never become one. A parse error at
-// the end of the input only means that more is to come; any other error of the parser (a number
-// beyond the double range, for one) is final.
-bool lf_answerComplete(const std::string& text) {
-    try {
-        [[maybe_unused]] const nlohmann::json value = nlohmann::json::parse(text);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        return e.byte <= text.size();
-    } catch (const std::exception&) {
-        return true;
-    }
 }
 
 bool lf_setNonBlocking(SOCKET s, bool nonBlocking) {
@@ -150,12 +150,12 @@ void lf_addAskedClient(std::deque<AskedClient>& asked, SOCKET client) {
         lf_refuseUnanswered(asked.front());
         asked.pop_front();
     }
-    asked.push_back(AskedClient{client, gf_steadyNow(), {}});
+    asked.push_back(AskedClient{client, gf_steadyNow(), {}, {}});
 }
 
 // Reads what the asked client has sent since the last look. Its answer is whole when it is a whole
 // JSON value (or can never become one) and the client is still there: a client whose stream has
-// ended is not RealTraffic, whatever it sent.
+// ended is not RealTraffic, whatever it sent. Only the bytes new since the last look are judged.
 Look lf_receiveFromRealTraffic(AskedClient& client) {
     char buffer[4096];
     while (client.answer.size() < kMaxVersionAnswer) {
@@ -169,7 +169,7 @@ Look lf_receiveFromRealTraffic(AskedClient& client) {
             return Look::NoAnswer;
         }
         client.answer.append(buffer, static_cast<std::size_t>(received));
-        if (client.answer.size() < kMaxVersionAnswer && lf_answerComplete(client.answer))
+        if (client.answer.size() < kMaxVersionAnswer && client.answerScanner.complete(client.answer))
             return lf_streamEnded(client.socket) ? Look::NoAnswer : Look::Answered;
     }
     if (!gf_stopping())
@@ -207,38 +207,60 @@ void lf_closeAskedClients(std::deque<AskedClient>& asked) {
     asked.clear();
 }
 
+// A call on the listening socket failed. Only its close (which takes it out of g_rtListenSocket
+// first) ends the wait; any other failure (too many open sockets, an interrupted call, a client that
+// reset before it was accepted) passes: it is logged and the wait goes on.
+Accepting lf_acceptFailed(SOCKET listener, std::string_view call) {
+    const int error = WSAGetLastError();
+    if (g_rtListenSocket.load() != listener) return Accepting::Closed;
+    if (!gf_stopping())
+        lf_acceptFailureLines().write(
+            fmt::format("waitForClient: {} failed with error {}", call, gf_wsaErrorText(error)));
+    return Accepting::Failed;
+}
+
 // Accepts the clients waiting on the listening socket, at most kAcceptsPerLook; while nobody is
-// asked it blocks until one connects (closing the listening socket releases it). False when the
-// listening socket is closed. `accepted` counts the clients accepted.
-bool lf_acceptClients(std::deque<AskedClient>& asked, std::size_t& accepted) {
+// asked it blocks until one connects (closing the listening socket releases it). `accepted` counts
+// the clients accepted.
+Accepting lf_acceptClients(std::deque<AskedClient>& asked, std::size_t& accepted) {
     const SOCKET listener = g_rtListenSocket.load();
     bool nonBlocking = !asked.empty();
     const auto leastAnswerTime = std::chrono::milliseconds(g_rtLeastAnswerTimeMs.load());
-    if (listener == INVALID_SOCKET || !lf_setNonBlocking(listener, nonBlocking)) return false;
+    if (listener == INVALID_SOCKET) return Accepting::Closed;
+    if (!lf_setNonBlocking(listener, nonBlocking)) return lf_acceptFailed(listener, "ioctlsocket");
     for (accepted = 0; accepted < kAcceptsPerLook; ++accepted) {
         if (asked.size() == kMaxAskedClients && gf_steadyNow() - asked.front().askedAt < leastAnswerTime)
-            return true;
+            return Accepting::Open;
         if (asked.empty() == nonBlocking) {
             nonBlocking = !nonBlocking;
-            if (!lf_setNonBlocking(listener, nonBlocking)) return false;
+            if (!lf_setNonBlocking(listener, nonBlocking)) return lf_acceptFailed(listener, "ioctlsocket");
         }
         const SOCKET client = accept(listener, nullptr, nullptr);
-        if (client == INVALID_SOCKET) return nonBlocking && WSAGetLastError() == WSAEWOULDBLOCK;
+        if (client == INVALID_SOCKET) {
+            if (nonBlocking && WSAGetLastError() == WSAEWOULDBLOCK) return Accepting::Open;
+            return lf_acceptFailed(listener, "accept");
+        }
         lf_addAskedClient(asked, client);
     }
-    return true;
+    return Accepting::Open;
 }
 
 // The handshake's loop: accepts and asks clients until one answers as RealTraffic; its socket, or
-// INVALID_SOCKET when the listening socket is closed or the program stops.
+// INVALID_SOCKET when the listening socket is closed or the program stops. The clients asked keep
+// their places through a failed accept.
 SOCKET lf_acceptRealTraffic(std::deque<AskedClient>& asked) {
     for (;;) {
         std::size_t accepted = 0;
-        if (!lf_acceptClients(asked, accepted) || gf_stopping()) return INVALID_SOCKET;
+        const Accepting accepting = lf_acceptClients(asked, accepted);
+        if (accepting == Accepting::Closed || gf_stopping()) return INVALID_SOCKET;
         bool heard = false;
         if (const SOCKET realTraffic = lf_lookAtAskedClients(asked, heard); realTraffic != INVALID_SOCKET)
             return realTraffic;
-        if (!asked.empty() && accepted < kAcceptsPerLook && !heard) gf_sleepMs(kLookPauseMs);
+        if (accepting == Accepting::Failed) {
+            gf_sleepMs(kAcceptRetryPauseMs);
+        } else if (!asked.empty() && accepted < kAcceptsPerLook && !heard) {
+            gf_sleepMs(kLookPauseMs);
+        }
     }
 }
 
@@ -247,6 +269,7 @@ SOCKET lf_acceptRealTraffic(std::deque<AskedClient>& asked) {
 void gf_resetRefusalLines() {
     lf_answerLines().reset();
     lf_refusalLines().reset();
+    lf_acceptFailureLines().reset();
 }
 
 bool waitForClient() {

@@ -11,7 +11,8 @@ namespace mrw {
 // An answer reaching this many bytes is no answer.
 inline constexpr std::size_t kMaxVersionAnswer = 16384;
 
-// Forgets the lines about refused clients that were held back: a new link writes its first ones.
+// Forgets the lines about refused clients and failed accepts that were held back: a new link writes
+// its first ones.
 void gf_resetRefusalLines();
 
 }  // namespace mrw

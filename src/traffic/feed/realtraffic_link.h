@@ -41,7 +41,7 @@ void lf_listenForRealTraffic(const std::string& port);
 // at once, each for at most g_rtVersionAnswerTimeoutMs: no queue of other programs keeps
 // RealTraffic out. A client that has closed (or half-closed) its end is passed over, whatever it
 // sent; an answer is a whole JSON value of fewer than 16384 bytes. False when connected already or
-// when the listening socket is closed.
+// when the listening socket is closed; any other failure of accept is logged and the wait goes on.
 bool waitForClient();
 // Sends one message; false after a failure, which closes the client socket.
 bool sendDataPacket(std::string_view text);

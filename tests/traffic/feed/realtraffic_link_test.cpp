@@ -15,6 +15,7 @@
 
 #include "foundation/run_state.h"
 #include "foundation/window_model.h"
+#include "realtraffic_link_test_support.h"
 #include "support/logged_program_folder.h"
 #include "support/loopback_address.h"
 #include "tools/realtraffic-peer/realtraffic_peer.h"
@@ -26,7 +27,12 @@
 namespace {
 
 using namespace std::chrono_literals;
-constexpr auto kBound = 10s;
+using mrwtest::askedForVersion;
+using mrwtest::connectedClient;
+using mrwtest::readUntilClosed;
+using mrwtest::RealTrafficWait;
+using mrwtest::sendText;
+constexpr auto kBound = mrwtest::kLinkBound;
 
 int occurrences(const std::string& text, const std::string& part) {
     int count = 0;
@@ -57,25 +63,7 @@ class RealTrafficLinkTest : public ::testing::Test {
         mrw::g_realTrafficMode = mrw::RealTrafficMode::ThisPc;
         mrw::g_userAcData = {};
     }
-    void TearDown() override {
-        mrw::lf_closeRealTrafficLink();
-        mrw::g_realTrafficMode = mrw::RealTrafficMode::OtherPc;
-        mrw::g_rtProfessional = false;
-        mrw::g_awaitingRealTraffic = true;
-        mrw::g_exitReason = mrw::ExitReason::NotYetSet;
-        mrw::g_stopRequested = false;
-        mrw::g_windowClosing = false;
-        mrw::g_mainWindow().realTrafficReady = false;
-        mrw::g_mainWindow().realTrafficEditionText.set({});
-        mrw::g_engineContainers.renew();
-        {
-            std::lock_guard lock(mrw::g_simConnectMutex);
-            mrw::g_simQueues.renew();
-        }
-        mrw::g_userAcData = {};
-        mrw::g_rtVersionAnswerTimeoutMs = 10000;
-        mrw::g_rtLeastAnswerTimeMs = 500;
-    }
+    void TearDown() override { mrwtest::resetRealTrafficLink(); }
 
     rtpeer::PeerOptions peerOptions() const {
         rtpeer::PeerOptions options;
@@ -87,11 +75,20 @@ class RealTrafficLinkTest : public ::testing::Test {
         return options;
     }
 
-    // Listens, lets the peer connect and runs the handshake.
-    void connect(rtpeer::Peer& peer) {
+    // Listens, lets the peer connect and runs the handshake; false when the handshake has not ended
+    // within the bound.
+    [[nodiscard]] bool connect(rtpeer::Peer& peer) {
         mrw::lf_listenForRealTraffic(std::to_string(port));
         peer.start();
-        mrw::lf_waitForRealTraffic();
+        RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
+        return waiting.endsWithin();
+    }
+
+    // The position send that waits for RealTraffic to come back; false when it has not returned
+    // within the bound.
+    [[nodiscard]] static bool sendPositionAwaitingRealTraffic() {
+        RealTrafficWait waiting([] { mrw::lf_sendUserPosition(); });
+        return waiting.endsWithin();
     }
 
     // Sends the user's position until the program sees the dropped link (a send to a closed peer
@@ -120,7 +117,7 @@ TEST_F(RealTrafficLinkTest, ProfessionalHandshakeThenTimePositionAndExitOnce) {
     options.level = 2;
     options.version = "9.0.0";
     rtpeer::Peer peer(options);
-    connect(peer);
+    ASSERT_TRUE(connect(peer));
     EXPECT_TRUE(mrw::g_rtConnected.load());
     EXPECT_TRUE(mrw::g_rtProfessional.load());
     EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT prof edition: 9.0.0");
@@ -161,7 +158,7 @@ TEST_F(RealTrafficLinkTest, VersionAnswers) {
         rtpeer::PeerOptions options = peerOptions();
         options.answerText = c.answer;
         rtpeer::Peer peer(options);
-        connect(peer);
+        ASSERT_TRUE(connect(peer));
         EXPECT_EQ(mrw::g_rtProfessional.load(), c.professional);
         EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), c.edition);
         EXPECT_TRUE(mrw::g_mainWindow().realTrafficReady.load());
@@ -173,7 +170,7 @@ TEST_F(RealTrafficLinkTest, VersionAnswers) {
 
 TEST_F(RealTrafficLinkTest, LostClientDropsLiveTrafficAndIsAwaitedAgain) {
     rtpeer::Peer peer(peerOptions());
-    connect(peer);
+    ASSERT_TRUE(connect(peer));
     setUser();
     // One live aircraft in the simulator, one whose creation is still queued.
     mrw::LiveAc active;
@@ -204,7 +201,7 @@ TEST_F(RealTrafficLinkTest, LostClientDropsLiveTrafficAndIsAwaitedAgain) {
     const auto positionsOfFirstLink = static_cast<std::size_t>(std::count_if(
         messages.begin(), messages.end(), [](const std::string& m) { return m.starts_with("Qs121="); }));
 
-    mrw::lf_sendUserPosition();  // blocks until the peer is back
+    ASSERT_TRUE(sendPositionAwaitingRealTraffic()) << "the peer is back";
     EXPECT_TRUE(mrw::g_mainWindow().realTrafficReady.load());
     EXPECT_NE(folder.logText().find(" RealTraffic re-connected\n"), std::string::npos);
     mrw::lf_sendUserPosition();
@@ -263,45 +260,6 @@ TEST_F(RealTrafficLinkTest, ClosingTheLinkReleasesABlockedAccept) {
     EXPECT_FALSE(mrw::g_rtConnected.load());
 }
 
-// A client of our own on the link's port.
-SOCKET connectedClient(u_short port) {
-    const SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    const sockaddr_in address = mrwtest::loopbackAddress(port);
-    EXPECT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    return client;
-}
-
-void sendText(SOCKET client, const std::string& text) {
-    EXPECT_EQ(send(client, text.data(), static_cast<int>(text.size()), 0), static_cast<int>(text.size()));
-}
-
-// Whether the client was asked for its version within the bound.
-bool askedForVersion(SOCKET client) {
-    const DWORD boundMs = 10000;
-    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&boundMs), sizeof boundMs);
-    char question[16] = {};
-    return recv(client, question, 15, 0) == 15 && std::string(question) == "Qs999=version\r\n";
-}
-
-// What the client reads until the program closes the link: the end of the stream, or a reset when
-// the program closed it with bytes of the client unread. Nothing when the link is still open after
-// the bound: a client that the program never closes fails the test.
-std::optional<std::string> readUntilClosed(SOCKET client, DWORD boundMs = 5000) {
-    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&boundMs), sizeof boundMs);
-    std::string received;
-    char buffer[64];
-    for (;;) {
-        const int n = recv(client, buffer, sizeof buffer, 0);
-        if (n > 0) {
-            received.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0 || WSAGetLastError() != WSAETIMEDOUT) {
-            return received;
-        } else {
-            return std::nullopt;
-        }
-    }
-}
-
 // Our helper itself: it tells a link the program closed from one it holds open.
 TEST_F(RealTrafficLinkTest, TheTestClientTellsAClosedLinkFromAnOpenOne) {
     mrw::lf_listenForRealTraffic(std::to_string(port));
@@ -321,7 +279,7 @@ TEST_F(RealTrafficLinkTest, AStalledClientIsTimedOutAndTheNextOneAnswers) {
     mrw::g_rtVersionAnswerTimeoutMs = 300;
     mrw::lf_listenForRealTraffic(std::to_string(port));
     const SOCKET stalled = connectedClient(port);
-    auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
+    RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
     // The stalled client is asked, then closed: it reads the question and then the end of the stream.
     EXPECT_EQ(readUntilClosed(stalled), std::optional<std::string>("Qs999=version\r\n"));
     closesocket(stalled);
@@ -331,9 +289,7 @@ TEST_F(RealTrafficLinkTest, AStalledClientIsTimedOutAndTheNextOneAnswers) {
     options.version = "9.1";
     rtpeer::Peer peer(options);
     peer.start();
-    const bool done = waiting.wait_for(kBound) == std::future_status::ready;
-    if (!done) mrw::lf_closeRealTrafficLink();  // releases the wait before the test ends
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(waiting.endsWithin());
     EXPECT_TRUE(mrw::g_rtProfessional.load());
     EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT prof edition: 9.1");
     EXPECT_NE(folder.logText().find(
@@ -378,7 +334,7 @@ TEST_F(RealTrafficLinkTest, ClientsThatAreNotRealTrafficAreClosedAndRealTrafficI
                 closesocket(client);
             }
         }
-        auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
+        RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
         if (!c.closesFirst) {
             EXPECT_TRUE(askedForVersion(client));
             sendText(client, c.sent);
@@ -391,9 +347,7 @@ TEST_F(RealTrafficLinkTest, ClientsThatAreNotRealTrafficAreClosedAndRealTrafficI
         options.version = "9.1";
         rtpeer::Peer peer(options);
         peer.start();
-        const bool done = waiting.wait_for(kBound) == std::future_status::ready;
-        if (!done) mrw::lf_closeRealTrafficLink();  // releases the wait before the test ends
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(waiting.endsWithin());
         EXPECT_TRUE(mrw::g_rtConnected.load());
         EXPECT_TRUE(mrw::g_rtProfessional.load());
         EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT prof edition: 9.1");
@@ -413,13 +367,12 @@ TEST_F(RealTrafficLinkTest, EachLinkWritesItsFirstRefusalLine) {
         const SOCKET client = connectedClient(port);
         sendText(client, "x");
         rtpeer::Peer peer(peerOptions());
-        auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
+        RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
         EXPECT_TRUE(readUntilClosed(client).has_value()) << "closed by the program";
         closesocket(client);
         peer.start();
-        const bool done = waiting.wait_for(kBound) == std::future_status::ready;
+        ASSERT_TRUE(waiting.endsWithin());
         mrw::lf_closeRealTrafficLink();
-        ASSERT_TRUE(done);
         peer.stop();
         EXPECT_EQ(occurrences(folder.logText(), refusal), link);
         port = mrwtest::freeTcpPort();
@@ -430,7 +383,7 @@ TEST_F(RealTrafficLinkTest, EachLinkWritesItsFirstRefusalLine) {
 // writes no line for each of its connections.
 TEST_F(RealTrafficLinkTest, AConnectAndCloseLoopDoesNotKeepAWaitingRealTrafficOut) {
     mrw::lf_listenForRealTraffic(std::to_string(port));
-    auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
+    RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
     rtpeer::PeerOptions options = peerOptions();
     options.level = 2;
     rtpeer::Peer peer(options);
@@ -438,9 +391,7 @@ TEST_F(RealTrafficLinkTest, AConnectAndCloseLoopDoesNotKeepAWaitingRealTrafficOu
         closesocket(connectedClient(port));
         if (i == 100) peer.start();
     }
-    const bool done = waiting.wait_for(kBound) == std::future_status::ready;
-    if (!done) mrw::lf_closeRealTrafficLink();
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(waiting.endsWithin());
     EXPECT_TRUE(mrw::g_rtProfessional.load());
     EXPECT_EQ(peer.connections(), 1);
     const std::string log = folder.logText();
@@ -464,10 +415,8 @@ TEST_F(RealTrafficLinkTest, ManySilentClientsDoNotKeepRealTrafficOut) {
     rtpeer::Peer peer(options);
     peer.start();
     const auto start = std::chrono::steady_clock::now();
-    auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
-    const bool done = waiting.wait_for(kBound) == std::future_status::ready;
-    if (!done) mrw::lf_closeRealTrafficLink();
-    ASSERT_TRUE(done);
+    RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
+    ASSERT_TRUE(waiting.endsWithin());
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT prof edition: 9.2");
     EXPECT_EQ(peer.connections(), 1);
@@ -485,7 +434,7 @@ TEST_F(RealTrafficLinkTest, ClientsConnectingAfterRealTrafficDoNotPushItOut) {
     constexpr int kAskedAtOnce = 128;
     mrw::g_rtLeastAnswerTimeMs = 60000;
     mrw::lf_listenForRealTraffic(std::to_string(port));
-    auto waiting = std::async(std::launch::async, [] { mrw::lf_waitForRealTraffic(); });
+    RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
     const SOCKET realTraffic = connectedClient(port);
     ASSERT_TRUE(askedForVersion(realTraffic));
     std::vector<SOCKET> others;
@@ -493,14 +442,75 @@ TEST_F(RealTrafficLinkTest, ClientsConnectingAfterRealTrafficDoNotPushItOut) {
         others.push_back(connectedClient(port));
     ASSERT_TRUE(askedForVersion(others[kAskedAtOnce - 2]));
     sendText(realTraffic, R"({"level": 2, "version": "9.3"})");
-    const bool done = waiting.wait_for(kBound) == std::future_status::ready;
-    if (!done) mrw::lf_closeRealTrafficLink();
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(waiting.endsWithin());
     EXPECT_TRUE(mrw::g_rtConnected.load());
     EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT prof edition: 9.3");
     for (const SOCKET client : others)
         closesocket(client);
     closesocket(realTraffic);
+}
+
+// The answer's time-out alone refuses a client that has not answered; the least answer time only
+// keeps a newer client from pushing it out. Each row: the time-out, the least answer time and when
+// the client answers; it is served, or it is refused before it answers.
+TEST_F(RealTrafficLinkTest, TheAnswerTimeOutAloneRefusesASlowClient) {
+    struct Case {
+        std::int32_t timeoutMs;
+        std::int32_t leastAnswerTimeMs;
+        std::chrono::milliseconds answerDelay;
+        bool served;
+    };
+    const Case cases[] = {
+        {10000, 500, 800ms, true},  // as a run has them: slower than half a second is still served
+        {3000, 100, 800ms, true},
+        {200, 3000, 1000ms, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.timeoutMs << " ms time-out, " << c.leastAnswerTimeMs
+                     << " ms least answer time, answer after " << c.answerDelay.count() << " ms");
+        mrw::g_rtVersionAnswerTimeoutMs = c.timeoutMs;
+        mrw::g_rtLeastAnswerTimeMs = c.leastAnswerTimeMs;
+        mrw::lf_listenForRealTraffic(std::to_string(port));
+        RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
+        const SOCKET client = connectedClient(port);
+        ASSERT_TRUE(askedForVersion(client));
+        std::this_thread::sleep_for(c.answerDelay);
+        const std::string answer = R"({"level": 2, "version": "9.6"})";
+        send(client, answer.data(), static_cast<int>(answer.size()), 0);  // fails once refused
+        if (c.served) {
+            ASSERT_TRUE(waiting.endsWithin());
+            EXPECT_TRUE(mrw::g_rtConnected.load());
+            EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT prof edition: 9.6");
+        } else {
+            EXPECT_EQ(readUntilClosed(client), std::optional<std::string>("")) << "refused";
+            EXPECT_FALSE(waiting.ended());
+            EXPECT_FALSE(mrw::g_rtConnected.load());
+        }
+        closesocket(client);
+        mrw::lf_closeRealTrafficLink();
+        ASSERT_TRUE(waiting.endsWithin());
+        port = mrwtest::freeTcpPort();
+    }
+}
+
+// An answer that arrives in pieces is judged as a whole: pieces cut within a string, an escape or a
+// number, and braces and quotes within its strings, do not end it early.
+TEST_F(RealTrafficLinkTest, AnAnswerInPiecesIsServed) {
+    mrw::lf_listenForRealTraffic(std::to_string(port));
+    RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
+    const SOCKET client = connectedClient(port);
+    ASSERT_TRUE(askedForVersion(client));
+    const char noDelay = 1;
+    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, 1);
+    for (const char* piece : {R"({"version": "9.7 {\)", R"("}\"]", "lev)", R"(el": 2)", "}"}) {
+        sendText(client, piece);
+        std::this_thread::sleep_for(50ms);  // each piece a look of its own
+    }
+    ASSERT_TRUE(waiting.endsWithin());
+    EXPECT_TRUE(mrw::g_rtProfessional.load());
+    EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), R"(RT prof edition: 9.7 {"}"])");
+    closesocket(client);
 }
 
 // After RealTraffic is gone, clients that have closed again before they are accepted do not count as
@@ -519,7 +529,7 @@ TEST_F(RealTrafficLinkTest, ClosedClientsDoNotCountAsAReconnection) {
         rtpeer::PeerOptions options = peerOptions();
         options.reconnectDelaySeconds = 1.0;
         rtpeer::Peer peer(options);
-        connect(peer);
+        ASSERT_TRUE(connect(peer));
         setUser();
         peer.dropLink();
         sendUntilTheLinkIsSeenGone();
@@ -534,7 +544,7 @@ TEST_F(RealTrafficLinkTest, ClosedClientsDoNotCountAsAReconnection) {
         const auto positionsOfFirstLink = static_cast<std::size_t>(std::count_if(
             messages.begin(), messages.end(), [](const std::string& m) { return m.starts_with("Qs121="); }));
 
-        mrw::lf_sendUserPosition();  // blocks until RealTraffic is back
+        ASSERT_TRUE(sendPositionAwaitingRealTraffic()) << "RealTraffic is back";
         EXPECT_TRUE(mrw::g_mainWindow().realTrafficReady.load());
         EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT stnd edition: 9.0.0");
         mrw::lf_sendUserPosition();
@@ -558,7 +568,7 @@ TEST_F(RealTrafficLinkTest, ALostLinkFoundByTheTimeSendDropsTheLiveTraffic) {
     rtpeer::PeerOptions options = peerOptions();
     options.level = 2;
     rtpeer::Peer peer(options);
-    connect(peer);
+    ASSERT_TRUE(connect(peer));
     setUser();
     mrw::LiveAc active;
     active.callsign = "ACTIVE1";
@@ -584,7 +594,7 @@ TEST_F(RealTrafficLinkTest, ALostLinkFoundByTheTimeSendDropsTheLiveTraffic) {
         EXPECT_EQ(mrw::g_removeRequests, std::vector<std::uint32_t>{42});
     }
 
-    mrw::lf_sendUserPosition();  // blocks until the peer is back
+    ASSERT_TRUE(sendPositionAwaitingRealTraffic()) << "the peer is back";
     EXPECT_TRUE(mrw::g_mainWindow().realTrafficReady.load());
     EXPECT_EQ(peer.connections(), 2);
     peer.stop();
