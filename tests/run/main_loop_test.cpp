@@ -18,9 +18,11 @@
 #include "run/run_test_support.h"
 #include "traffic/feed/traffic_reader.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/model/engine_lookups.h"
 #include "traffic/model/main_loop_state.h"
 #include "traffic/model/user_aircraft_data.h"
 #include "traffic/parking/parking_controls.h"
+#include "traffic/parking/removal_rules.h"
 #include "traffic/parking/static_parking.h"
 #include "traffic/sim/sim_client.h"
 #include "traffic/sim/sim_dispatch.h"
@@ -228,6 +230,70 @@ TEST_F(MainLoop, TheParkingCountdownAnnouncesAnUpdateOnlyWithAParkFileAndNoIniti
         EXPECT_EQ(g_parkingUpdateRequest.load(), c.announced);
         EXPECT_EQ(g_mainWindow().minutesToParkingUpdate, 20);
     }
+}
+
+// On the ground the beat moves statics aside from the user, in the air it takes live aircraft off the
+// user's path: each rule only in its own state and only with its own setting.
+TEST_F(MainLoop, EachCollisionRuleRunsInItsOwnStateWithItsOwnSetting) {
+    struct Case {
+        const char* name;
+        bool userOnGround;
+        bool groundSetting;  // COLLISION_USER_GND
+        bool airSetting;     // COLLISION_USER_AIR
+        bool staticRemoved;
+        bool liveRemoved;
+    };
+    const Case cases[] = {
+        {"on the ground, ground setting", true, true, false, true, false},
+        {"on the ground, air setting", true, false, true, false, false},
+        {"on the ground, both settings", true, true, true, true, false},
+        {"on the ground, no setting", true, false, false, false, false},
+        {"in the air, air setting", false, false, true, false, true},
+        {"in the air, ground setting", false, true, false, false, false},
+        {"in the air, both settings", false, true, true, false, true},
+        {"in the air, no setting", false, false, false, false, false},
+    };
+    constexpr double kLat = 50.0;
+    constexpr double kLon = 8.5;
+    ParameterCatalogue& p = g_parameters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_engineContainers.renew();
+        gf_clearLiveObjectIndex();
+        g_staticsCheckPosition = {};
+        // The user low over its position, heading north: a static where it is, a live aircraft on
+        // the ground half a mile ahead on its line; each rule finds its aircraft whatever the state.
+        g_userAcData = UserAcData{};
+        g_userAcData.latitude = kLat;
+        g_userAcData.longitude = kLon;
+        g_userAcData.altitudeAboveGroundFt = 400;
+        StaticAc& parked = g_staticAcs.emplace_back();
+        parked.callsign = "NEAR*";
+        parked.standPosition = {kLat, kLon};
+        parked.halfSpanNm = 0.01;
+        parked.simState = SimState::Active;
+        parked.objectId = 501;
+        LiveAc& ahead = g_liveAcs.emplace_back();
+        ahead.hexid = 0x3C0001;
+        ahead.callsign = "AHEAD";
+        ahead.phase = FlightPhase::Taxi;
+        ahead.onGroundInSim = true;
+        ahead.simPosition.lat = kLat + 0.5 / 60.0;
+        ahead.simPosition.lon = kLon;
+        ahead.simState = SimState::Active;
+        gf_setLiveObjectId(ahead, 601);
+        p.COLLISION_USER_GND.current = c.groundSetting;
+        p.COLLISION_USER_AIR.current = c.airSetting;
+        p.COLLISION_LIVE_PARKED_GND.current = false;
+        g_userOnGround = c.userOnGround;
+        lf_everySecond();
+        EXPECT_EQ(g_staticAcs.front().simState == SimState::RemovingFromSim, c.staticRemoved);
+        EXPECT_EQ(g_liveAcs.front().simState == SimState::RemovingFromSim, c.liveRemoved);
+    }
+    g_engineContainers.renew();
+    gf_clearLiveObjectIndex();
+    g_userAcData = UserAcData{};
+    g_userOnGround = true;
 }
 
 TEST_F(MainLoop, TheDailyDutyRestartsTheCounter) {

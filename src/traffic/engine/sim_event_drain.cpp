@@ -14,6 +14,7 @@
 #include "traffic/engine/engine_tick.h"
 #include "traffic/engine/live_spawn.h"
 #include "traffic/engine/livery_cache.h"
+#include "traffic/feed/realtraffic_link.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/engine_lookups.h"
 #include "traffic/model/park_stands.h"
@@ -165,21 +166,34 @@ void lf_setUpLiveLightsAndEngines(LiveAc& aircraft) {
     gf_setFlaps(aircraft, taxi ? 1 : 0);
 }
 
-// Counts one live entry; true when it is done. An entry whose record is gone, or belongs to another
-// object now, is dropped: taking it over would send commands to an object that is not this one.
+// The record still waiting for the entry's object; null when it is gone or belongs to another object
+// now: taking it over would send commands to an object that is not this one.
+LiveAc* lf_recordOfEntry(const CreatedObject& entry) {
+    LiveAc* aircraft = gf_liveAcOfHexid(static_cast<std::uint32_t>(entry.hexid));
+    if (aircraft == nullptr || aircraft->simState != SimState::Adding2Sim ||
+        aircraft->objectId != entry.objectId)
+        return nullptr;
+    return aircraft;
+}
+
+// Counts one live entry; true when it is done. An entry without its record is dropped once counted;
+// one whose aircraft was given up (before its creation was reported, or since) is done at once.
 bool lf_countLiveEntry(CreatedObject& entry) {
+    LiveAc* aircraft = lf_recordOfEntry(entry);
+    if (aircraft != nullptr && aircraft->removeWhenCreated) {
+        // Given up while its object was under way: it goes now, without lights and engines set up.
+        aircraft->simState = SimState::Active;
+        aircraft->removeAircraftFromSim();
+        return true;
+    }
     if (entry.ticks < kActivationTicks) {
         entry.ticks += 1;
         if (entry.ticks == 50 || entry.ticks == 100) lf_queueLightToggle(entry.objectId);
         return false;
     }
-    LiveAc* aircraft = gf_liveAcOfHexid(static_cast<std::uint32_t>(entry.hexid));
-    if (aircraft == nullptr || aircraft->simState != SimState::Adding2Sim ||
-        aircraft->objectId != entry.objectId)
-        return true;
+    if (aircraft == nullptr) return true;
     lf_setUpLiveLightsAndEngines(*aircraft);
     aircraft->simState = SimState::Active;
-    if (aircraft->removeWhenCreated) aircraft->removeAircraftFromSim();
     return true;
 }
 
@@ -197,6 +211,21 @@ bool lf_countStaticEntry(CreatedObject& entry) {
     if (aircraft->removeWhenCreated) aircraft->removeAircraftFromSim();
     return true;
 }
+
+// While the link waits for RealTraffic: false when no live aircraft waits for its object; else one
+// drain, which removes such an aircraft once its object exists or erases it when its creation fails.
+bool lf_drainWhileLinkWaits() {
+    gf_assertMainWorker();
+    const bool awaited = std::any_of(g_liveAcs.begin(), g_liveAcs.end(), [](const LiveAc& aircraft) {
+        return aircraft.simState == SimState::Adding2Sim && !aircraft.eraseNeverCreated &&
+               !aircraft.eraseWithdrawn;
+    });
+    if (awaited) lf_processSimEvents();
+    return awaited;
+}
+
+// The link waits with the engine's drain wherever the engine is part of the program.
+[[maybe_unused]] const bool g_linkWaitDrainSet = (g_drainWhileLinkWaits = &lf_drainWhileLinkWaits, true);
 
 void lf_removeFlightPlan(std::uint32_t objectId) {
     std::error_code error;

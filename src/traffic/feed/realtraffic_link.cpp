@@ -1,11 +1,13 @@
 #include "traffic/feed/realtraffic_link.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "foundation/clock.h"
 #include "foundation/exclusive_port.h"
 #include "foundation/log.h"
 #include "foundation/message_line.h"
@@ -28,6 +30,10 @@ namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kKnownPositionDeg = 0.0001;
+constexpr std::int64_t kSeeOffPauseMs = 10;
+// Longer than the SimConnect client takes to recognise a created object or give its creation up
+// (30 s): by then every aircraft dropped with the link has its object or is gone.
+constexpr std::int64_t kDroppedCreationsWaitMs = 35000;
 
 std::string lf_lastErrorText() {
     return gf_wsaErrorText(WSAGetLastError());
@@ -71,6 +77,18 @@ void lf_sendRemovalsNow() {
     g_removeQueue.clear();
 }
 
+// A creation not yet built from the adding stack, or still in the engine's queue, is withdrawn: the
+// engine stands still while the link waits, so it would never be sent nor its object removed.
+bool lf_withdrawCreation(const LiveAc& ac) {
+    gf_assertMainWorker();
+    if (gf_withdrawCreateRequest(g_liveCreateQueue, ac.callsign)) return true;
+    const auto onStack =
+        std::find(g_addingStack.begin(), g_addingStack.end(), static_cast<std::int32_t>(ac.hexid));
+    if (onStack == g_addingStack.end()) return false;
+    g_addingStack.erase(onStack);
+    return true;
+}
+
 // RealTraffic is gone: every live aircraft leaves the simulator (or never enters it).
 void lf_dropLiveTraffic() {
     gf_assertMainWorker();
@@ -78,7 +96,7 @@ void lf_dropLiveTraffic() {
         if (ac.simState == SimState::Active) {
             ac.removeAircraftFromSim();
         } else if (ac.simState == SimState::Adding2Sim && !ac.removeWhenCreated) {
-            if (gf_withdrawCreateRequest(g_liveCreateQueue, ac.callsign)) {
+            if (lf_withdrawCreation(ac)) {
                 ac.eraseWithdrawn = true;
             } else {
                 ac.removeWhenCreated = true;
@@ -97,6 +115,20 @@ void lf_linkLost() {
     gf_resetReaderSide();
     gf_setMessage(
         fmt::format("{} RealTraffic gone? Wait for RealTraffic to re-connect ...", gf_utcTimeOfDay()), true);
+}
+
+// Before the link blocks for RealTraffic, the aircraft dropped with it that still wait for their
+// objects are seen off: the engine drains the simulator's events every 10 ms, which removes each
+// once its object exists, and its removal goes to the simulator at once.
+void lf_seeOffDroppedCreations() {
+    gf_assertMainWorker();
+    const SteadyTime until = gf_steadyNow() + std::chrono::milliseconds(kDroppedCreationsWaitMs);
+    while (g_drainWhileLinkWaits != nullptr && g_drainWhileLinkWaits()) {
+        lf_sendRemovalsNow();
+        if (gf_stopping() || g_rtListenSocket.load() == INVALID_SOCKET || gf_steadyNow() >= until) return;
+        gf_sleepMs(kSeeOffPauseMs);
+    }
+    lf_sendRemovalsNow();
 }
 
 }  // namespace
@@ -173,6 +205,7 @@ void lf_sendUserPosition() {
         return;
     }
     if (g_exitReason.load() != ExitReason::NotYetSet) return;
+    lf_seeOffDroppedCreations();
     // The client is asked for its version again: only RealTraffic answers as RealTraffic, and it
     // answers with the same edition.
     if (waitForClient()) {

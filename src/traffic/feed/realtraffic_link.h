@@ -33,6 +33,11 @@ inline std::atomic<std::int32_t> g_rtLeastAnswerTimeMs{500};
 // No RealTraffic client has answered in this run yet; set again by the run reset.
 inline std::atomic<bool> g_awaitingRealTraffic{true};
 
+// The engine's part of the wait for RealTraffic, set by the engine: true while a live aircraft
+// dropped with the link still waits for its object, after one drain of the simulator's events.
+// Main worker.
+inline bool (*g_drainWhileLinkWaits)() = nullptr;
+
 // Opens the listening socket on the port (127.0.0.1 only when RealTraffic runs on this PC); throws
 // std::runtime_error on failure.
 void lf_listenForRealTraffic(const std::string& port);
@@ -55,7 +60,9 @@ void lf_waitForRealTraffic();
 void lf_sendSimTime(std::int64_t epochSeconds);
 // "Qs121=" with the user position. A lost client drops the live traffic (their removals go to the
 // simulator at once) and says "RealTraffic gone?"; the next call waits for RealTraffic to connect
-// again and asks it for its version.
+// again and asks it for its version. Before it blocks, that wait drains the simulator's events every
+// 10 ms while a dropped aircraft still waits for its object (at most 35 s), so that each leaves as
+// soon as its object exists.
 void lf_sendUserPosition();
 // Says "exit" to a connected RealTraffic client and closes the link's sockets; also called by the
 // window's close button on the UI thread.

@@ -1,13 +1,16 @@
-// RealTraffic lost while live aircraft fly: the main worker then waits for RealTraffic to connect
-// again, and the aircraft leave the simulated simulator meanwhile, whichever send found the loss.
+// RealTraffic lost while live aircraft fly or are being created: the main worker then waits for
+// RealTraffic to connect again, and the aircraft leave the simulated simulator meanwhile, whichever
+// send found the loss and however far each creation had got.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine_harness.h"
 #include "foundation/thread_roles.h"
@@ -17,6 +20,10 @@
 #include "traffic/engine/engine_tick.h"
 #include "traffic/feed/realtraffic_link.h"
 #include "traffic/feed/realtraffic_mode.h"
+#include "traffic/model/engine_containers.h"
+#include "traffic/model/sim_queues.h"
+#include "traffic/sim/sim_definitions.h"
+#include "traffic/sim/sim_dispatch.h"
 #include "traffic/sim/sim_requests.h"
 
 namespace mrwtest {
@@ -25,6 +32,22 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kBound = 10s;
 constexpr int kAircraft = 5;
+// Created by the engine, paced two a second: both under way at once.
+constexpr int kCreated = 2;
+constexpr std::uint32_t kFirstHexid = 0x3C0200;
+
+// How far the aircraft had got into the simulator when the link ended.
+enum class Creation {
+    InSimulator,   // "active"
+    RequestSent,   // sent to the simulator, its object not yet recognised
+    BeingCounted,  // its object recognised, counted towards its activation
+};
+
+struct LossCase {
+    const char* name;
+    Creation creation;
+    bool byTimeSend;  // the loss is found by "Qs123=", else by "Qs121="
+};
 
 class RealTrafficLossTest : public EngineHarness {
   protected:
@@ -93,17 +116,130 @@ class RealTrafficLossTest : public EngineHarness {
         });
     }
 
+    // The client thread's part: dispatch (each frame flushes the requests and follows the
+    // creations) and one frame of the world.
+    void clientFrame() {
+        SimConnect_CallDispatch(connection, mrw::gf_onSimDispatch, nullptr);
+        standin::step(0.02);
+    }
+
+    static bool allCreatedHave(const std::function<bool(const mrw::LiveAc&)>& state) {
+        for (int i = 0; i < kCreated; ++i) {
+            const mrw::LiveAc* aircraft = live(kFirstHexid + static_cast<std::uint32_t>(i));
+            if (aircraft == nullptr || !state(*aircraft)) return false;
+        }
+        return true;
+    }
+
+    // Airliners in the air near the user, fed to the engine, which creates them.
+    void feedAircraft() {
+        for (int i = 0; i < kCreated; ++i) {
+            for (int report = 0; report < 2; ++report) {
+                feed({.hexid = kFirstHexid + static_cast<std::uint32_t>(i),
+                      .callsign = "DLH2" + std::to_string(i),
+                      .lat = kUserLat + 0.05 * (i + 1),
+                      .lon = kUserLon + 0.01 * report,
+                      .altitudeFt = 5000,
+                      .groundSpeedKt = 250,
+                      .reportTime = 1'000'000.0 + 5 * report});
+            }
+        }
+    }
+
+    // Every creation sent to the simulator, none of its objects recognised yet.
+    void sendCreations() {
+        feedAircraft();
+        ASSERT_TRUE(runTicksUntil(
+            [] {
+                return mrw::g_liveCreateQueue.empty() && mrw::g_addingStack.empty() &&
+                       allCreatedHave(
+                           [](const mrw::LiveAc& ac) { return ac.simState == mrw::SimState::Adding2Sim; });
+            },
+            4000));
+        mrw::gf_flushSimRequests();
+        ASSERT_EQ(mrw::g_pendingCreates.size(), static_cast<std::size_t>(kCreated));
+    }
+
+    // Every object recognised and counted towards its activation, none active yet.
+    void recogniseCreations() {
+        feedAircraft();
+        ASSERT_TRUE(runTicksUntil(
+            [this] {
+                clientFrame();
+                return allCreatedHave([](const mrw::LiveAc& ac) { return ac.objectId != 0; });
+            },
+            4000));
+        ASSERT_TRUE(
+            allCreatedHave([](const mrw::LiveAc& ac) { return ac.simState == mrw::SimState::Adding2Sim; }));
+        ASSERT_EQ(mrw::g_createdObjects.size(), static_cast<std::size_t>(kCreated));
+    }
+
+    // The aircraft in the case's state; returns how many the simulator will have had.
+    int placeAircraft(Creation creation) {
+        switch (creation) {
+            case Creation::InSimulator:
+                addFlyingAircraft();
+                return kAircraft;
+            case Creation::RequestSent:
+                sendCreations();
+                return kCreated;
+            case Creation::BeingCounted:
+                recogniseCreations();
+                return kCreated;
+        }
+        return 0;
+    }
+
+    // The engine tick once the worker has logged the loss and its ticks have stood still for 300 ms:
+    // it then waits for RealTraffic. -1 when that does not come within the bound.
+    std::int32_t settledTick(std::size_t logBefore) const {
+        const auto deadline = std::chrono::steady_clock::now() + kBound;
+        std::int32_t tick = -1;
+        auto since = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::int32_t now = mrw::g_engineTick.load();
+            const bool lost = folder.logText().find(" RealTraffic gone? Wait for RealTraffic", logBefore) !=
+                              std::string::npos;
+            if (!lost || now != tick) {
+                tick = now;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since >= 300ms) {
+                return tick;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+
+    static std::size_t removalsSent() {
+        std::size_t count = 0;
+        for (const standin::JournalEntry& entry : standin::journal("Merrowvale"))
+            count += entry.function == "SimConnect_AIRemoveObject" ? 1 : 0;
+        return count;
+    }
+
     std::atomic<bool> m_stop{false};
     std::future<void> m_worker;
 };
 
 TEST_F(RealTrafficLossTest, LiveAircraftLeaveTheSimulatorWhileTheLinkWaitsForRealTraffic) {
-    for (const bool byTimeSend : {false, true}) {
-        SCOPED_TRACE(byTimeSend ? "found by the time send" : "found by the position send");
+    const std::vector<LossCase> cases{
+        {"in the simulator, position send", Creation::InSimulator, false},
+        {"in the simulator, time send", Creation::InSimulator, true},
+        {"creation sent, position send", Creation::RequestSent, false},
+        {"creation sent, time send", Creation::RequestSent, true},
+        {"being counted, position send", Creation::BeingCounted, false},
+        {"being counted, time send", Creation::BeingCounted, true},
+    };
+    for (const LossCase& c : cases) {
+        SCOPED_TRACE(c.name);
         startWorld();
+        mrw::gf_defineSimData();
         m_stop = false;
         const std::size_t logBefore = folder.logText().size();
-        addFlyingAircraft();
+        const int aircraft = placeAircraft(c.creation);
+        if (HasFatalFailure()) return;
+        const std::size_t removalsBefore = removalsSent();
         mrw::g_realTrafficMode = mrw::RealTrafficMode::ThisPc;
         const u_short port = freeTcpPort();
         mrw::lf_listenForRealTraffic(std::to_string(port));
@@ -119,16 +255,26 @@ TEST_F(RealTrafficLossTest, LiveAircraftLeaveTheSimulatorWhileTheLinkWaitsForRea
         ASSERT_TRUE(mrw::g_rtConnected.load());
 
         peer.dropLink();
-        startWorker(byTimeSend);
-        // The client thread's flush on every frame of the simulator, while the worker waits.
+        startWorker(c.byTimeSend);
+        // No frame of the simulator until the worker waits: what leaves then, leaves while it waits.
+        const std::int32_t waitingTick = settledTick(logBefore);
+        ASSERT_GE(waitingTick, 0) << "the worker found the loss and stood still";
+        // The client thread's frames; every object, once it exists, goes.
         const auto deadline = std::chrono::steady_clock::now() + kBound;
-        while (aiObjectCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            mrw::gf_flushSimRequests();
-            standin::step(0.02);
+        while (
+            (removalsSent() - removalsBefore < static_cast<std::size_t>(aircraft) || aiObjectCount() > 0) &&
+            std::chrono::steady_clock::now() < deadline) {
+            clientFrame();
             std::this_thread::sleep_for(2ms);
         }
+        EXPECT_EQ(removalsSent() - removalsBefore, static_cast<std::size_t>(aircraft));
         EXPECT_EQ(aiObjectCount(), 0u);
-        EXPECT_EQ(m_worker.wait_for(0s), std::future_status::timeout) << "the worker waits for RealTraffic";
+        for (int frame = 0; frame < 25; ++frame) {
+            clientFrame();
+            std::this_thread::sleep_for(2ms);
+        }
+        EXPECT_EQ(aiObjectCount(), 0u) << "no aircraft comes back";
+        EXPECT_EQ(mrw::g_engineTick.load(), waitingTick) << "the engine stood still: the worker waits";
         EXPECT_FALSE(mrw::g_rtConnected.load());
         EXPECT_NE(
             folder.logText().find(" RealTraffic gone? Wait for RealTraffic to re-connect ...", logBefore),

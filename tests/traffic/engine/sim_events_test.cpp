@@ -305,15 +305,32 @@ TEST_F(SimEventsTest, RemoveAircraftFromSimInEveryState) {
     }
 }
 
-TEST_F(SimEventsTest, RemovalArrangedBeforeCreationRemovesTheObjectOnActivation) {
-    mrw::LiveAc& aircraft = adding({.hexid = 0x490010, .callsign = "DLH71", .altitudeFt = 3000});
-    aircraft.removeAircraftFromSim();
-    EXPECT_TRUE(aircraft.removeWhenCreated);
-    post(mrw::SimEventType::LiveCreated, 995, 0x490010);
-    for (int t = 0; t <= 200; ++t)
+// An aircraft given up while its creation was under way leaves at the first drain that knows its
+// object, whether it was given up before its creation was reported or while it was counted; nothing
+// is set up on the object first.
+TEST_F(SimEventsTest, RemovalArrangedBeforeActivationRemovesTheObjectOnceItExists) {
+    for (const bool whileCounted : {false, true}) {
+        SCOPED_TRACE(whileCounted ? "given up while counted" : "given up before its creation was reported");
+        mrw::g_engineContainers.renew();
+        mrw::LiveAc& aircraft = adding({.hexid = 0x490010, .callsign = "DLH71", .altitudeFt = 3000});
+        if (!whileCounted) aircraft.removeAircraftFromSim();
+        post(mrw::SimEventType::LiveCreated, 995, 0x490010);
         mrw::lf_processSimEvents();
-    EXPECT_EQ(live(0x490010)->simState, mrw::SimState::RemovingFromSim);
-    EXPECT_EQ(mrw::g_removeQueue, (std::deque<std::uint32_t>{995}));
+        if (whileCounted) {
+            ASSERT_EQ(live(0x490010)->simState, mrw::SimState::Adding2Sim);
+            live(0x490010)->removeAircraftFromSim();
+            EXPECT_TRUE(live(0x490010)->removeWhenCreated);
+            mrw::lf_processSimEvents();
+        }
+        EXPECT_EQ(live(0x490010)->simState, mrw::SimState::RemovingFromSim);
+        EXPECT_EQ(live(0x490010)->objectId, 995u);
+        EXPECT_EQ(mrw::g_removeQueue, (std::deque<std::uint32_t>{995}));
+        EXPECT_TRUE(mrw::g_createdObjects.empty());
+        EXPECT_TRUE(takeClientEvents().empty()) << "no lights nor engines for an object on its way out";
+        post(mrw::SimEventType::Removed, 995, 0);
+        mrw::lf_processSimEvents();
+        EXPECT_EQ(live(0x490010), nullptr) << "its removal reported, the record goes";
+    }
 }
 
 TEST_F(SimEventsTest, StandOccupiedFlagByNumber) {

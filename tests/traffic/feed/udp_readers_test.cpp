@@ -127,19 +127,18 @@ TEST_F(UdpReaderTest, DuplicatesSkippedUnlessKept) {
         if (loop.joinable()) loop.join();
         reader.stopRequest = false;
         CollectingReader& r = reader;
-        r.datagramCount = 0;
+        const auto before = static_cast<std::ptrdiff_t>(r.datagrams().size());
         startLoop(keep);
-        sendTo(port, "A");
-        sendTo(port, "A");
-        sendTo(port, "B");
-        sendTo(port, "A");
-        ASSERT_TRUE(eventually([&] { return r.datagramCount.load() >= (keep ? 4 : 3); }));
-        const std::vector<std::string> expected =
-            keep ? std::vector<std::string>{"A", "A", "B", "A"} : std::vector<std::string>{"A", "B", "A"};
+        // The marker after them shows that the reader has taken every datagram before it.
+        const std::string end = keep ? "end kept" : "end skipped";
+        for (const char* datagram : {"A", "A", "B", "A"})
+            sendTo(port, datagram);
+        sendTo(port, end);
+        ASSERT_TRUE(eventually([&] { return r.hasReceived(end); }));
+        const std::vector<std::string> expected = keep ? std::vector<std::string>{"A", "A", "B", "A", end}
+                                                       : std::vector<std::string>{"A", "B", "A", end};
         const auto got = r.datagrams();
-        EXPECT_EQ(
-            std::vector<std::string>(got.end() - static_cast<std::ptrdiff_t>(expected.size()), got.end()),
-            expected);
+        EXPECT_EQ(std::vector<std::string>(got.begin() + before, got.end()), expected);
     }
 }
 

@@ -193,10 +193,17 @@ TEST_F(RemovalRulesTest, EachRuleRemovesOnlyTheAircraftItIsAbout) {
          },
          mrw::lf_removeLiveInUserPath,
          {}},
-        {"70 ft off the line",
+        {"70 ft off the line on its right",
          [] {
              userAt(0, 400);
              onGround(20001, "ASIDE", FlightPhase::Taxi, 0.5, 70);
+         },
+         mrw::lf_removeLiveInUserPath,
+         {}},
+        {"70 ft off the line on its left",
+         [] {
+             userAt(0, 400);
+             onGround(20001, "ASIDE", FlightPhase::Taxi, 0.5, -70);
          },
          mrw::lf_removeLiveInUserPath,
          {}},
