@@ -595,7 +595,8 @@ void MotionWorld::noteAirborneAfterFinal(const LiveAc& ac, Watch& w, std::int32_
 void MotionWorld::noteSpeedSwing(const LiveAc& ac, Watch& w, std::int32_t tick, double movedNm,
                                  bool airborne) {
     w.secondNm += movedNm;
-    w.secondAirborne = w.secondAirborne && airborne;
+    // Beyond its newest record it flies made-up samples, which hold no speed of the records'.
+    w.secondAirborne = w.secondAirborne && airborne && !w.beyondRecords;
     if (tick % 100 != 0) return;
     const double kt = w.secondNm * 3600;
     w.airSeconds = w.secondAirborne ? w.airSeconds + 1 : 0;
