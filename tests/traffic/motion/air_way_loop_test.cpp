@@ -32,36 +32,44 @@ double lf_turnDeg(const AirPath& way, double toM) {
 // A helicopter flying north whose next record lies behind it to one side with a track across its way,
 // and the record after it farther on (a helicopter circling between records 10 to 20 s apart): the way
 // laid to meet that track would turn through a whole circle and more on the leg. It is laid without
-// looping back over itself.
+// looping back over itself, turning either way: each case is flown as written (to the right) and as
+// its mirror image (to the left).
 TEST(AirWayLoop, AWayToASampleItCannotTurnOntoNeverLoops) {
     constexpr std::int32_t now = 100000;
-    const struct {
+    struct Case {
         double speedKt, bearingDeg, trackDeg, afterDeg, metres;
-    } cases[] = {
+    };
+    const Case cases[] = {
         {40, 150, 270, 180, 700},  // 418 degrees to the right
         {60, 150, 270, 180, 700},
         {40, 210, 90, 180, 700},   // to the left
         {30, 150, 225, 360, 400},  // a hard turn one way and back: its ends point alike
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.speedKt << " kt, sample at " << c.bearingDeg << " deg, track "
-                                          << c.trackDeg << ", then " << c.afterDeg);
-        test::gf_resetMotionState(now);
-        LiveAc ac = gf_activeAircraft(AcCategory::Rotorcraft, 34.2, -118.4, 3000);
-        ac.heightAboveGround = 2500;
-        ac.phase = FlightPhase::Flying;
-        ac.stepNowM = c.speedKt * kMetresPerNm / kTicksPerHour;
-        const auto legTicks = static_cast<std::int32_t>(c.metres / kMetresPerNm * kTicksPerHour / c.speedKt);
-        PositionSample s0 = gf_sample(34.2, -118.4, now, c.speedKt, 3000);
-        s0.trackDeg = 360;
-        PositionSample s1 = gf_sampleAt(s0, c.bearingDeg, c.metres, now + legTicks, c.speedKt, 3000);
-        s1.trackDeg = c.trackDeg;
-        PositionSample s2 = gf_sampleAt(s1, c.afterDeg, c.metres, now + 2 * legTicks, c.speedKt, 3000);
-        s2.trackDeg = c.afterDeg;
-        ac.samples = {s0, s1, s2};
-        ac.nextPosMain();
-        ASSERT_TRUE(ac.airPath.exists());
-        EXPECT_LT(std::fabs(lf_turnDeg(ac.airPath, ac.airPath.lengthM())), 360);
+    const auto mirrored = [](double deg, double side) { return side > 0 ? deg : 360 - deg; };
+    for (const auto& row : cases) {
+        for (const double side : {1.0, -1.0}) {
+            const Case c{row.speedKt, mirrored(row.bearingDeg, side), mirrored(row.trackDeg, side),
+                         mirrored(row.afterDeg, side), row.metres};
+            SCOPED_TRACE(::testing::Message() << c.speedKt << " kt, sample at " << c.bearingDeg
+                                              << " deg, track " << c.trackDeg << ", then " << c.afterDeg);
+            test::gf_resetMotionState(now);
+            LiveAc ac = gf_activeAircraft(AcCategory::Rotorcraft, 34.2, -118.4, 3000);
+            ac.heightAboveGround = 2500;
+            ac.phase = FlightPhase::Flying;
+            ac.stepNowM = c.speedKt * kMetresPerNm / kTicksPerHour;
+            const auto legTicks =
+                static_cast<std::int32_t>(c.metres / kMetresPerNm * kTicksPerHour / c.speedKt);
+            PositionSample s0 = gf_sample(34.2, -118.4, now, c.speedKt, 3000);
+            s0.trackDeg = 360;
+            PositionSample s1 = gf_sampleAt(s0, c.bearingDeg, c.metres, now + legTicks, c.speedKt, 3000);
+            s1.trackDeg = c.trackDeg;
+            PositionSample s2 = gf_sampleAt(s1, c.afterDeg, c.metres, now + 2 * legTicks, c.speedKt, 3000);
+            s2.trackDeg = c.afterDeg;
+            ac.samples = {s0, s1, s2};
+            ac.nextPosMain();
+            ASSERT_TRUE(ac.airPath.exists());
+            EXPECT_LT(std::fabs(lf_turnDeg(ac.airPath, ac.airPath.lengthM())), 360);
+        }
     }
 }
 

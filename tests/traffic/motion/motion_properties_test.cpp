@@ -22,6 +22,7 @@
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
 #include "traffic/motion/motion_math.h"
+#include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
 #include "traffic/motion/motion_world.h"
 #include "traffic/parking/static_parking.h"
@@ -32,167 +33,12 @@ namespace {
 using test::FedSample;
 using test::MotionWorld;
 
-// The feed's own rules: a record at or below this speed is on the ground, and one on the ground is kept
-// only within this distance of the park airport.
-constexpr double kFeedTaxiSpeedKt = 35;
-constexpr double kFeedGroundRadiusNm = 5;
-
-// Writes the samples of one aircraft moving along legs of constant turn rate, acceleration and
-// vertical rate, reported every 2 to 8 seconds with some noise.
-class StreamWriter {
-  public:
-    StreamWriter(std::mt19937& random, std::vector<FedSample>& feed, std::uint32_t hexid, AcCategory category,
-                 std::int32_t startTick, Lalo start, double headingDeg, double speedKt, double altitudeFt)
-        : m_random(random),
-          m_feed(feed),
-          m_hexid(hexid),
-          m_category(category),
-          m_startTick(startTick),
-          m_at(start),
-          m_heading(headingDeg),
-          m_speed(speedKt),
-          m_altitude(altitudeFt) {}
-
-    // Position jitter in metres while moving, speed jitter in knots, track jitter in degrees.
-    void setNoise(double metres, double knots, double degrees) {
-        m_noiseM = metres;
-        m_noiseKt = knots;
-        m_noiseDeg = degrees;
-    }
-
-    // Moves for `seconds`, turning at `turnDegPerS`, changing speed evenly to `toSpeedKt` and climbing
-    // at `fpm`; at or below `groundFt` the aircraft reports altitude 0 (on the ground).
-    void leg(double seconds, double turnDegPerS, double toSpeedKt, double fpm, double groundFt = 0) {
-        constexpr double dt = 0.1;
-        const double accel = (toSpeedKt - m_speed) / seconds;
-        for (double t = 0; t < seconds; t += dt) {
-            m_heading += turnDegPerS * dt;
-            m_speed = std::max(m_speed + accel * dt, 0.0);
-            m_altitude = std::max(m_altitude + fpm / 60 * dt, groundFt);
-            m_at = gf_destinationPoint(m_at, m_heading * kRadPerDeg, m_speed * dt / 3600 * kFeetPerNm);
-            m_time += dt;
-            if (m_time >= m_nextReport)
-                report(m_altitude <= groundFt || !m_rateReported ? 0 : fpm, m_altitude <= groundFt);
-        }
-    }
-
-    // Stands still for `seconds`.
-    void stand(double seconds, double groundFt = 0) {
-        m_speed = 0;
-        leg(seconds, 0, 0, 0, groundFt);
-    }
-
-    // Reports every `minSeconds` to `maxSeconds` (2 to 8 s unless set).
-    void setReportPeriod(double minSeconds, double maxSeconds) {
-        m_minPeriod = minSeconds;
-        m_maxPeriod = maxSeconds;
-    }
-
-    // Reports from here on carry an ADS-B roll and a true heading `crabDeg` off the direction of
-    // travel (a crab into a crosswind), or neither.
-    void setCrab(std::optional<double> crabDeg) { m_crab = crabDeg; }
-
-    // Reports from here on carry no vertical rate (0), as older feeds send them, or the rate flown.
-    void setVerticalRateReported(bool reported) { m_rateReported = reported; }
-
-    // Points the aircraft (its direction of travel) at once.
-    void setHeading(double headingDeg) { m_heading = headingDeg; }
-
-    // The next `count` reports repeat the last one with new times (a stale position resent).
-    void setStaleReports(int count) { m_staleLeft = count; }
-
-    // The next reports, one quirk each: a broken speed field, or a hand-over late by some seconds
-    // (never after the report that follows it: the intake drops a record older than the last).
-    struct Quirk {
-        std::optional<double> speedKt;
-        double lateSeconds = 0;
-    };
-    void setQuirks(std::vector<Quirk> quirks) { m_quirks.assign(quirks.begin(), quirks.end()); }
-    static Quirk speed(double kt, double lateSeconds = 0) { return Quirk{kt, lateSeconds}; }
-    static Quirk late(double seconds) { return Quirk{std::nullopt, seconds}; }
-
-    // Reports from here on are taken as the feed takes records (below), or as they are written.
-    void setAsTheFeedTakesThem(bool feedRules) { m_asTheFeedTakesThem = feedRules; }
-
-    // Moves for `seconds` round a circle of `radiusM` on the right at the speed, level.
-    void circle(double seconds, double radiusM) {
-        leg(seconds, m_speed / (radiusM / kMetresPerNm * 3600) * kDegPerRad, m_speed, 0);
-    }
-
-  private:
-    void report(double fpm, bool onGround) {
-        const std::int32_t tick = m_startTick + static_cast<std::int32_t>(std::lround(m_time * 100));
-        std::uniform_real_distribution<double> period(m_minPeriod, m_maxPeriod);
-        if (m_staleLeft > 0 && !m_feed.empty() && m_feed.back().hexid == m_hexid) {
-            --m_staleLeft;
-            FedSample stale = m_feed.back();
-            stale.tick = tick;
-            m_feed.push_back(stale);
-            m_nextReport = m_time + period(m_random);
-            return;
-        }
-        std::uniform_real_distribution<double> unit(-1, 1);
-        const double jitterM = m_speed > 1 ? m_noiseM * std::fabs(unit(m_random)) : 0;
-        const Lalo at =
-            gf_destinationPoint(m_at, (unit(m_random) + 1) * kPi, jitterM / kMetresPerNm * kFeetPerNm);
-        FedSample fed;
-        fed.tick = tick;
-        fed.hexid = m_hexid;
-        fed.category = m_category;
-        fed.callsign = "T" + std::to_string(m_hexid);
-        double speed = m_speed > 1 ? std::max(0.0, m_speed + unit(m_random) * m_noiseKt) : 0;
-        Quirk quirk;
-        if (!m_quirks.empty()) {
-            quirk = m_quirks.front();
-            m_quirks.pop_front();
-        }
-        if (quirk.speedKt) speed = *quirk.speedKt;
-        if (m_asTheFeedTakesThem) {
-            // At taxi speed a record is on the ground whatever its altitude, and on the ground it is
-            // kept only near the park airport.
-            if (speed <= kFeedTaxiSpeedKt) onGround = true;
-            if (onGround && gf_distanceNm(at, g_parkAirport.lalo()) > kFeedGroundRadiusNm) {
-                m_nextReport = m_time + period(m_random);
-                return;
-            }
-        }
-        fed.sample = test::gf_sample(at.latitude, at.longitude, 0, speed, onGround ? 0 : m_altitude, fpm);
-        fed.sample.trackDeg = gf_wrap2pi((m_heading + unit(m_random) * m_noiseDeg) * kRadPerDeg) * kDegPerRad;
-        if (m_crab) {
-            fed.sample.headingFromAdsb = true;
-            fed.sample.rollRad = 0.0;
-            fed.sample.headingRad = gf_wrap2pi((m_heading + *m_crab) * kRadPerDeg);
-        }
-        m_nextReport = m_time + period(m_random);
-        const double lateSeconds = std::min(quirk.lateSeconds, m_nextReport - m_time - 0.5);
-        fed.lateTicks = static_cast<std::int32_t>(std::lround(std::max(lateSeconds, 0.0) * 100));
-        fed.tick += fed.lateTicks;
-        m_feed.push_back(fed);
-    }
-
-    std::mt19937& m_random;
-    std::vector<FedSample>& m_feed;
-    std::uint32_t m_hexid;
-    AcCategory m_category;
-    std::int32_t m_startTick;
-    Lalo m_at;
-    double m_heading, m_speed, m_altitude;
-    double m_noiseM = 0, m_noiseKt = 0, m_noiseDeg = 0;
-    double m_time = 0, m_nextReport = 0;
-    double m_minPeriod = 2, m_maxPeriod = 8;
-    std::optional<double> m_crab;
-    bool m_rateReported = true;
-    int m_staleLeft = 0;
-    std::deque<Quirk> m_quirks;
-    bool m_asTheFeedTakesThem = false;
-};
+using test::gf_expectNoFailures;
+using test::gf_offset;
+using test::kKlax;
+using test::StreamWriter;
 
 constexpr double kField = test::kKlaxElevationFt;
-const Lalo kKlax{test::kKlaxLat, test::kKlaxLon};
-
-Lalo lf_offset(Lalo from, double bearingDeg, double nm) {
-    return gf_destinationPoint(from, bearingDeg * kRadPerDeg, nm * kFeetPerNm);
-}
 
 AcCategory lf_category(std::mt19937& random) {
     return static_cast<AcCategory>(std::uniform_int_distribution<int>(0, 5)(random));
@@ -215,7 +61,7 @@ void lf_flight(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexi
     std::uniform_real_distribution<double> u(0, 1);
     const AcCategory category = lf_category(r);
     double speedKt = 150 + 300 * u(r);
-    StreamWriter w(r, feed, hexid, category, tick, lf_offset(kKlax, u(r) * 360, 5 + 20 * u(r)), u(r) * 360,
+    StreamWriter w(r, feed, hexid, category, tick, gf_offset(kKlax, u(r) * 360, 5 + 20 * u(r)), u(r) * 360,
                    speedKt, 3000 + 30000 * u(r));
     w.setNoise(30, 5, 2);
     for (int i = 0; i < 4; ++i) {
@@ -237,7 +83,7 @@ void lf_sparseZigZag(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_
     const AcCategory category = hexid % 2 == 1 ? AcCategory::Light : AcCategory::Rotorcraft;
     double heading = u(r) * 360;
     const double speedKt = 90 + 40 * u(r);
-    StreamWriter w(r, feed, hexid, category, tick, lf_offset(kKlax, u(r) * 360, 8 + 10 * u(r)), heading,
+    StreamWriter w(r, feed, hexid, category, tick, gf_offset(kKlax, u(r) * 360, 8 + 10 * u(r)), heading,
                    speedKt, 1500 + 2000 * u(r));
     w.setNoise(30, 5, 2);
     w.setReportPeriod(14, 16);
@@ -255,7 +101,7 @@ void lf_staleRecordInTurn(std::mt19937& r, std::vector<FedSample>& feed, std::ui
     std::uniform_real_distribution<double> u(0, 1);
     const AcCategory category = hexid % 2 == 1 ? AcCategory::Light : AcCategory::Rotorcraft;
     const double speedKt = 80 + 40 * u(r);
-    StreamWriter w(r, feed, hexid, category, tick, lf_offset(kKlax, u(r) * 360, 12 + 10 * u(r)), u(r) * 360,
+    StreamWriter w(r, feed, hexid, category, tick, gf_offset(kKlax, u(r) * 360, 12 + 10 * u(r)), u(r) * 360,
                    speedKt, 1500 + 1000 * u(r));
     w.setNoise(20, 3, 1);
     w.setReportPeriod(4, 8);
@@ -275,7 +121,7 @@ void lf_climbsWithoutVerticalRates(std::mt19937& r, std::vector<FedSample>& feed
     std::uniform_real_distribution<double> u(0, 1);
     const AcCategory category = hexid % 2 == 1 ? AcCategory::Light : AcCategory::Rotorcraft;
     const double speedKt = 80 + 40 * u(r);
-    StreamWriter w(r, feed, hexid, category, tick, lf_offset(kKlax, u(r) * 360, 12 + 10 * u(r)), u(r) * 360,
+    StreamWriter w(r, feed, hexid, category, tick, gf_offset(kKlax, u(r) * 360, 12 + 10 * u(r)), u(r) * 360,
                    speedKt, 800 + 500 * u(r));
     w.setNoise(30, 5, 2);
     w.setReportPeriod(9, 11);
@@ -290,7 +136,7 @@ void lf_climbsWithoutVerticalRates(std::mt19937& r, std::vector<FedSample>& feed
 void lf_takeOffWithoutVerticalRates(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
                                     std::int32_t tick) {
     std::uniform_real_distribution<double> u(0, 1);
-    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, lf_offset(kKlax, 250, 1), 70, 10, 0);
+    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, gf_offset(kKlax, 250, 1), 70, 10, 0);
     w.setNoise(8, 2, 1);
     w.setReportPeriod(9, 11);
     w.setVerticalRateReported(false);
@@ -307,7 +153,7 @@ void lf_lowAfterLiftOff(std::mt19937& r, std::vector<FedSample>& feed, std::uint
     std::uniform_real_distribution<double> u(0, 1);
     const bool helicopter = hexid % 2 == 0;
     StreamWriter w(r, feed, hexid, helicopter ? AcCategory::Rotorcraft : AcCategory::Light, tick,
-                   lf_offset(kKlax, 250, 1), 70, 10, 0);
+                   gf_offset(kKlax, 250, 1), 70, 10, 0);
     w.setNoise(8, 2, 1);
     w.setReportPeriod(9, 11);
     w.setVerticalRateReported(u(r) < 0.5);
@@ -325,7 +171,7 @@ void lf_steepClimbAndDescent(std::mt19937& r, std::vector<FedSample>& feed, std:
                              std::int32_t tick) {
     std::uniform_real_distribution<double> u(0, 1);
     const double speedKt = 200 + 100 * u(r);
-    StreamWriter w(r, feed, hexid, lf_category(r), tick, lf_offset(kKlax, u(r) * 360, 15 + 10 * u(r)),
+    StreamWriter w(r, feed, hexid, lf_category(r), tick, gf_offset(kKlax, u(r) * 360, 15 + 10 * u(r)),
                    u(r) * 360, speedKt, 6000 + 4000 * u(r));
     w.setNoise(20, 3, 1);
     w.setReportPeriod(4, 8);
@@ -343,7 +189,7 @@ void lf_approachTo(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t 
     const AcCategory category = u(r) < 0.5 ? AcCategory::Large : AcCategory::Heavy;
     const double approachKt = 140 + 20 * u(r);
     const double minutes = 2500 / 750.0;
-    const Lalo start = lf_offset(field, 70, approachKt * minutes / 60);
+    const Lalo start = gf_offset(field, 70, approachKt * minutes / 60);
     StreamWriter w(r, feed, hexid, category, tick, start, 250, approachKt, fieldFt + 2500);
     w.setNoise(10, 3, 1);
     w.setCrab(crabDeg);
@@ -379,7 +225,7 @@ void lf_approachSharingDraws(std::mt19937& r, std::vector<FedSample>& feed, std:
 void lf_takeOff(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid, std::int32_t tick) {
     std::uniform_real_distribution<double> u(0, 1);
     const AcCategory category = lf_category(r);
-    StreamWriter w(r, feed, hexid, category, tick, lf_offset(kKlax, 250, 1), 70, 10, 0);
+    StreamWriter w(r, feed, hexid, category, tick, gf_offset(kKlax, 250, 1), 70, 10, 0);
     w.setNoise(8, 2, 1);
     w.leg(20, 4.5, 5, 0, kField);  // onto the runway
     w.stand(15, kField);
@@ -392,7 +238,7 @@ void lf_takeOff(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hex
 // Taxiing with 90 and 170 degree turns, stopping at the end.
 void lf_taxi(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid, std::int32_t tick) {
     std::uniform_real_distribution<double> u(0, 1);
-    StreamWriter w(r, feed, hexid, lf_category(r), tick, lf_offset(kKlax, u(r) * 360, 1 + u(r)), u(r) * 360,
+    StreamWriter w(r, feed, hexid, lf_category(r), tick, gf_offset(kKlax, u(r) * 360, 1 + u(r)), u(r) * 360,
                    15, 0);
     w.setNoise(6, 2, 3);
     w.leg(30, 0, 15, 0, kField);
@@ -408,7 +254,7 @@ void lf_taxi(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
 void lf_pushback(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid, std::int32_t tick) {
     std::uniform_real_distribution<double> u(0, 1);
     const double standHeading = std::floor(u(r) * 360);
-    const Lalo at = lf_offset(kKlax, u(r) * 360, 0.5 + u(r));
+    const Lalo at = gf_offset(kKlax, u(r) * 360, 0.5 + u(r));
     test::gf_addParkStand(at.latitude, at.longitude, standHeading, 20 + 15 * u(r));
     StreamWriter w(r, feed, hexid, u(r) < 0.5 ? AcCategory::Large : AcCategory::Buzjets, tick, at,
                    standHeading, 0, 0);
@@ -423,17 +269,6 @@ void lf_pushback(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t he
     w.leg(60, 0, 15, 0, kField);
     w.leg(8, 0, 0, 0, kField);
     w.stand(20, kField);
-}
-
-// Prints every broken property, and every exception the engine caught in an aircraft's update; a
-// property test fails on the first of them.
-void lf_expectNoFailures(const MotionWorld& world, const std::string& log) {
-    for (const std::string& failure : world.failures())
-        ADD_FAILURE() << failure;
-    for (std::size_t at = log.find("updateLiveAc: "); at != std::string::npos;
-         at = log.find("updateLiveAc: ", at + 1)) {
-        ADD_FAILURE() << log.substr(at, log.find('\n', at) - at);
-    }
 }
 
 using StreamWriterFn = void (*)(std::mt19937&, std::vector<FedSample>&, std::uint32_t, std::int32_t);
@@ -468,7 +303,7 @@ void lf_runGeneratedStreams(std::uint32_t seed, const std::vector<StreamWriterFn
     const mrwtest::LoggedProgramFolder folder;
     MotionWorld world(kField);
     world.run(feed, 30000);
-    lf_expectNoFailures(world, folder.logText());
+    gf_expectNoFailures(world, folder.logText());
     EXPECT_EQ(world.created(), static_cast<int>(2 * writers.size()));
     EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
     for (const auto& [phase, count] : world.phasesSeen())
@@ -554,7 +389,7 @@ TEST_F(MotionProperties, LandingsAtAFieldAboveTheSeaTouchDownWhereTheirSamplesDo
     const mrwtest::LoggedProgramFolder folder;
     MotionWorld world(kHighField);
     world.run(feed, 30000);
-    lf_expectNoFailures(world, folder.logText());
+    gf_expectNoFailures(world, folder.logText());
     EXPECT_EQ(world.landings(), 4);
     EXPECT_EQ(world.removed(), world.created());
 }
@@ -569,7 +404,7 @@ void lf_landingEndingOverTheRunway(std::vector<FedSample>& feed, std::uint32_t h
     for (int i = 0; i < 10; ++i) {
         const double seconds = kPeriodS * i;
         const double fromRunwayNm = kKt * (seconds - 8 * kPeriodS) / 3600;
-        const Lalo at = lf_offset(runway, kCourseDeg, fromRunwayNm);
+        const Lalo at = gf_offset(runway, kCourseDeg, fromRunwayNm);
         FedSample fed;
         fed.tick = tick + static_cast<std::int32_t>(seconds * 100);
         fed.hexid = hexid;
@@ -589,7 +424,7 @@ TEST_F(MotionProperties, AnAircraftWhoseRecordsEndOverTheRunwayStaysOnTheGround)
     const mrwtest::LoggedProgramFolder folder;
     MotionWorld world(kField);
     world.run(feed, 30000);
-    lf_expectNoFailures(world, folder.logText());
+    gf_expectNoFailures(world, folder.logText());
     EXPECT_EQ(world.landings(), 1);
     EXPECT_EQ(world.phasesSeen().count(FlightPhase::TakeOff), 0U) << "it took off again";
     EXPECT_EQ(world.removed(), world.created());
@@ -600,7 +435,7 @@ TEST_F(MotionProperties, AnAircraftWhoseRecordsEndOverTheRunwayStaysOnTheGround)
 // stream runs out after the first.
 void lf_speedGlitches(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid, std::int32_t tick) {
     std::uniform_real_distribution<double> u(0, 1);
-    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, lf_offset(kKlax, u(r) * 360, 8 + 8 * u(r)), 352,
+    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, gf_offset(kKlax, u(r) * 360, 8 + 8 * u(r)), 352,
                    145, 2500);
     w.setNoise(30, 3, 2);
     w.setReportPeriod(19, 21);
@@ -628,7 +463,7 @@ TEST_F(MotionProperties, SpeedGlitchesAndLateRecordsMakeNoOrbit) {
 StreamWriter lf_c172OverTheHouses(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
                                   std::int32_t tick, double speedKt, double heightFt) {
     std::uniform_real_distribution<double> u(0, 1);
-    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, lf_offset(kKlax, u(r) * 360, 2 + 2 * u(r)),
+    StreamWriter w(r, feed, hexid, AcCategory::Light, tick, gf_offset(kKlax, u(r) * 360, 2 + 2 * u(r)),
                    u(r) * 360, speedKt, kField + heightFt);
     w.setAsTheFeedTakesThem(true);
     w.setNoise(20, 3, 2);
@@ -692,7 +527,7 @@ TEST_F(MotionProperties, SlowRecordsAmidAirborneOnesMakeNoLanding) {
         lf_slowRecordsLow(random, feed, 0x400003, 2000);
         MotionWorld world(kField);
         world.run(feed, 30000);
-        lf_expectNoFailures(world, folder.logText());
+        gf_expectNoFailures(world, folder.logText());
         EXPECT_EQ(world.landings(), 0);
         EXPECT_EQ(world.removed(), world.created());
     }
@@ -703,7 +538,7 @@ TEST_F(MotionProperties, SlowRecordsAmidAirborneOnesMakeNoLanding) {
 void lf_circlingHelicopter(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
                            std::int32_t tick) {
     std::uniform_real_distribution<double> u(0, 1);
-    StreamWriter w(r, feed, hexid, AcCategory::Rotorcraft, tick, lf_offset(kKlax, u(r) * 360, 6 + 6 * u(r)),
+    StreamWriter w(r, feed, hexid, AcCategory::Rotorcraft, tick, gf_offset(kKlax, u(r) * 360, 6 + 6 * u(r)),
                    u(r) * 360, 40 + 10 * u(r), 1000 + 500 * u(r));
     w.setNoise(20, 3, 5);
     w.setReportPeriod(19, 21);
@@ -727,7 +562,7 @@ TEST_F(MotionProperties, ACirclingHelicopterFollowsItsRecordsWithoutBeingCreated
 void lf_lateRecordsInCruise(std::mt19937& r, std::vector<FedSample>& feed, std::uint32_t hexid,
                             std::int32_t tick) {
     std::uniform_real_distribution<double> u(0, 1);
-    StreamWriter w(r, feed, hexid, AcCategory::Large, tick, lf_offset(kKlax, u(r) * 360, 20 + 10 * u(r)),
+    StreamWriter w(r, feed, hexid, AcCategory::Large, tick, gf_offset(kKlax, u(r) * 360, 20 + 10 * u(r)),
                    u(r) * 360, 293, 20000);
     w.setNoise(20, 2, 1);
     w.setReportPeriod(18, 22);
@@ -750,7 +585,7 @@ TEST_F(MotionProperties, LateRecordsMakeNoAircraftRunAhead) {
         lf_lateRecordsInCruise(random, feed, 0x500001, 1000);
         MotionWorld world(kField);
         world.run(feed, 30000);
-        lf_expectNoFailures(world, folder.logText());
+        gf_expectNoFailures(world, folder.logText());
         EXPECT_LT(world.worst(test::Watched::AheadOfSamples).value, 10) << world.worstCasesText();
         EXPECT_LT(world.fidelity().medianFromSampleM, 300) << world.worstCasesText();
         EXPECT_EQ(world.removed(), world.created());
@@ -812,7 +647,7 @@ TEST_F(MotionProperties, TheRealRecordingAtKlaxKeepsEveryAircraftWithinItsLimits
     EXPECT_EQ(g_qnh.load(), 1015) << "29.96 inHg";
     MotionWorld world(kField);
     world.run(std::move(feed), 30000);
-    lf_expectNoFailures(world, reader.logText());
+    gf_expectNoFailures(world, reader.logText());
     // The aircraft keep to their recorded tracks: rolling into and out of their turns no faster than
     // their category may (light aircraft 3.5 degrees a second, airliners 2), they pass a little wide
     // of the tightest turns the recorded aircraft flew.

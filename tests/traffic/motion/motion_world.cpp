@@ -24,11 +24,15 @@ namespace mrw::test {
 namespace {
 
 constexpr std::int32_t kInRangePeriod = 20;
+constexpr double kAirportGroundNm = 5;  // the park airport's ground reaches this far, and then slopes
+constexpr double kSlopeNm = 1;
+constexpr std::int32_t kDueAfterIntake = 3000;
 
 // A fed record's own time stamp (s): the tick it was made at, before it was handed on late.
 double lf_recordTime(const FedSample& fed) {
     return (fed.tick - fed.lateTicks) / 100.0;
 }
+
 constexpr std::size_t kMaxFailures = 40;
 
 // Every row of the phase table: the phases each phase may change to.
@@ -70,8 +74,9 @@ std::string lf_sampleText(const PositionSample& s) {
 constexpr double kGravity = 9.80665;  // m/s2
 constexpr double kSecondsPerTick = 0.01;
 
-// The distance in metres from a point to a segment, on a plane around the point.
-double lf_metresToSegment(Lalo p, Lalo a, Lalo b) {
+// The nearest point of a segment to a point, on a plane around the point: its distance in metres and
+// its place along the segment (0 at a, 1 at b).
+std::pair<double, double> lf_nearestOnSegment(Lalo p, Lalo a, Lalo b) {
     const double east = std::cos(p.latitude * kRadPerDeg) * kMetresPerDegree;
     const double ax = (a.longitude - p.longitude) * east;
     const double ay = (a.latitude - p.latitude) * kMetresPerDegree;
@@ -81,19 +86,26 @@ double lf_metresToSegment(Lalo p, Lalo a, Lalo b) {
     const double dy = by - ay;
     const double length2 = dx * dx + dy * dy;
     const double t = length2 > 0 ? std::clamp(-(ax * dx + ay * dy) / length2, 0.0, 1.0) : 0.0;
-    return std::hypot(ax + t * dx, ay + t * dy);
+    return {std::hypot(ax + t * dx, ay + t * dy), t};
 }
 
-// The speed of a record: its own, or that from the record before to it by their own times where that is
-// faster (a record's speed field may be broken).
-double lf_speedMps(const FedSample* before, const FedSample& fed) {
-    const double fieldMps = fed.sample.groundSpeedKt * kMetresPerNm / 3600;
-    if (before == nullptr) return fieldMps;
+double lf_metresToSegment(Lalo p, Lalo a, Lalo b) {
+    return lf_nearestOnSegment(p, a, b).first;
+}
+
+// The pace from the record before to a record by their own times; 0 for the first.
+double lf_paceMps(const FedSample* before, const FedSample& fed) {
+    if (before == nullptr) return 0;
     const double seconds =
         ((fed.tick - fed.lateTicks) - (before->tick - before->lateTicks)) * kSecondsPerTick;
     const double metres = gf_distanceNm(gf_lalo(before->sample), gf_lalo(fed.sample)) * kMetresPerNm;
-    if (seconds <= 0) return fieldMps;
-    return std::max(fieldMps, metres / seconds);
+    return seconds > 0 ? metres / seconds : 0.0;
+}
+
+// The speed of a record: its own, or its pace where that is faster (a record's speed field may be
+// broken).
+double lf_speedMps(const FedSample* before, const FedSample& fed) {
+    return std::max(fed.sample.groundSpeedKt * kMetresPerNm / 3600, lf_paceMps(before, fed));
 }
 
 // The time the aircraft takes to turn half a circle at the speed: at its largest bank in a
@@ -140,6 +152,16 @@ double gf_watchedBound(Watched what) {
             return 300;
         case Watched::BackwardsInAir:
             return 90;
+        case Watched::AirborneAfterFinal:
+            return 60;
+        case Watched::SpeedSwing:
+            return 0.10;
+        case Watched::FarFromNewestRecord:
+            return 3;
+        case Watched::StillAfterRecords:
+            // The lag bound to reach the last record, then eight made-up legs of 8 s, each up to a
+            // quarter longer where its way turns.
+            return gf_watchedBound(Watched::BehindSamples) + 100;
     }
     return 0;
 }
@@ -151,7 +173,9 @@ const char* gf_watchedName(Watched what) {
         "climb in a descent (ft)",     "touchdown miss (m)",         "descent in a climb (ft)",
         "hover: bank kept (deg)",      "height off samples (ft)",    "speed step excess (m/s2)",
         "bank rate excess (deg/tick)", "turn beyond samples (deg)",  "behind samples (s)",
-        "ahead of samples (s)",        "ground under airborne (ft)", "backwards in the air (deg)"};
+        "ahead of samples (s)",        "ground under airborne (ft)", "backwards in the air (deg)",
+        "airborne after final (s)",    "air: speed swing",           "far from newest record (km)",
+        "still after records (s)"};
     return names[static_cast<std::size_t>(what)];
 }
 
@@ -161,17 +185,19 @@ MotionWorld::MotionWorld(double groundFt) : m_groundFt(groundFt) {
 }
 
 double MotionWorld::groundAt(const SimPosition& p) const {
+    return groundAt(gf_lalo(p));
+}
+
+double MotionWorld::groundAt(Lalo at) const {
     // A slope rather than a cliff, so that an aircraft landing near its edge is seen on the ground.
-    constexpr double kAirportGroundNm = 5;
-    constexpr double kSlopeNm = 1;
     if (g_parkAirport.code.empty()) return 0.0;
-    const double beyondNm = gf_distanceNm(gf_lalo(p), g_parkAirport.lalo()) - kAirportGroundNm;
+    const double beyondNm = gf_distanceNm(at, g_parkAirport.lalo()) - kAirportGroundNm;
     return m_groundFt * (1 - std::clamp(beyondNm / kSlopeNm, 0.0, 1.0));
 }
 
 void MotionWorld::intake(const FedSample& fed, std::int32_t tick) {
     PositionSample sample = fed.sample;
-    sample.dueTick = tick + 3000;
+    sample.dueTick = tick + kDueAfterIntake;
     m_lastFed[fed.hexid] = sample;
     auto it = std::find_if(g_liveAcs.begin(), g_liveAcs.end(),
                            [&](const LiveAc& ac) { return ac.hexid == fed.hexid; });
@@ -294,12 +320,13 @@ void MotionWorld::fail(const LiveAc& ac, std::int32_t tick, const std::string& w
 void MotionWorld::note(const LiveAc& ac, std::int32_t tick, Watched what, double value,
                        const std::string& detail) {
     WorstCase& worst = m_worst[static_cast<std::size_t>(what)];
+    ++worst.ticksMeasured;
     if (value > bound(what) + 1e-9) {
         ++worst.ticksBeyond;
         fail(ac, tick, fmt::format("{} {:.3f} ({})", gf_watchedName(what), value, detail));
     }
     if (value <= worst.value) return;
-    worst = WorstCase{value, ac.callsign, tick, detail, worst.ticksBeyond};
+    worst = WorstCase{value, ac.callsign, tick, detail, worst.ticksBeyond, worst.ticksMeasured};
 }
 
 std::string MotionWorld::worstCasesText() const {
@@ -451,6 +478,186 @@ void MotionWorld::noteSamplesTurn(const DueSample& due, const LiveAc& ac) {
     m_lastDue[due.hexid] = due;
 }
 
+// The records of an aircraft taken in by the tick.
+std::size_t MotionWorld::takenIn(std::uint32_t hexid, std::int32_t tick) const {
+    const auto found = m_fedSamples.find(hexid);
+    if (found == m_fedSamples.end()) return 0;
+    const std::vector<DueSample>& records = found->second;
+    const auto after = std::upper_bound(records.begin(), records.end(), tick + kDueAfterIntake,
+                                        [](std::int32_t due, const DueSample& r) { return due < r.tick; });
+    return static_cast<std::size_t>(after - records.begin());
+}
+
+// The leg of the records as fed that the aircraft is on: the nearest to it of the legs taken in, from
+// the one it was on last (so that circles over one spot are matched lap by lap), passing over every
+// leg that ended longer ago than the lag bound and half a minute. Of legs alike near the earliest.
+void MotionWorld::matchFedLeg(const LiveAc& ac, Watch& w, std::int32_t tick) {
+    constexpr double kAlikeNearM = 30;
+    const std::vector<DueSample>& records = m_fedSamples[ac.hexid];
+    const std::size_t count = takenIn(ac.hexid, tick);
+    w.legKnown = count >= 2;
+    w.beyondRecords = false;
+    if (!w.legKnown) return;
+    const auto oldest = tick - static_cast<std::int32_t>((bound(Watched::BehindSamples) + 30) * 100);
+    std::size_t leg = std::min(w.fedLeg, count - 2);
+    while (leg + 2 < count && records[leg + 1].tick < oldest)
+        ++leg;
+    const Lalo at = gf_lalo(ac.simPosition);
+    double nearestM = 1e18;
+    double place = 0;
+    for (std::size_t i = leg; i + 1 < count; ++i) {
+        const auto [metres, t] = lf_nearestOnSegment(at, records[i].position, records[i + 1].position);
+        if (metres >= nearestM - kAlikeNearM) continue;
+        w.fedLeg = i;
+        nearestM = metres;
+        place = t;
+    }
+    const DueSample& from = records[w.fedLeg];
+    const DueSample& to = records[w.fedLeg + 1];
+    w.beyondRecords = w.fedLeg + 2 == count && place >= 1;
+    w.legAltitudeFt = {from.altitudeFt, to.altitudeFt};
+    w.legAirborne = {from.airborne, to.airborne};
+    w.legFlyingGround = {from.flyingGround, to.flyingGround};
+}
+
+// Outside a touchdown the height keeps near the records of its leg as fed: between them, give or take
+// the bound; an aircraft left on the ground under airborne records is below them too. A landing may
+// lag its records' descent until they are on the ground: from there a ground record is the ground.
+// Beyond the newest record it flies made-up samples, which no record judges.
+void MotionWorld::noteHeightOffSamples(const LiveAc& ac, const Watch& w, std::int32_t tick) {
+    if (!w.legKnown || w.beyondRecords) return;
+    const bool landing = ac.approaching || ac.flareStage != 0 || ac.landingRoll;
+    if (w.legAirborne[0] && (landing || !w.legAirborne[1])) return;
+    const SimPosition& p = ac.simPosition;
+    // A ground record at flying pace that the records fly on from says nothing of the height: the
+    // other record of the leg stands for it.
+    if (w.legFlyingGround[0] && w.legFlyingGround[1]) return;
+    const auto recordFt = [&](std::size_t i) {
+        const std::size_t r = w.legFlyingGround[i] ? 1 - i : i;
+        return w.legAirborne[r] ? w.legAltitudeFt[r] : groundAt(p);
+    };
+    const double highFt = std::max(recordFt(0), recordFt(1));
+    const double lowFt = std::min(recordFt(0), recordFt(1));
+    // Records that climb or descend faster than the profile allows leave it behind: away from them,
+    // it closes at its full step.
+    const double above = p.altitudeFt - highFt;
+    // Lifting off (the rotation and the climb's soft start) it may lag a steep climb, as a touchdown
+    // may lag a descent; it never climbs away from the records.
+    const bool liftingOff = ac.phase == FlightPhase::TakeOff && ac.rotationCounter > -300;
+    const double below = liftingOff ? 0.0 : lowFt - p.altitudeFt;
+    const double closed = (above > 0 ? -1 : 1) * (p.altitudeFt - w.before.altitudeFt);
+    const bool closing = ac.maxVerticalStepFt > 0 && closed >= ac.maxVerticalStepFt - 1e-9;
+    note(ac, tick, Watched::HeightOffSamples, closing ? 0.0 : std::max(above, below),
+         fmt::format("at {:.0f} ft, records {:.0f} and {:.0f} ft", p.altitudeFt, recordFt(0), recordFt(1)));
+}
+
+// Ground records at flying pace (from the record before, by their own times: at least the category's
+// lift-off speed and the feed's taxi speed) followed later by an airborne record: a speed field the feed
+// took for a taxi speed, or a touch-and-go.
+void MotionWorld::markFlyingGround(std::vector<DueSample>& records) const {
+    bool airborneLater = false;
+    for (std::size_t i = records.size(); i-- > 1;) {
+        DueSample& r = records[i];
+        const double flyingMps =
+            std::max(gf_categoryPerformance(r.category).liftOffSpeedKt, kFeedTaxiSpeedKt) * kMetresPerNm /
+            3600;
+        r.flyingGround = !r.airborne && airborneLater && r.paceMps >= flyingMps;
+        airborneLater = airborneLater || r.airborne;
+    }
+}
+
+// The ground records that end a final: near the park airport, after an airborne record no higher than
+// 1,500 ft above the ground that descends from the one before, and followed by none airborne.
+std::vector<std::int32_t> MotionWorld::finalsOf(const std::vector<DueSample>& records) const {
+    constexpr double kFinalHeightFt = 1500;
+    std::vector<std::int32_t> finals;
+    if (g_parkAirport.code.empty()) return finals;
+    for (std::size_t i = 2; i < records.size(); ++i) {
+        const DueSample& ground = records[i];
+        const DueSample& last = records[i - 1];
+        const DueSample& before = records[i - 2];
+        const bool airborneNext = i + 1 < records.size() && records[i + 1].airborne;
+        if (ground.airborne || !last.airborne || !before.airborne || airborneNext) continue;
+        if (last.altitudeFt >= before.altitudeFt ||
+            last.altitudeFt - groundAt(last.position) > kFinalHeightFt)
+            continue;
+        if (gf_distanceNm(ground.position, g_parkAirport.lalo()) <= kAirportGroundNm)
+            finals.push_back(ground.tick);
+    }
+    return finals;
+}
+
+// Records on final that reach the ground bring the aircraft down soon after them.
+void MotionWorld::noteAirborneAfterFinal(const LiveAc& ac, Watch& w, std::int32_t tick) {
+    const std::vector<std::int32_t>& finals = m_finals[ac.hexid];
+    while (w.finalsMet < finals.size() && ac.onGroundInSim && finals[w.finalsMet] - kDueAfterIntake <= tick)
+        ++w.finalsMet;
+    if (w.finalsMet == finals.size() || ac.onGroundInSim || finals[w.finalsMet] > tick) return;
+    note(ac, tick, Watched::AirborneAfterFinal, (tick - finals[w.finalsMet]) / 100.0,
+         fmt::format("its records on the ground from tick {}", finals[w.finalsMet]));
+}
+
+// Records that hold their speed are flown at a steady speed: over a minute in the air in which every
+// record the aircraft may fly (due from the lag bound and the minute before, to half a minute on)
+// holds its speed within 5 %, the flown speed swings little.
+void MotionWorld::noteSpeedSwing(const LiveAc& ac, Watch& w, std::int32_t tick, double movedNm,
+                                 bool airborne) {
+    w.secondNm += movedNm;
+    // Beyond its newest record it flies made-up samples, which hold no speed of the records'.
+    w.secondAirborne = w.secondAirborne && airborne && !w.beyondRecords;
+    if (tick % 100 != 0) return;
+    const double kt = w.secondNm * 3600;
+    w.airSeconds = w.secondAirborne ? w.airSeconds + 1 : 0;
+    w.secondKt[w.airSeconds % kSwingSeconds] = kt;
+    w.secondNm = 0;
+    w.secondAirborne = true;
+    if (w.airSeconds <= kSwingSeconds) return;
+    const std::vector<DueSample>& records = m_fedSamples[ac.hexid];
+    const std::int32_t from =
+        tick - static_cast<std::int32_t>((bound(Watched::BehindSamples) + kSwingSeconds) * 100);
+    double slowest = 1e18;
+    double fastest = 0;
+    int held = 0;
+    for (std::size_t i = 0; i < takenIn(ac.hexid, tick); ++i) {
+        if (records[i].tick < from) continue;
+        slowest = std::min(slowest, records[i].speedMps);
+        fastest = std::max(fastest, records[i].speedMps);
+        ++held;
+    }
+    if (held < 3 || fastest > 1.05 * slowest) return;
+    const auto [low, high] = std::minmax_element(w.secondKt.begin(), w.secondKt.end());
+    note(ac, tick, Watched::SpeedSwing, *high / std::max(*low, 1.0) - 1,
+         fmt::format("{:.0f} to {:.0f} kt in a minute, its records {:.0f} to {:.0f} kt", *low, *high,
+                     slowest * 3600 / kMetresPerNm, fastest * 3600 / kMetresPerNm));
+}
+
+// However late the aircraft is, it is no farther from its newest record than the way along its records
+// from the one the lag bound lets it be at, and the way made-up samples go on after the newest.
+void MotionWorld::noteFarFromNewestRecord(const LiveAc& ac, std::int32_t tick) {
+    const std::size_t count = takenIn(ac.hexid, tick);
+    if (count == 0) return;
+    const std::vector<DueSample>& records = m_fedSamples[ac.hexid];
+    const DueSample& newest = records[count - 1];
+    const std::int32_t lagTicks = static_cast<std::int32_t>(bound(Watched::BehindSamples) * 100);
+    std::size_t at = 0;
+    while (at + 1 < count && records[at + 1].tick <= tick - lagTicks)
+        ++at;
+    const double madeUpM = newest.speedMps * std::max(tick - newest.tick, 0) * kSecondsPerTick;
+    const double allowedM = newest.alongM - records[at].alongM + madeUpM;
+    const double metres = gf_distanceNm(gf_lalo(ac.simPosition), newest.position) * kMetresPerNm;
+    note(ac, tick, Watched::FarFromNewestRecord, (metres - allowedM) / 1000,
+         fmt::format("{:.1f} km from its record due at tick {}", metres / 1000, newest.tick));
+}
+
+// An aircraft whose records have ended leaves, unless it is parked or holds for a while on the ground.
+void MotionWorld::noteStillAfterRecords(const LiveAc& ac, std::int32_t tick) {
+    if (ac.phase == FlightPhase::Parked || ac.holding) return;
+    const std::vector<DueSample>& records = m_fedSamples[ac.hexid];
+    if (records.empty() || takenIn(ac.hexid, tick) < records.size()) return;
+    note(ac, tick, Watched::StillAfterRecords, std::max(tick - records.back().tick, 0) / 100.0,
+         stillHereText(ac));
+}
+
 std::string MotionWorld::stillHereText(const LiveAc& ac) const {
     std::string text =
         fmt::format("still here, {}, stream end state {}, {} samples{}", gf_simStateName(ac.simState),
@@ -532,29 +739,8 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
         note(ac, tick, Watched::DescentInClimb, w.highestFt - p.altitudeFt,
              fmt::format("at {:.0f} ft above the ground", height));
     }
-    // Outside a touchdown the height keeps near the leg's samples: between them, give or take the bound;
-    // an aircraft left on the ground under airborne samples is below them too.
-    const bool touchdown =
-        ac.approaching || ac.flareStage != 0 || ac.landingRoll || (w.legAirborne[0] && !w.legAirborne[1]);
-    if (w.legKnown && !touchdown) {
-        const auto sampleFt = [&](std::size_t i) {
-            return w.legAirborne[i] ? w.legAltitudeFt[i] : groundAt(p);
-        };
-        const double highFt = std::max(sampleFt(0), sampleFt(1));
-        const double lowFt = std::min(sampleFt(0), sampleFt(1));
-        // Samples that climb or descend faster than the profile allows leave it behind: away from them,
-        // it closes at its full step.
-        const double above = p.altitudeFt - highFt;
-        // Lifting off (the rotation and the climb's soft start) it may lag a steep climb, as a
-        // touchdown may lag a descent; it never climbs away from the samples.
-        const bool liftingOff = ac.phase == FlightPhase::TakeOff && ac.rotationCounter > -300;
-        const double below = liftingOff ? 0.0 : lowFt - p.altitudeFt;
-        const double closed = (above > 0 ? -1 : 1) * (p.altitudeFt - w.before.altitudeFt);
-        const bool closing = ac.maxVerticalStepFt > 0 && closed >= ac.maxVerticalStepFt - 1e-9;
-        note(ac, tick, Watched::HeightOffSamples, closing ? 0.0 : std::max(above, below),
-             fmt::format("at {:.0f} ft, samples {:.0f} and {:.0f} ft", p.altitudeFt, sampleFt(0),
-                         sampleFt(1)));
-    }
+    noteHeightOffSamples(ac, w, tick);
+    noteSpeedSwing(ac, w, tick, movedNm, airborne);
     if (!wasOnGround || !ac.onGroundInSim) {
         note(ac, tick, Watched::BankRateExcess,
              (std::fabs(p.bank - w.before.bank) - maxBankRatePerTick(ac.category)) * kDegPerRad,
@@ -627,8 +813,12 @@ void MotionWorld::check(LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGroun
         w.runOutTick = tick;
         w.runOutOnGround = false;
     }
+    matchFedLeg(ac, w, tick);
     watch(ac, w, tick, wasOnGround);
     noteBehindSamples(ac, w, tick);
+    noteAirborneAfterFinal(ac, w, tick);
+    noteFarFromNewestRecord(ac, tick);
+    noteStillAfterRecords(ac, tick);
     if (ac.holding && ac.streamEndState != 0) {
         const std::int32_t held = tick - ac.holdStartTick;
         if (held > (g_parameters().MAX_HOLDING_MINUTES.current.load() + 1) * 6000) {
@@ -654,6 +844,12 @@ std::pair<double, double> lf_medianAndShareWithin100(std::vector<double> metres)
 }
 
 }  // namespace
+
+std::optional<Leaving> MotionWorld::leaving(std::uint32_t hexid) const {
+    const auto found = m_leavings.find(hexid);
+    if (found == m_leavings.end()) return std::nullopt;
+    return found->second;
+}
 
 Fidelity MotionWorld::fidelity() const {
     Fidelity result;
@@ -698,15 +894,34 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
         if (fed.sample.trackDeg == 0 && last != nullptr &&
             !gf_samePosition(gf_lalo(last->sample), gf_lalo(fed.sample)))
             trackRad = gf_bearingRad(gf_lalo(last->sample), gf_lalo(fed.sample));
-        const DueSample due{fed.tick + 3000,     fed.hexid,     gf_lalo(fed.sample),   trackRad,
-                            fed.sample.airborne, fed.lateTicks, lf_speedMps(last, fed)};
+        std::vector<DueSample>& records = m_fedSamples[fed.hexid];
+        const double alongM =
+            records.empty() ? 0.0
+                            : records.back().alongM +
+                                  gf_distanceNm(records.back().position, gf_lalo(fed.sample)) * kMetresPerNm;
+        const DueSample due{fed.tick + kDueAfterIntake,
+                            fed.hexid,
+                            gf_lalo(fed.sample),
+                            trackRad,
+                            fed.sample.airborne,
+                            fed.lateTicks,
+                            lf_speedMps(last, fed),
+                            lf_paceMps(last, fed),
+                            fed.category,
+                            false,
+                            fed.sample.altitudeFt,
+                            alongM};
         last = &fed;
         m_dueSamples.push_back(due);
-        m_fedSamples[fed.hexid].push_back(due);
+        records.push_back(due);
         m_tracks[fed.hexid].push_back(gf_lalo(fed.sample));
     }
+    for (auto& [hexid, records] : m_fedSamples) {
+        markFlyingGround(records);
+        m_finals[hexid] = finalsOf(records);
+    }
     const std::int32_t start = feed.front().tick;
-    const std::int32_t end = feed.back().tick + 3000 + extraTicks;
+    const std::int32_t end = feed.back().tick + kDueAfterIntake + extraTicks;
     std::size_t next = 0;
     for (std::int32_t tick = start; tick <= end; ++tick) {
         g_engineTick = tick;
@@ -737,11 +952,6 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
                 const PositionSample* s1 = ac.samples.empty() ? nullptr : &ac.samples.front();
                 w.legSpeedKt = std::max(s0.groundSpeedKt, s1 != nullptr ? s1->groundSpeedKt : 0.0);
                 w.samplesClimb = s1 != nullptr && s1->altitudeFt > s0.altitudeFt;
-                w.legKnown = s1 != nullptr;
-                if (s1 != nullptr) {
-                    w.legAltitudeFt = {s0.altitudeFt, s1->altitudeFt};
-                    w.legAirborne = {s0.airborne, s1->airborne};
-                }
             } else {
                 gf_updateActive(ac);
             }
@@ -749,9 +959,13 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
         }
         measureDueSamples(tick);
         g_removeQueue.clear();
-        const auto gone = std::remove_if(g_liveAcs.begin(), g_liveAcs.end(), [this](const LiveAc& ac) {
+        const auto gone = std::remove_if(g_liveAcs.begin(), g_liveAcs.end(), [this, tick](const LiveAc& ac) {
             const bool leaves = ac.simState == SimState::RemovingFromSim;
-            if (leaves) ++m_removed;
+            if (leaves) {
+                ++m_removed;
+                const SimPosition& p = ac.simPosition;
+                m_leavings[ac.hexid] = {tick, p.altitudeFt - groundAt(p) - ac.staticCgFt, ac.onGroundInSim};
+            }
             return leaves || ac.eraseNeverCreated || ac.eraseWithdrawn;
         });
         g_liveAcs.erase(gone, g_liveAcs.end());

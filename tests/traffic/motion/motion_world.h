@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,11 @@
 #include "traffic/model/aircraft_records.h"
 
 namespace mrw::test {
+
+// The feed's own rules: a record at or below this speed is on the ground, and one on the ground is kept
+// only within this distance of the park airport.
+inline constexpr double kFeedTaxiSpeedKt = 35;
+inline constexpr double kFeedGroundRadiusNm = 5;
 
 // One received sample of one aircraft: it falls due 3000 ticks after the tick it arrives at, which is
 // lateTicks after the tick of its own time (a record handed on late).
@@ -45,10 +51,11 @@ enum class Watched {
     TouchdownMiss,        // a landing's distance from where its samples touch down (m)
     DescentInClimb,       // airborne, samples climbing: descent (ft)
     BankKeptInHover,      // standing still in the air: bank beyond rolling level at the roll rate (deg)
-    HeightOffSamples,     // outside an approach or landing: above the higher or below the lower of the
-                          // leg's two samples (ft; a ground sample counts at the ground's height),
-                          // unless closing on them at the profile's full vertical step; lifting off
-                          // (rotation and soft start) it may lag below them
+    HeightOffSamples,     // outside a touchdown: above the higher or below the lower of the two
+                          // records as fed of the leg it is on (ft; a ground record counts at the
+                          // ground's height), unless closing on them at the profile's full vertical
+                          // step; lifting off (rotation and soft start) it may lag below them; not
+                          // judged beyond the newest record taken in
     SpeedStepExcess,      // the speed's change beyond the category's acceleration, or deceleration
                           // (on the ground its braking), in the air and on the ground (m/s2): over
                           // the last second, so that a step that keeps within its limit is not
@@ -65,11 +72,22 @@ enum class Watched {
     AheadOfSamples,       // at an airborne fed sample's due tick, the aircraft in the air: how long the
                           // sample's speed takes over the way the aircraft is past it along its track,
                           // less the time the record was handed on late (s)
-    GroundUnderAirborne,  // on the ground outside a take-off, both samples of its leg airborne: the
-                          // lower of their heights above the ground (ft)
+    GroundUnderAirborne,  // on the ground outside a take-off, both records as fed of its leg airborne:
+                          // the lower of their heights above the ground (ft)
     BackwardsInAir,       // airborne above 10 kt: the heading off the track over the ground (deg)
+    AirborneAfterFinal,   // in the air after a fed ground record that ends a descent to the park
+                          // airport and is not followed by an airborne one: how long after the ground
+                          // record's due tick (s), until the aircraft is first on the ground
+    SpeedSwing,           // in the air for a minute in which its records as fed hold their speed
+                          // within 5 %: the flown speed's swing over that minute (highest over lowest
+                          // of its one-second speeds, less 1)
+    FarFromNewestRecord,  // the distance to the newest record taken in beyond the way along the
+                          // records from the one the lag bound lets it be at, and the way made-up
+                          // samples go on after the newest (km)
+    StillAfterRecords,    // neither parked nor holding: how long after its last record's due tick the
+                          // aircraft is still in the simulator (s)
 };
-inline constexpr std::size_t kWatchedCount = 18;
+inline constexpr std::size_t kWatchedCount = 22;
 
 // The largest value a watched quantity may take.
 double gf_watchedBound(Watched what);
@@ -93,10 +111,20 @@ struct WorstCase {
     std::int32_t tick = 0;
     std::string detail;
     int ticksBeyond = 0;  // ticks at which the bound was broken
+    int ticksMeasured = 0;
+};
+
+// How an aircraft left the simulator: its height above the ground (ft), on the ground or not.
+struct Leaving {
+    std::int32_t tick = 0;
+    double heightFt = 0;
+    bool onGround = false;
 };
 
 // The ticks over which the speed's change is measured against its limits.
 inline constexpr std::size_t kSpeedWindowTicks = 100;
+// The seconds over which the flown speed's swing is measured.
+inline constexpr std::size_t kSwingSeconds = 60;
 
 class MotionWorld {
   public:
@@ -121,6 +149,8 @@ class MotionWorld {
     int landings() const { return m_landings; }
     // The lowest height above the ground (ft) of any aircraft in the simulator over the run.
     double lowestHeightFt() const { return m_lowestHeightFt; }
+    // How the aircraft left the simulator; none while it has not.
+    std::optional<Leaving> leaving(std::uint32_t hexid) const;
     Fidelity fidelity() const;
 
   private:
@@ -133,10 +163,12 @@ class MotionWorld {
         std::int32_t runOutTick = -1;  // when the stream last ran out; -1 while fed
         bool runOutOnGround = false;
         std::int32_t contactTicks = 0;  // ticks in contact with the ground while flying
-        bool samplesClimb = false;      // the leg's target sample lies above the one before
-        // The leg's two samples' altitudes and whether each is airborne; no leg before the first.
+        bool samplesClimb = false;      // the leg's later record lies above the one before
+        // The two altitudes of the leg of the records as fed that the aircraft is on and whether
+        // each is airborne; no leg before two records are taken in.
         std::array<double, 2> legAltitudeFt{};
         std::array<bool, 2> legAirborne{};
+        std::array<bool, 2> legFlyingGround{};  // a ground record at flying pace between airborne ones
         bool legKnown = false;
         double lowestFt = -1e9;    // lowest altitude since the samples last climbed; -1e9 none
         double highestFt = -1e9;   // highest altitude since the samples began to climb; -1e9 none
@@ -159,11 +191,23 @@ class MotionWorld {
         Lalo frontAt;
         std::int32_t frontDue = -1;
         double behindS = 0;  // how late it reaches that sample; 0 when it is no fed sample
+        // The leg of the records as fed that the aircraft is on (its first record's place among
+        // them), matched forward only; whether the aircraft is beyond the newest record taken in.
+        std::size_t fedLeg = 0;
+        bool beyondRecords = false;
+        std::size_t finalsMet = 0;  // the finals of its records on which it has been on the ground
+        // The flown speed of each of the last seconds in the air (kt), a ring; `airSeconds` of them
+        // in a row known, and the way flown in the second under way (nm).
+        std::array<double, kSwingSeconds> secondKt{};
+        std::size_t airSeconds = 0;
+        double secondNm = 0;
+        bool secondAirborne = true;
     };
     // A leg of the fed samples on which they touch down: the last airborne and the first ground one.
     using Segment = std::pair<Lalo, Lalo>;
 
     double groundAt(const SimPosition& p) const;
+    double groundAt(Lalo at) const;
     double bound(Watched what) const { return m_bounds[static_cast<std::size_t>(what)]; }
     void intake(const FedSample& fed, std::int32_t tick);
     void spawn(LiveAc& ac, std::int32_t tick);
@@ -185,13 +229,27 @@ class MotionWorld {
         bool airborne = false;
         std::int32_t lateTicks = 0;
         double speedMps = 0;
+        double paceMps = 0;  // from the record before, by their own times; 0 for the first
+        AcCategory category = AcCategory::Large;
+        bool flyingGround = false;  // see markFlyingGround
+        double altitudeFt = 0;
+        double alongM = 0;  // the way along the aircraft's records from its first to this one
     };
+    void markFlyingGround(std::vector<DueSample>& records) const;
+    std::vector<std::int32_t> finalsOf(const std::vector<DueSample>& records) const;
     void noteSamplesTurn(const DueSample& due, const LiveAc& ac);
     void noteAheadOfSample(const DueSample& due, const LiveAc& ac);
     void noteBehindSamples(const LiveAc& ac, Watch& w, std::int32_t tick);
     void noteTurnBeyondSamples(const LiveAc& ac, Watch& w, std::int32_t tick);
     static void restartTurnGap(Watch& w);
     void noteGroundUnderAirborne(const LiveAc& ac, const Watch& w, std::int32_t tick);
+    void matchFedLeg(const LiveAc& ac, Watch& w, std::int32_t tick);
+    void noteHeightOffSamples(const LiveAc& ac, const Watch& w, std::int32_t tick);
+    void noteAirborneAfterFinal(const LiveAc& ac, Watch& w, std::int32_t tick);
+    void noteSpeedSwing(const LiveAc& ac, Watch& w, std::int32_t tick, double movedNm, bool airborne);
+    void noteFarFromNewestRecord(const LiveAc& ac, std::int32_t tick);
+    void noteStillAfterRecords(const LiveAc& ac, std::int32_t tick);
+    std::size_t takenIn(std::uint32_t hexid, std::int32_t tick) const;
     std::string stillHereText(const LiveAc& ac) const;
 
     double m_groundFt;
@@ -212,8 +270,10 @@ class MotionWorld {
     std::map<std::uint32_t, std::vector<DueSample>> m_fedSamples;  // of each aircraft, by due tick
     std::map<std::uint32_t, DueSample> m_lastDue;                  // the last fed sample fallen due
     std::map<std::uint32_t, PositionSample> m_lastFed;             // the last fed sample taken in
+    std::map<std::uint32_t, std::vector<std::int32_t>> m_finals;   // due ticks of finals' ground records
     std::vector<double> m_offTrackM;
     std::vector<double> m_fromSampleM;
+    std::map<std::uint32_t, Leaving> m_leavings;
 };
 
 }  // namespace mrw::test
