@@ -77,7 +77,7 @@ TEST_F(AirMotion, TheLastLegToTheGroundFollowsTheQnh) {
         ac.heightAboveGround = c.heightAboveGround;
         ac.nextPosMain();
         ASSERT_EQ(ac.samples.size(), 1U);
-        const std::int32_t n = ac.samples.front().dueTick - now;
+        const std::int32_t n = ac.legTicks();
         if (c.aimsAtField) {
             EXPECT_NEAR(ac.altStep, (125.0 - 300) / n, 1e-12) << c.qnh;
         } else {
@@ -118,19 +118,30 @@ TEST_F(AirMotion, TheHeadingRateNeverExceedsTheTurnRate) {
 
 // A late aircraft catches up on a leg between a slow and a fast sample at a quarter above the faster
 // one's speed, whichever of the two it is.
-TEST_F(AirMotion, ALateLegIsCaughtUpAtAQuarterAboveItsFasterSample) {
+// A late leg keeps its records' time: the aircraft flies it at their pace (the mean of their speed
+// fields here, the positions giving no pace backwards in time) by the share its lag asks for, which
+// grows slowly to no more than a quarter above it.
+TEST_F(AirMotion, ALateLegKeepsItsRecordsTimeAndIsCaughtUpAtAQuarterAboveTheirPace) {
     for (const auto& [fromKt, toKt] : {std::pair{100.0, 200.0}, std::pair{200.0, 100.0}}) {
         SCOPED_TRACE(::testing::Message() << fromKt << " to " << toKt << " kt");
         test::gf_resetMotionState(now);
         LiveAc ac = gf_activeAircraft(AcCategory::Large, 34.2, -118.4, 5000);
         ac.heightAboveGround = 2500;
-        ac.lateLimit = 1000;
         const PositionSample s0 = gf_sample(34.2, -118.4, now, fromKt, 5000);
-        constexpr double kLegM = 2000;
-        ac.samples = {s0, gf_sampleAt(s0, 0, kLegM, now - 2000, toKt, 5000)};  // long overdue
+        const PositionSample late = gf_sampleAt(s0, 0, 2000, now - 2000, toKt, 5000);  // long overdue
+        ac.samples = {s0, late, gf_sampleAt(late, 0, 8000, now + 2000, toKt, 5000)};
         ac.nextPosMain();
-        const double ticks = kLegM / kMetresPerNm * kTicksPerHour / (1.25 * std::max(fromKt, toKt));
-        EXPECT_NEAR(ac.samples.front().dueTick - now, ticks, 1);
+        EXPECT_EQ(ac.samples.front().dueTick, late.dueTick);
+        const double paceStepM = (fromKt + toKt) / 2 * kMetresPerNm / kTicksPerHour;
+        EXPECT_NEAR(ac.legRecordStepM, paceStepM, 1e-9);
+        double fastestStepM = 0;
+        for (int tick = 0; tick < 2500; ++tick) {
+            ac.stepTick();
+            fastestStepM = std::max(fastestStepM, ac.stepNowM);
+            ++g_engineTick;
+        }
+        EXPECT_LE(fastestStepM, 1.25 * paceStepM + 1e-9);
+        EXPECT_GT(fastestStepM, 1.2 * paceStepM);
     }
 }
 

@@ -28,6 +28,15 @@ constexpr double kAirportGroundNm = 5;  // the park airport's ground reaches thi
 constexpr double kSlopeNm = 1;
 constexpr std::int32_t kDueAfterIntake = 3000;
 
+// The speed of a leg's records: the faster of their speed fields, or the pace of their positions by
+// their due ticks where that is faster still (a speed field may lag the positions it comes with).
+double lf_legSpeedKt(const PositionSample& s0, const PositionSample& s1) {
+    const double fieldsKt = std::max(s0.groundSpeedKt, s1.groundSpeedKt);
+    const std::int32_t gap = s1.dueTick - s0.dueTick;
+    if (gap < 100) return fieldsKt;
+    return std::max(fieldsKt, gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) * kTicksPerHour / gap);
+}
+
 // A fed record's own time stamp (s): the tick it was made at, before it was handed on late.
 double lf_recordTime(const FedSample& fed) {
     return (fed.tick - fed.lateTicks) / 100.0;
@@ -768,6 +777,14 @@ void MotionWorld::check(LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGroun
         if (!(s.groundSpeedKt >= 0)) fail(ac, tick, "sample ground speed below 0");
     }
     if (ac.simState != SimState::Active) return;
+    // Placed again at its records, the aircraft starts anew there, as from its creation.
+    if (ac.placedAgain != w.placedAgain) {
+        m_placedAgain += ac.placedAgain - w.placedAgain;
+        w.placedAgain = ac.placedAgain;
+        w.firstUpdate = true;
+        w.speeds = 0;
+        restartTurnGap(w);
+    }
     if (w.firstUpdate) {
         w.firstUpdate = false;
         return;
@@ -950,7 +967,7 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
                 const PositionSample s0 = ac.samples.front();
                 gf_updateActive(ac);
                 const PositionSample* s1 = ac.samples.empty() ? nullptr : &ac.samples.front();
-                w.legSpeedKt = std::max(s0.groundSpeedKt, s1 != nullptr ? s1->groundSpeedKt : 0.0);
+                w.legSpeedKt = s1 != nullptr ? lf_legSpeedKt(s0, *s1) : s0.groundSpeedKt;
                 w.samplesClimb = s1 != nullptr && s1->altitudeFt > s0.altitudeFt;
             } else {
                 gf_updateActive(ac);

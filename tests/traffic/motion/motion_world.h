@@ -139,6 +139,8 @@ class MotionWorld {
     // Aircraft created, and aircraft that left the simulator, over the run.
     int created() const { return m_created; }
     int removed() const { return m_removed; }
+    // Times any aircraft was placed again at its records, its lag beyond bound.
+    int placedAgain() const { return m_placedAgain; }
     // Phases reached by any aircraft.
     const std::map<FlightPhase, int>& phasesSeen() const { return m_phasesSeen; }
     // The worst case of every watched quantity; a value beyond its bound is also a failure.
@@ -160,6 +162,7 @@ class MotionWorld {
         FlightPhase phase = FlightPhase::Birth;
         double legSpeedKt = 0;
         bool firstUpdate = true;
+        int placedAgain = 0;  // times the aircraft was placed again at its records, as last seen
         std::int32_t runOutTick = -1;  // when the stream last ran out; -1 while fed
         bool runOutOnGround = false;
         std::int32_t contactTicks = 0;  // ticks in contact with the ground while flying
@@ -258,6 +261,7 @@ class MotionWorld {
     std::map<FlightPhase, int> m_phasesSeen;
     int m_created = 0;
     int m_removed = 0;
+    int m_placedAgain = 0;
     int m_landings = 0;
     int m_landingsWithoutSampleTouchdown = 0;
     double m_lowestHeightFt = 1e9;
