@@ -33,6 +33,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace mrw {
@@ -55,12 +56,20 @@ void lf_setLiveriesCount(std::uint64_t count) {
     gf_invalidateStatusBand();
 }
 
-// The paths a scan left out for their length, named where the user reads: "path too long: {first}",
-// with how many more when there are.
+// The paths a scan left out for their length, named where the user reads: "{first}: path too long",
+// with how many more when there are. The cause comes last: a line too wide for the message line
+// loses its middle, where a long path stands, and keeps its end.
 std::string lf_tooLongText(const std::vector<fs::path>& tooLong) {
-    std::string text = fmt::format("path too long: {}", path_to_utf8(tooLong.front()));
-    if (tooLong.size() > 1) text += fmt::format(" and {} more, see Log.txt", tooLong.size() - 1);
-    return text;
+    const std::string first = path_to_utf8(tooLong.front());
+    if (tooLong.size() == 1) return fmt::format("{}: path too long", first);
+    return fmt::format("{} and {} more: path too long, see Log.txt", first, tooLong.size() - 1);
+}
+
+// The notice of paths left out by the latest completed scan, until the start-up takes it. Main
+// worker only.
+std::string& lf_leftOutNotice() {
+    static std::string notice;
+    return notice;
 }
 
 // The error text of a scan that found nothing: with the paths left out for their length, those
@@ -96,6 +105,7 @@ std::size_t lf_searchFolder(const LiveriesScanStatePtr& state, int priority, con
 FolderScan lf_scanLiveryFolders(const LiveryFolderList& folders, std::vector<fs::path>& tooLong) {
     auto& list = g_scannedLiveries();
     list.clear();
+    lf_leftOutNotice().clear();
     gf_removeScanReports();
     lf_readDontUseTitles();
     const auto state = std::make_shared<LiveriesScanState>(g_dontUseTitles());
@@ -130,7 +140,10 @@ FolderScan lf_scanLiveryFolders(const LiveryFolderList& folders, std::vector<fs:
     gf_writeScanReports(state->reports);
     g_dontUseTitles().clear();
     gf_clearMessage();
-    if (!tooLong.empty()) gf_setMessage(fmt::format("Not all searched, {}", lf_tooLongText(tooLong)), false);
+    if (!tooLong.empty()) {
+        lf_leftOutNotice() = fmt::format("Not all searched, {}", lf_tooLongText(tooLong));
+        gf_setMessage(lf_leftOutNotice(), false);
+    }
     if (!saved) {
         throw std::runtime_error(
             fmt::format("Writing {} failed, see Log.txt", path_to_utf8(g_liveriesScannedFile)));
@@ -170,6 +183,14 @@ LiveryFolderList lf_folderList(bool automatic) {
 
 }  // namespace
 
+std::string gf_noLiveriesText(bool automatic, const std::vector<fs::path>& tooLong) {
+    if (!automatic) return lf_nothingFoundText("no liveries found", "", tooLong);
+    return lf_nothingFoundText("Automatic scan has not found any liveries",
+                               ", choose a different selection, or switch off automatic and set lfolder "
+                               "parameter(-s)",
+                               tooLong);
+}
+
 void gf_thinByPriority(std::list<LiveryData>& liveries) {
     using Combination = std::tuple<CodeIndex, CodeIndex, CodeIndex>;
     std::map<Combination, std::int16_t> smallest;
@@ -201,15 +222,8 @@ LiveriesScanResult gf_scanLiveries() {
             lf_endScan();
             return LiveriesScanResult::Stopped;
         case FolderScan::NothingFound:
-            if (automatic) {
-                parameters.AI_PACKAGE_SELECTOR.enable();
-                throw UserErrorException(
-                    143, lf_nothingFoundText("Automatic scan has not found any liveries",
-                                             ", choose a different selection, or switch off automatic "
-                                             "and set lfolder parameter(-s)",
-                                             tooLong));
-            }
-            throw UserErrorException(53, lf_nothingFoundText("no liveries found", "", tooLong));
+            if (automatic) parameters.AI_PACKAGE_SELECTOR.enable();
+            throw UserErrorException(automatic ? 143 : 53, gf_noLiveriesText(automatic, tooLong));
         case FolderScan::Complete:
             break;
     }
@@ -221,6 +235,10 @@ LiveriesScanResult gf_scanLiveries() {
     gf_invalidateStatusBand();
     lf_endScan();
     return LiveriesScanResult::Completed;
+}
+
+std::string gf_takeLeftOutNotice() {
+    return std::exchange(lf_leftOutNotice(), {});
 }
 
 bool gf_openParametersFolder() {

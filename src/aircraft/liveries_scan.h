@@ -2,6 +2,8 @@
 // The liveries scan: finds the AI liveries installed in the simulator and keeps them in
 // LiveriesScanned.xml, with report files of what it could not use. Runs on the main worker.
 
+#include <string>
+
 namespace mrw {
 
 enum class LiveriesScanResult {
@@ -13,6 +15,11 @@ enum class LiveriesScanResult {
 // std::runtime_error when LiveriesScanned.xml cannot be written (SCAN_LIVERIES then stays on), and
 // what the folder selection and the report files throw.
 LiveriesScanResult gf_scanLiveries();
+
+// The notice of the latest completed scan that left paths out for their length ("Not all searched,
+// ..."), emptied as it is taken; empty when it left none out. The scan shows it as its last line,
+// which the steps after it replace within seconds: the start-up shows it again as its own last line.
+std::string gf_takeLeftOutNotice();
 
 // Open the folder of parameters.xml, or the program's docs folder with the manual, for a user who
 // has set no livery folder; on failure a warning box and false.

@@ -6,6 +6,7 @@
 #include "aircraft/livery_folder_walk.h"
 #include "aircraft/livery_scan_pool.h"
 #include "foundation/log.h"
+#include "foundation/path_limits.h"
 #include "foundation/run_state.h"
 #include "foundation/text_encoding.h"
 #include "foundation/text_helpers.h"
@@ -27,10 +28,6 @@ namespace fs = std::filesystem;
 // Sub-trees of sceneries and other add-ons that hold no AI liveries.
 constexpr std::array<std::string_view, 9> kExcludedNames{
     "airport", "lvfr", "mkstudios", "simwings", "fsdreamteam", "navigraph", "flytampa", "inibuilds", "_CVT_"};
-// Windows' path limit (MAX_PATH, the closing null included), in UTF-16 code units. A folder is
-// entered only while its path keeps room below the limit for the names in it.
-constexpr std::size_t kMaxPathUnits = 260;
-constexpr std::size_t kMaxFolderUnits = 250;
 // Files queued ahead per worker, so that workers never idle while the search waits for the oldest
 // result, or for a core on a busy machine.
 constexpr std::size_t kQueuedPerWorker = 16;
@@ -60,7 +57,7 @@ SubtreeJudgement lf_judgeBelow(std::string_view folderText, std::string_view ent
                     [&](std::string_view name) { return below.find(name) != std::string_view::npos; })) {
         return SubtreeJudgement::Excluded;
     }
-    return gf_utf16Length(entryText) >= kMaxFolderUnits ? SubtreeJudgement::TooLong : SubtreeJudgement::Enter;
+    return gf_isFolderPathTooLong(entryText) ? SubtreeJudgement::TooLong : SubtreeJudgement::Enter;
 }
 
 class FolderSearch {
@@ -76,6 +73,12 @@ class FolderSearch {
           m_pool(m_limit) {}
 
     std::vector<fs::path> run() {
+        // The folder itself is judged like any entry: a package folder past the limit cannot be
+        // listed.
+        if (gf_isFolderPathTooLong(path_to_utf8(m_folder))) {
+            leaveOut(m_folder);
+            return std::move(m_tooLong);
+        }
         {
             FolderWalk walk(judge(), lf_listerCount(m_limit));
             walk.run(m_folder, [this](const WalkEntry& entry) { return visit(entry); });
@@ -204,7 +207,7 @@ SubtreeJudgement gf_judgeSubtree(const fs::path& folder, const fs::path& entry) 
 }
 
 bool gf_isTooLongFilePath(const fs::path& cfgPath) {
-    return gf_utf16Length(path_to_utf8(cfgPath)) >= kMaxPathUnits;
+    return gf_isFilePathTooLong(path_to_utf8(cfgPath));
 }
 
 std::vector<fs::path> gf_searchFolder(const LiveriesScanStatePtr& state, int priority, const fs::path& folder,

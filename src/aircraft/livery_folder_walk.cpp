@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
 #include <system_error>
 
 namespace mrw {
@@ -19,12 +20,36 @@ constexpr std::size_t kListedAhead = 256;
 // a wake-up for each (the walk's own thread is what limits a scan on many cores).
 constexpr std::size_t kRefillBelow = kListedAhead / 2;
 
-// In an aircraft's folder no sub-folder is entered (nor named as too long: it is not needed).
-void lf_keepOutOfAircraftFolder(std::vector<WalkEntry>& entries) {
+// A name that is `part`, or `part` followed by '.' and more (model.A320, texture.KLM), in any ASCII
+// letter case; on the platform's own characters, so that no name is converted.
+template <typename Char>
+bool lf_isPartName(std::basic_string_view<Char> name, std::string_view part) {
+    if (name.size() < part.size()) return false;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const Char c = name[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c) != static_cast<Char>(part[i]))
+            return false;
+    }
+    return name.size() == part.size() || name[part.size()] == '.';
+}
+
+// The aircraft's own parts that the package format gives it, where no aircraft.cfg belongs: its
+// model folders and texture folders.
+bool lf_isAircraftPart(const fs::path& folder) {
+    const fs::path name = folder.filename();
+    const std::basic_string_view<fs::path::value_type> text = name.native();
+    return lf_isPartName(text, "model") || lf_isPartName(text, "texture");
+}
+
+// In an aircraft's folder the model and texture folders, which hold most of a package's files, are
+// not entered (nor named as too long: they are not needed). Its other sub-folders are: another
+// aircraft may lie below it.
+void lf_keepOutOfAircraftParts(std::vector<WalkEntry>& entries) {
     if (std::none_of(entries.begin(), entries.end(), [](const WalkEntry& e) { return e.aircraftCfg; }))
         return;
     for (WalkEntry& entry : entries) {
-        if (entry.aircraftCfg) continue;
+        if (!entry.descend && !entry.tooLong) continue;
+        if (!lf_isAircraftPart(entry.path)) continue;
         entry.descend = false;
         entry.tooLong = false;
     }
@@ -46,10 +71,17 @@ std::vector<WalkEntry> lf_listFolder(const fs::path& folder, const FolderWalk::J
             entry.error = "Unknown exception";
         }
     }
-    lf_keepOutOfAircraftFolder(entries);
+    lf_keepOutOfAircraftParts(entries);
     // Every path is the folder's joined with a name: comparing the paths compares the names.
     std::sort(entries.begin(), entries.end(),
               [](const WalkEntry& a, const WalkEntry& b) { return a.path.native() < b.path.native(); });
+    // A listing that fails is the folder's own entry, after what was listed: never passed over in
+    // silence (a path past Windows' limit, say, cannot be listed).
+    if (error) {
+        WalkEntry& failed = entries.emplace_back();
+        failed.path = folder;
+        failed.error = "cannot list the folder: " + error.message();
+    }
     return entries;
 }
 

@@ -5,9 +5,10 @@
 // it) and judge their entries; the walk itself only takes the listings in its order. The entries
 // reach the caller in the same order as a walk on one thread would give them.
 //
-// A folder that holds an aircraft.cfg is an aircraft's folder: its sub-folders are the aircraft's
-// model, texture, panel and sound folders, which hold most of a package's files and no aircraft
-// the simulator would find, so the walk does not enter them.
+// A folder that holds an aircraft.cfg is an aircraft's folder: its model and texture folders (named
+// model or texture, alone or followed by '.' and more) hold most of a package's files and no
+// aircraft the simulator would find, so the walk does not enter them. Its other sub-folders are
+// entered: another aircraft may lie below it.
 
 #include <condition_variable>
 #include <cstddef>
@@ -28,7 +29,9 @@ struct WalkEntry {
     bool descend = false;      // a folder the walk enters after the entry
     bool aircraftCfg = false;  // a file for a file processor
     bool tooLong = false;      // a path too long to use: not entered, not handed to a processor
-    std::string error;         // the text of a failure while judging the entry; empty when none
+    std::string error;         // the text of a failure while judging the entry, or, on an entry of
+                               // the folder's own path after its others, while listing it; empty
+                               // when none
 };
 
 class FolderWalk {
@@ -46,9 +49,9 @@ class FolderWalk {
     FolderWalk(const FolderWalk&) = delete;
     FolderWalk& operator=(const FolderWalk&) = delete;
 
-    // Walks the folder's tree, entering the folders judged `descend`. A folder that cannot be opened
-    // (or read further) lists no (further) entry, as links to folders are followed and folders that
-    // may not be opened are passed over.
+    // Walks the folder's tree, entering the folders judged `descend`. Links to folders are followed
+    // and folders that may not be opened are passed over; a folder that cannot be listed (or read
+    // further) for another cause gives, after what it listed, an entry of its own path with the error.
     void run(const std::filesystem::path& folder, const Visit& visit);
 
   private:

@@ -21,6 +21,7 @@
 #include "foundation/file_system.h"
 #include "foundation/log.h"
 #include "foundation/message_line.h"
+#include "foundation/path_limits.h"
 #include "foundation/run_state.h"
 #include "foundation/text_encoding.h"
 #include "foundation/window_model.h"
@@ -82,8 +83,6 @@ constexpr std::array<std::string_view, 13> kSkippedFolderWords{
 constexpr std::array<std::string_view, 7> kSkippedFileWords{
     "statics",         "afcad updates",    "_heliports",   "duijffmedia-eham-remove",
     "immersivelights", "immersive-lights", "bksq-scenery-"};
-
-constexpr std::size_t kPathUnitLimit = 250;
 
 template <std::size_t N>
 bool lf_containsAny(std::string_view text, const std::array<std::string_view, N>& parts) {
@@ -178,13 +177,24 @@ std::string lf_lowerAscii(std::string text) {
     return text;
 }
 
+// A file named as a BGL file that no file word excludes.
+bool lf_isBglByName(const fs::path& path, const fs::path& root) {
+    if (lf_lowerAscii(path_to_utf8(path.extension())) != ".bgl") return false;
+    return !lf_containsAny(lf_below(path, root), kSkippedFileWords);
+}
+
 // A BGL file with an airport section that no filter excludes.
 bool lf_isBglCandidate(const fs::directory_entry& entry, const fs::path& root) {
     std::error_code error;
     if (!entry.is_regular_file(error)) return false;
-    if (lf_lowerAscii(path_to_utf8(entry.path().extension())) != ".bgl") return false;
-    if (lf_containsAny(lf_below(entry.path(), root), kSkippedFileWords)) return false;
-    return gf_bglHasAirport(entry.path());
+    return lf_isBglByName(entry.path(), root) && gf_bglHasAirport(entry.path());
+}
+
+// Never in silence: an airport left out must be found in Log.txt and the report.
+void lf_leaveOut(const fs::path& path) {
+    const std::string line = fmt::format("Path too long, not searched: {}", path_to_utf8(path));
+    gf_logLine(line);
+    lf_report(line);
 }
 
 // The folder's entries sorted by name; a folder that cannot be listed has none.
@@ -206,7 +216,16 @@ bool lf_walkBglFolder(const fs::path& folder, const fs::path& root) {
         std::error_code error;
         const bool isFolder = entry.is_directory(error) && !entry.is_symlink(error);
         try {
-            if (lf_isSkippedFolder(entry.path(), root)) continue;
+            switch (gf_judgeBglWalkEntry(entry.path(), root, isFolder)) {
+                case BglWalkJudgement::Skipped:
+                    continue;
+                case BglWalkJudgement::TooLong:
+                    // Of the files, only those the walk would read are worth naming.
+                    if (isFolder || lf_isBglByName(entry.path(), root)) lf_leaveOut(entry.path());
+                    continue;
+                case BglWalkJudgement::Take:
+                    break;
+            }
             if (!isFolder && lf_isBglCandidate(entry, root)) {
                 if (gf_stopping()) return false;
                 lf_processBglCandidate(entry.path());
@@ -223,11 +242,15 @@ bool lf_walkBglFolder(const fs::path& folder, const fs::path& root) {
 
 }  // namespace
 
-bool lf_isSkippedFolder(const fs::path& entry, const fs::path& root) {
-    if (gf_utf16Length(path_to_utf8(entry)) >= kPathUnitLimit) return true;
+BglWalkJudgement gf_judgeBglWalkEntry(const fs::path& entry, const fs::path& root, bool isFolder) {
     const std::string below = lf_lowerAscii(lf_below(entry, root));
-    return below.find(path_to_utf8(g_fsBaseName)) != std::string::npos ||
-           lf_containsAny(below, kSkippedFolderWords);
+    if (below.find(path_to_utf8(g_fsBaseName)) != std::string::npos ||
+        lf_containsAny(below, kSkippedFolderWords)) {
+        return BglWalkJudgement::Skipped;
+    }
+    const std::string text = path_to_utf8(entry);
+    const bool tooLong = isFolder ? gf_isFolderPathTooLong(text) : gf_isFilePathTooLong(text);
+    return tooLong ? BglWalkJudgement::TooLong : BglWalkJudgement::Take;
 }
 
 void lf_scanStreamedAirports(const fs::path& folder) {

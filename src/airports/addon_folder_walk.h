@@ -2,7 +2,8 @@
 // The walks of the airports scan over the simulator's package folders: the streamed-packages folder
 // one level deep (each package folder an airport candidate), Community and Official folders
 // recursively for BGL files with an airport section. Filters are tested on the path below the
-// folder being walked, so the install path itself never silences a walk.
+// folder being walked, so the install path itself never silences a walk. A path too long for Windows
+// to use is named in Log.txt and the scan report, never passed over in silence.
 
 #include <filesystem>
 #include <vector>
@@ -12,8 +13,13 @@ namespace mrw {
 void lf_scanFolders(const std::vector<std::filesystem::path>& folders);
 void lf_scanStreamedAirports(const std::filesystem::path& folder);
 void lf_scanAirportFolder(const std::filesystem::path& folder);
-// Whether the recursive walk of `root` leaves the entry out: a full path of 250 or more UTF-16
-// units, or a folder word in the lower-cased path below the root.
-bool lf_isSkippedFolder(const std::filesystem::path& entry, const std::filesystem::path& root);
+
+enum class BglWalkJudgement { Take, Skipped, TooLong };
+
+// How the recursive walk of `root` takes an entry. Skipped: a folder word stands in the lower-cased
+// path below the root. Else TooLong: a folder of 250 or more UTF-16 units (a file in it would reach
+// Windows' path limit), or a file of 260 or more (Windows cannot open it). Else Take.
+BglWalkJudgement gf_judgeBglWalkEntry(const std::filesystem::path& entry, const std::filesystem::path& root,
+                                      bool isFolder);
 
 }  // namespace mrw

@@ -139,6 +139,12 @@ void lf_placeWindow() {
     SetWindowPos(hwnd, order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+// The liveries scan's notice of paths it left out, which the start-up's own lines have replaced.
+void lf_showLeftOutNotice() {
+    const std::string notice = gf_takeLeftOutNotice();
+    if (!notice.empty()) gf_setMessage(notice, false);
+}
+
 // The start-up steps; returns when the run is over or is to end.
 void lf_runWorker() {
     lf_requireDocsFolder();
@@ -159,6 +165,7 @@ void lf_runWorker() {
     lf_applyStoredDestination();
     lf_placeWindow();
     if (!lf_startRun()) return gf_markClosing();
+    lf_showLeftOutNotice();
     lf_mainLoop();
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/run_state.h"
 #include "foundation/simulator_choice.h"
 #include "foundation/text_encoding.h"
+#include "support/long_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using mrwtest::pathOfUnits;
+using mrwtest::repeated;
+using mrwtest::utf16Units;
 using FileFunction = std::list<mrw::LiveryData> (*)(mrw::LiveriesScanState&, int, const fs::path&);
 
 // A gate that workers wait at until the test opens it, and a count of the workers inside.
@@ -102,9 +106,11 @@ class LiveriesFolderSearch : public ::testing::Test {
 TEST_F(LiveriesFolderSearch, WalkFindsAircraftCfgInNameOrderAndSkipsExcludedSubtrees) {
     // The searched folder's own name holds an excluded word: only the part below it counts.
     const fs::path root = "Community/airport-liveries";
-    for (const char* file : {"c/Aircraft.Cfg", "a/aircraft.cfg", "b/AIRCRAFT.CFG", "d/aircraft.cfg.bak",
-                             "inibuilds-a320/aircraft.cfg", "x/inibuilds/aircraft.cfg",
-                             "x/_CVT_y/aircraft.cfg", "z/SimObjects/Airplanes/p/aircraft.cfg"}) {
+    // An aircraft below another is found; none in an aircraft's model or texture folder is looked for.
+    for (const char* file :
+         {"c/Aircraft.Cfg", "a/aircraft.cfg", "a/nested/aircraft.cfg", "a/model/aircraft.cfg",
+          "a/texture.KLM/aircraft.cfg", "b/AIRCRAFT.CFG", "d/aircraft.cfg.bak", "inibuilds-a320/aircraft.cfg",
+          "x/inibuilds/aircraft.cfg", "x/_CVT_y/aircraft.cfg", "z/SimObjects/Airplanes/p/aircraft.cfg"}) {
         touch(root / file);
     }
     fs::create_directories(root / "e/aircraft.cfg");  // a folder of that name is no file
@@ -113,20 +119,13 @@ TEST_F(LiveriesFolderSearch, WalkFindsAircraftCfgInNameOrderAndSkipsExcludedSubt
         search(root, [](mrw::LiveriesScanState&, int p, const fs::path& cfg) { return fileLivery(cfg, p); });
     EXPECT_EQ(titles(found), (std::vector<std::string>{
                                  root.string() + "/a/aircraft.cfg",
+                                 root.string() + "/a/nested/aircraft.cfg",
                                  root.string() + "/b/AIRCRAFT.CFG",
                                  root.string() + "/c/Aircraft.Cfg",
                                  root.string() + "/z/SimObjects/Airplanes/p/aircraft.cfg",
                              }));
     EXPECT_EQ(found.front().priority, 3);
     EXPECT_EQ(mrw::g_scanThreadsRunning.load(), 0);
-}
-
-// `count` copies of a text.
-std::string repeated(std::string_view text, std::size_t count) {
-    std::string result;
-    for (std::size_t i = 0; i < count; ++i)
-        result += text;
-    return result;
 }
 
 // Lengths as Windows counts them, in UTF-16 code units: "\xC3\xA9" (e with acute) is two bytes and one
@@ -170,24 +169,6 @@ TEST_F(LiveriesFolderSearch, ExclusionsLengthAndProcessorChoice) {
     EXPECT_EQ(target("/p/ivao_mtl/aircraft.cfg"), &mrw::gf_searchLiveriesinFile);
 }
 
-// UTF-16 code units of a UTF-8 text, counted apart from the product's count.
-std::size_t utf16Units(const std::string& utf8) {
-    return mrw::utf8_to_wide(utf8).size();
-}
-
-// A folder below `path` whose whole path has exactly `units` UTF-16 code units, named with
-// `letter` (one unit) in names of at most 100 letters.
-fs::path folderOfUnits(fs::path path, std::size_t units, const std::string& letter) {
-    for (std::size_t have = utf16Units(mrw::path_to_utf8(path)); have < units;
-         have = utf16Units(mrw::path_to_utf8(path))) {
-        const std::size_t rest = units - have - 1;  // a separator comes first
-        // Never leave a single unit: a name needs a separator before it.
-        const std::size_t name = rest <= 100 ? rest : std::min<std::size_t>(100, rest - 2);
-        path /= mrw::utf8_to_path(repeated(letter, name));
-    }
-    return path;
-}
-
 // Folders and files near Windows' limits in a deep tree: what can be used is searched, what cannot
 // is named as too long in Log.txt and to the caller, never passed over.
 TEST_F(LiveriesFolderSearch, PathsTooLongForWindowsAreNamedNotPassedOver) {
@@ -209,8 +190,8 @@ TEST_F(LiveriesFolderSearch, PathsTooLongForWindowsAreNamedNotPassedOver) {
     std::vector<fs::path> tooLong;
     for (const auto& test : cases) {
         const fs::path folder =
-            folderOfUnits(root / mrw::utf8_to_path(test.letter), test.folderUnits, test.letter);
-        ASSERT_EQ(utf16Units(mrw::path_to_utf8(folder)), test.folderUnits) << test.name;
+            pathOfUnits(root / mrw::utf8_to_path(test.letter), test.folderUnits, test.letter);
+        ASSERT_EQ(utf16Units(folder), test.folderUnits) << test.name;
         touch(folder / "aircraft.cfg");
         if (test.found) found.push_back(mrw::path_to_utf8(folder / "aircraft.cfg"));
         if (!test.found) tooLong.push_back(test.folderTooLong ? folder : folder / "aircraft.cfg");
@@ -232,6 +213,38 @@ TEST_F(LiveriesFolderSearch, PathsTooLongForWindowsAreNamedNotPassedOver) {
         EXPECT_NE(m_folder.logText().find("Path too long, not searched: " + mrw::path_to_utf8(path)),
                   std::string::npos)
             << mrw::path_to_utf8(path);
+}
+
+// The searched folder is judged like any entry: a package folder whose own path is past the limit
+// (a long Community path) is named, not listed; one that cannot be listed is logged with the error.
+TEST_F(LiveriesFolderSearch, TheSearchedFolderIsJudgedAndAFailedListingIsLogged) {
+    const std::string face = "\xF0\x9F\x98\x80";
+    const auto processor = [](mrw::LiveriesScanState&, int p, const fs::path& cfg) {
+        return fileLivery(cfg, p);
+    };
+    const fs::path root = fs::absolute("Community");
+    // At 249 units the folder is listed: the aircraft.cfg in it is what is too long.
+    const struct {
+        const char* name;
+        std::size_t units;
+        bool listed;
+    } cases[] = {{"249 units", 249, true}, {"250 units", 250, false}};
+    for (const auto& test : cases) {
+        const fs::path package = pathOfUnits(root / test.name, test.units, face);
+        touch(package / "aircraft.cfg");
+        const fs::path named = test.listed ? package / "aircraft.cfg" : package;
+        std::list<mrw::LiveryData> out;
+        const mrw::FolderSearchSetup setup{[&](const fs::path&) { return processor; }};
+        EXPECT_EQ(mrw::gf_searchFolder(m_state, 3, package, out, setup), std::vector<fs::path>{named})
+            << test.name;
+        EXPECT_TRUE(out.empty()) << test.name;
+        EXPECT_NE(m_folder.logText().find("Path too long, not searched: " + mrw::path_to_utf8(named)),
+                  std::string::npos)
+            << test.name;
+    }
+    EXPECT_TRUE(search("missing", processor).empty());
+    EXPECT_NE(m_folder.logText().find("liveries search in missing aborted, cause: cannot list the folder: "),
+              std::string::npos);
 }
 
 TEST_F(LiveriesFolderSearch, ResultsKeepTheWalkOrderWhateverOrderWorkersEndIn) {

@@ -320,7 +320,8 @@ fs::path writeTooLongLiveryFolder(const fs::path& base, char letter) {
 }
 
 // A folder whose path is too long for Windows to use is named in the message line and Log.txt; a
-// scan that found nothing else says so in place of blaming the packages chosen.
+// scan that found nothing else says so in place of blaming the packages chosen. The cause comes
+// after the path, where a cut of the message line keeps it.
 TEST_F(LiveriesScan, APathTooLongIsNamedNotPassedOver) {
     const auto messageLine = [] {
         mrw::MainWindow& window = mrw::g_mainWindow();
@@ -331,10 +332,13 @@ TEST_F(LiveriesScan, APathTooLongIsNamedNotPassedOver) {
     const fs::path airplanes =
         fs::absolute("packages") / "Community" / "user-aitraffic" / "SimObjects" / "Airplanes";
     const fs::path tooLong = writeTooLongLiveryFolder(airplanes, 'L');
-    const std::string named = "path too long: " + tooLong.string();
+    const std::string notice = "Not all searched, " + tooLong.string() + ": path too long";
     ASSERT_EQ(mrw::gf_scanLiveries(), mrw::LiveriesScanResult::Completed);
-    EXPECT_EQ(messageLine(), "Not all searched, " + named);
+    EXPECT_EQ(messageLine(), notice);
     EXPECT_TRUE(logHas("Path too long, not searched: " + tooLong.string()));
+    // Kept for the start-up to show again, once.
+    EXPECT_EQ(mrw::gf_takeLeftOutNotice(), notice);
+    EXPECT_EQ(mrw::gf_takeLeftOutNotice(), "");
 
     // Nothing else to find: the error names the first path, with how many more there were.
     g_parameters().MSFS_INSTALL_PATH.current.set(fs::absolute("elsewhere").string());
@@ -342,13 +346,32 @@ TEST_F(LiveriesScan, APathTooLongIsNamedNotPassedOver) {
         fs::absolute("elsewhere") / "Community" / "user-aitraffic" / "SimObjects" / "Airplanes";
     const fs::path first = writeTooLongLiveryFolder(elsewhere, 'L');
     writeTooLongLiveryFolder(elsewhere, 'M');
-    try {
-        mrw::gf_scanLiveries();
-        ADD_FAILURE() << "no error";
-    } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), "143: Automatic scan has not found any liveries, path too long: " +
-                                             first.string() + " and 1 more, see Log.txt");
-    }
+    const auto errorOf = [] {
+        try {
+            mrw::gf_scanLiveries();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(errorOf(), "143: Automatic scan has not found any liveries, " + first.string() +
+                             " and 1 more: path too long, see Log.txt");
+    EXPECT_EQ(mrw::gf_takeLeftOutNotice(), "");  // a scan that found nothing leaves no notice
+
+    // The package folder itself past the limit: a Community path so long that the one package in it
+    // cannot be listed.
+    const fs::path far = fs::absolute("far");
+    const fs::path community = far / std::string(225 - far.string().size() - 11, 'c') / "Community";
+    g_parameters().MSFS_INSTALL_PATH.current.set(community.parent_path().string());
+    const std::string name = "user-aitraffic";
+    const fs::path package =
+        community / (name + std::string(250 - community.string().size() - 1 - name.size(), 'x'));
+    ASSERT_EQ(package.string().size(), 250u);
+    write(package / "SimObjects" / "Airplanes" / "Mine" / "aircraft.cfg",
+          "icao_type_designator=C172\n[fltsim.0]\ntitle=Far C172\n");
+    EXPECT_EQ(errorOf(),
+              "143: Automatic scan has not found any liveries, " + package.string() + ": path too long");
+    EXPECT_TRUE(logHas("Path too long, not searched: " + package.string()));
 }
 
 TEST_F(LiveriesScan, AStoppedScanReportsStoppedAndLeavesScanLiveriesOn) {

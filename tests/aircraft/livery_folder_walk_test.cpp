@@ -80,27 +80,41 @@ TEST_F(LiveryFolderWalk, GivesTheOrderOfAWalkOnOneThread) {
 }
 
 // An aircraft's folder: its model and texture folders hold most of a package's files and no aircraft
-// the simulator would find; they are neither listed nor named as too long.
-TEST_F(LiveryFolderWalk, EntersNoSubFolderOfAFolderHoldingAnAircraftCfg) {
+// the simulator would find; they are neither listed nor named as too long. Every other sub-folder is
+// entered: an aircraft below another is found.
+TEST_F(LiveryFolderWalk, EntersEverySubFolderOfAnAircraftButItsModelAndTextureFolders) {
     for (const char* path :
-         {"tree/ac/x.cfg", "tree/ac/model/m.bin", "tree/ac/texture.KLM/t.dds", "tree/ac/nested/x.cfg",
-          "tree/ac/long/x.cfg", "tree/other/long/x.cfg", "tree/other/sub/x.cfg"}) {
+         {"tree/ac/x.cfg", "tree/ac/model/x.cfg", "tree/ac/MODEL.A320/x.cfg", "tree/ac/texture.KLM/x.cfg",
+          "tree/ac/Texture/x.cfg", "tree/ac/models/x.cfg", "tree/ac/texturepack/x.cfg",
+          "tree/ac/nested/x.cfg", "tree/ac/long/x.cfg", "tree/other/model/x.cfg", "tree/other/long/x.cfg"}) {
         file(path);
     }
-    EXPECT_EQ(walk(2), (std::vector<std::string>{"tree/ac", "tree/ac/long", "tree/ac/model", "tree/ac/nested",
-                                                 "tree/ac/texture.KLM", "tree/ac/x.cfg cfg", "tree/other",
-                                                 "tree/other/long long", "tree/other/sub",
-                                                 "tree/other/sub/x.cfg cfg"}));
+    EXPECT_EQ(walk(2), (std::vector<std::string>{
+                           "tree/ac", "tree/ac/MODEL.A320", "tree/ac/Texture", "tree/ac/long long",
+                           "tree/ac/model", "tree/ac/models", "tree/ac/models/x.cfg cfg", "tree/ac/nested",
+                           "tree/ac/nested/x.cfg cfg", "tree/ac/texture.KLM", "tree/ac/texturepack",
+                           "tree/ac/texturepack/x.cfg cfg", "tree/ac/x.cfg cfg", "tree/other",
+                           "tree/other/long long", "tree/other/model", "tree/other/model/x.cfg cfg"}));
 }
 
-TEST_F(LiveryFolderWalk, EndsWhenTheVisitSaysSoAndMissingFolderListsNothing) {
+TEST_F(LiveryFolderWalk, EndsWhenTheVisitSaysSo) {
     for (int i = 0; i < 100; ++i)
         file(fmt::format("tree/{:03}/x.cfg", i));
     const std::vector<std::string> seen = walk(2, 5);
     EXPECT_EQ(seen, (std::vector<std::string>{"tree/000", "tree/000/x.cfg cfg", "tree/001",
                                               "tree/001/x.cfg cfg", "tree/002"}));
-    fs::remove_all("tree");
-    EXPECT_TRUE(walk(2).empty());
+}
+
+// A folder that cannot be listed is never passed over in silence: its own path comes with the error.
+TEST_F(LiveryFolderWalk, AFolderThatCannotBeListedGivesItsPathWithTheError) {
+    const auto failure = [](const std::vector<std::string>& seen) {
+        return seen.size() == 1 && seen[0].starts_with("tree!cannot list the folder: ");
+    };
+    const std::vector<std::string> missing = walk(2);
+    EXPECT_TRUE(failure(missing)) << (missing.empty() ? "nothing" : missing[0]);
+    mrwtest::writeFile("tree", "");  // a file where the folder should be
+    const std::vector<std::string> notAFolder = walk(1);
+    EXPECT_TRUE(failure(notAFolder)) << (notAFolder.empty() ? "nothing" : notAFolder[0]);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "airports_scan_test_support.h"
 #include "foundation/file_names.h"
 #include "foundation/simulator_choice.h"
+#include "foundation/text_encoding.h"
 #include "foundation/window_model.h"
 #include "platform/simconnect/sim_world.h"
+#include "support/long_paths.h"
 
 namespace fs = std::filesystem;
 using namespace mrw;
@@ -35,18 +37,74 @@ class ScanWalkTest : public ::testing::Test {
     LoggedProgramFolder folder;
 };
 
-TEST_F(ScanWalkTest, FolderFiltersLookBelowTheWalkedFolderOnly) {
+// Lengths as Windows counts them, in UTF-16 code units: "\xC3\xA9" (e with acute) is two bytes and
+// one unit, "\xF0\x9F\x98\x80" (a face beyond U+FFFF) four bytes and two units.
+TEST_F(ScanWalkTest, FolderFiltersLookBelowTheWalkedFolderOnlyAndLengthsAreWindowsUnits) {
+    using J = BglWalkJudgement;
     const fs::path root = folder / "Aircraft-Sims" / "Community";  // a filter word above the walk
+    const std::string e = "\xC3\xA9";
+    const std::string face = "\xF0\x9F\x98\x80";
     struct Case {
+        const char* name;
         fs::path entry;
-        bool skipped;
+        bool isFolder;
+        J expected;
     } cases[] = {
-        {root / "pub-egll", false},           {root / "pub-AIRCRAFT-pack", true},
-        {root / "x" / "fs-base-stuff", true}, {root / "gsx-pro", true},
-        {root / std::string(260, 'a'), true},  // a full path too long for the simulator's platform
+        {"a package", root / "pub-egll", true, J::Take},
+        {"a folder word in any case", root / "pub-AIRCRAFT-pack", true, J::Skipped},
+        {"the base folder's name", root / "x" / "fs-base-stuff", true, J::Skipped},
+        {"a folder word on a file", root / "gsx-pro.bgl", false, J::Skipped},
+        {"a folder word and too long", pathOfUnits(root / "gsx-pro", 300, "a"), true, J::Skipped},
+        {"folder of 249 units", pathOfUnits(root, 249, "a"), true, J::Take},
+        {"folder of 250 units", pathOfUnits(root, 250, "a"), true, J::TooLong},
+        {"folder of 249 units in 2-byte letters", pathOfUnits(root, 249, e), true, J::Take},
+        {"folder of 250 units in 2-byte letters", pathOfUnits(root, 250, e), true, J::TooLong},
+        {"folder of 249 units beyond U+FFFF", pathOfUnits(root, 249, face), true, J::Take},
+        {"folder of 250 units beyond U+FFFF", pathOfUnits(root, 250, face), true, J::TooLong},
+        {"file of 250 units", pathOfUnits(root, 250, "a"), false, J::Take},
+        {"file of 259 units beyond U+FFFF", pathOfUnits(root, 259, face), false, J::Take},
+        {"file of 260 units beyond U+FFFF", pathOfUnits(root, 260, face), false, J::TooLong},
+        {"file of 259 units in 2-byte letters", pathOfUnits(root, 259, e), false, J::Take},
+        {"file of 260 units in 2-byte letters", pathOfUnits(root, 260, e), false, J::TooLong},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(lf_isSkippedFolder(c.entry, root), c.skipped) << c.entry;
+        EXPECT_EQ(gf_judgeBglWalkEntry(c.entry, root, c.isFolder), c.expected) << c.name;
+}
+
+// Scenery near Windows' path limit: a file Windows opens is read, a folder whose files would reach
+// the limit and a file past it are named in Log.txt and the report, never passed over in silence.
+TEST_F(ScanWalkTest, TheRecursiveWalkReadsWhatWindowsOpensAndNamesWhatItCannot) {
+    knowAirports({"EHAM"});
+    const fs::path community = fs::absolute(folder / "Community");
+    const std::string face = "\xF0\x9F\x98\x80";
+    const fs::path read249 = pathOfUnits(community / "a-eham", 249, face);
+    const fs::path long250 = pathOfUnits(community / "b-eham", 250, face);
+    // Files of 250 to 259 units lie in folders of fewer than 250, with long names.
+    const fs::path files = pathOfUnits(community / "c-eham", 240, "\xC3\xA9");
+    const fs::path file259 = files / (std::string(14, 'x') + ".bgl");
+    const fs::path file260 = files / (std::string(15, 'x') + ".bgl");
+    const fs::path notBgl = files / (std::string(15, 'x') + ".txt");
+    ASSERT_EQ(utf16Units(file259), 259u);
+    ASSERT_EQ(utf16Units(file260), 260u);
+    for (const fs::path& bgl : {read249 / "a.bgl", long250 / "a.bgl", file259, file260})
+        writeFile(bgl, bglFileOf({BglAirport{"EHAM", 0, {}, {}}}));
+    writeFile(notBgl, "");
+    lf_scanAirportFolder(community);
+
+    std::vector<std::string> read;
+    for (const std::string& line : g_scanReport) {
+        if (line.rfind("\nFac: ", 0) == 0) read.push_back(line.substr(6));
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{path_to_utf8(read249 / "a.bgl"), path_to_utf8(file259)}));
+    const std::string log = folder.logText();
+    const std::string report = reportText();
+    for (const fs::path& named : {long250, file260}) {
+        const std::string line = "Path too long, not searched: " + path_to_utf8(named);
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+        EXPECT_NE(report.find(line), std::string::npos) << line;
+    }
+    for (const fs::path& unnamed : {read249, file259, notBgl})
+        EXPECT_EQ(log.find("not searched: " + path_to_utf8(unnamed) + "\n"), std::string::npos);
 }
 
 TEST_F(ScanWalkTest, LinksFollowThePublisherListsAndVersionKeys) {

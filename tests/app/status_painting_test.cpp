@@ -3,12 +3,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "aircraft/liveries_scan_internal.h"
 #include "app/main_window.h"
 #include "app/main_window_fixture.h"
 #include "config/parameter_catalogue.h"
 #include "foundation/message_line.h"
 #include "foundation/text_encoding.h"
+#include "foundation/user_error_exception.h"
+#include "support/long_paths.h"
 #include "traffic/parking/static_parking.h"
 
 namespace {
@@ -257,6 +261,29 @@ TEST_F(StatusPaintingTest, AMessageWiderThanTheBandKeepsItsStartAndItsEnd) {
             << mrw::wide_to_utf8(op->text);
         EXPECT_TRUE(op->text.ends_with(end)) << mrw::wide_to_utf8(op->text);
         EXPECT_NE(op->text.find(u"..."), std::u16string::npos);
+        expectWithinTheClientArea(op->text);
+    }
+}
+
+// Error 143 naming a path too long for Windows (non-ASCII letters and characters beyond U+FFFF in
+// it): the message line cuts the text to the window's width, and what it keeps still says why.
+TEST_F(StatusPaintingTest, ANoLiveriesErrorNamingALongPathKeepsItsCauseThroughTheCut) {
+    const std::filesystem::path airplanes = mrw::utf8_to_path(
+        "C:\\Users\\J\xC3\xB6rg \xF0\x9F\x98\x80\\MSFS\\Community\\aig-aitraffic-oci-beta\\SimObjects\\"
+        "Airplanes");
+    const std::filesystem::path aircraft = mrwtest::pathOfUnits(airplanes, 250, "\xC3\xA9");
+    ASSERT_EQ(mrwtest::utf16Units(aircraft), 250u);
+    const std::vector<std::vector<std::filesystem::path>> cases{{aircraft}, {aircraft, airplanes / "other"}};
+    for (const auto& tooLong : cases) {
+        SCOPED_TRACE(tooLong.size());
+        mrw::gf_setErrorMessage(mrw::UserErrorException(143, mrw::gf_noLiveriesText(true, tooLong)).what());
+        repaint();
+        const auto op = textAt(3, 455);
+        ASSERT_TRUE(op);
+        ASSERT_NE(op->text.find(u"..."), std::u16string::npos) << "the text is cut";
+        EXPECT_TRUE(op->text.starts_with(u"143: Automatic scan has not found any liveries"))
+            << mrw::wide_to_utf8(op->text);
+        EXPECT_NE(op->text.find(u"path too long"), std::u16string::npos) << mrw::wide_to_utf8(op->text);
         expectWithinTheClientArea(op->text);
     }
 }
