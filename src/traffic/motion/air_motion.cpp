@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 
+#include "aircraft/ac_category_record.h"
 #include "foundation/geometry.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
@@ -38,7 +39,7 @@ constexpr double kRetimedAboveFt = 2500;
 
 // A fixed-wing throttle index; a rotorcraft always gets 4.
 std::int32_t lf_airThrottle(const LiveAc& ac, std::int32_t index) {
-    return ac.category == AcCategory::Rotorcraft ? 4 : index;
+    return gf_acCategoryRecord(ac.category).rotorControls ? 4 : index;
 }
 
 // Descends at the rate r (fpm) to the next sample.
@@ -161,7 +162,7 @@ void LiveAc::stepAir() {
     const PositionSample& s0 = samples[0];
     const PositionSample& s1 = samples[1];
     if (s1.stationary) {
-        if (category == AcCategory::Rotorcraft) timeGroundLeg();
+        if (gf_acCategoryRecord(category).hovers) timeGroundLeg();
         return;
     }
     double v = 0;
@@ -214,8 +215,7 @@ void LiveAc::configureLowAltitude() {
         lowConfigured = true;
         gf_setLights(objectId, LightSet{1, 1, 1, 1, 1, 1, 1});
     }
-    const bool bigJet =
-        category == AcCategory::Buzjets || category == AcCategory::Large || category == AcCategory::Heavy;
+    const bool bigJet = gf_acCategoryRecord(category).bigJet;
     if (heightAboveGround <= (bigJet ? 2050 : 625)) {
         configureApproach();
         return;

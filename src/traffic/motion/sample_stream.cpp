@@ -55,7 +55,7 @@ double lf_legEndStepM(const LiveAc& ac) {
     const SampleStream& samples = ac.samples;
     const PositionSample& s1 = samples[1];
     const bool rolling = ac.takeOffRoll || ac.landingRoll || ac.approaching;
-    const bool mayStand = !s1.airborne || ac.category == AcCategory::Rotorcraft;
+    const bool mayStand = !s1.airborne || gf_acCategoryRecord(ac.category).hovers;
     if (samples.size() >= 3 ? mayStand && samples[2].stationary : !s1.airborne && !rolling) return 0.0;
     return lf_stepOfKt(s1.airborne ? lf_fastestLegSpeedKt(false, s1, s1) : s1.groundSpeedKt);
 }
@@ -191,7 +191,7 @@ void LiveAc::nextPosMain() {
                 }
             }
             const bool passedOver = lf_farBehind(*this, 1) || (!onGroundInSim && samples[1].stationary &&
-                                                               category != AcCategory::Rotorcraft);
+                                                               !gf_acCategoryRecord(category).hovers);
             if (!passedOver) {
                 advanceToNextSample();
                 return;
