@@ -83,7 +83,7 @@ struct AcCategoryRecord {
     // the reader fills; no section: the category of every model that no section lists.
     std::string_view dataSection;
     const char* dataElement;
-    ModelSet& (*modelSet)();
+    ModelSet& (*modelSet)();    // none without a section
     ParkingTypes parkingTypes;  // the taxi-parking types it may park at
     bool heliStands;            // parks at helipads, and only there
     // Stands still in the air: a stationary record aloft is a hover, not noise, and it turns back to
