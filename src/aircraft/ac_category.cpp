@@ -1,11 +1,7 @@
 #include "aircraft/ac_category.h"
 
+#include "aircraft/ac_category_record.h"
 #include "aircraft/code_tables.h"
-
-#include <array>
-#include <stdexcept>
-#include <string>
-#include <utility>
 
 namespace mrw {
 
@@ -18,13 +14,7 @@ ModelSet& lf_newSet() {
 }  // namespace
 
 std::string_view gf_categoryName(AcCategory category) {
-    static constexpr auto names =
-        std::to_array<std::string_view>({"Light", "Buzjets", "Large", "Heavy", "HighPerf", "Rotorcraft"});
-    static_assert(names.size() == kAcCategoryCount, "a name for every category");
-    const auto value = static_cast<std::size_t>(category);
-    if (value >= names.size())
-        throw std::out_of_range("gf_categoryName: no name for " + std::to_string(static_cast<int>(category)));
-    return names[value];
+    return gf_acCategoryRecord(category).name;
 }
 
 ModelSet& g_largeModelSet() {
@@ -53,17 +43,10 @@ ModelSet& g_rotorcraftModelSet() {
 }
 
 AcCategory gf_acCategory(CodeIndex model) {
-    const std::array<std::pair<const ModelSet*, AcCategory>, 5> order{{
-        {&g_largeModelSet(), AcCategory::Large},
-        {&g_heavyModelSet(), AcCategory::Heavy},
-        {&g_buzjetModelSet(), AcCategory::Buzjets},
-        {&g_rotorcraftModelSet(), AcCategory::Rotorcraft},
-        {&g_highPerfModelSet(), AcCategory::HighPerf},
-    }};
-    for (const auto& [set, category] : order) {
-        if (set->contains(model)) return category;
+    for (const AcCategory category : kCategorySetLookupOrder) {
+        if (gf_acCategoryRecord(category).modelSet().contains(model)) return category;
     }
-    return AcCategory::Light;
+    return kUnlistedCategory;
 }
 
 AcCategory gf_acCategoryOfCode(std::string_view modelCode) {

@@ -1,6 +1,7 @@
 #include "aircraft/dbase_reader.h"
 
 #include "aircraft/ac_category.h"
+#include "aircraft/ac_category_record.h"
 #include "aircraft/code_tables.h"
 #include "aircraft/plain_file_guard.h"
 #include "aircraft/prefix_groups.h"
@@ -19,7 +20,6 @@
 #include <array>
 #include <filesystem>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 namespace mrw {
@@ -74,19 +74,13 @@ void lf_seedAirlineTable(const CodeSet& cargoOperators) {
 }
 
 void lf_readCategorySets(const pugi::xml_document& document) {
-    const std::array<std::tuple<const char*, const char*, ModelSet*>, 5> sections{{
-        {"heavy", "hvy", &g_heavyModelSet()},
-        {"large", "lar", &g_largeModelSet()},
-        {"buzjet", "bzj", &g_buzjetModelSet()},
-        {"high_performance", "hpf", &g_highPerfModelSet()},
-        {"rotorcraft", "rot", &g_rotorcraftModelSet()},
-    }};
-    std::array<CodeSet, sections.size()> codes;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        gf_readTypesSection(document, std::get<0>(sections[i]), codes[i], std::get<1>(sections[i]));
+    std::array<CodeSet, kCategorySectionReadOrder.size()> codes;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const AcCategoryRecord& record = gf_acCategoryRecord(kCategorySectionReadOrder[i]);
+        gf_readTypesSection(document, record.dataSection, codes[i], record.dataElement);
     }
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        ModelSet& set = *std::get<2>(sections[i]);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        ModelSet& set = gf_acCategoryRecord(kCategorySectionReadOrder[i]).modelSet();
         set.clear();
         for (const auto& code : codes[i])
             set.insert(gf_modelIndex(code));

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "aircraft/ac_category.h"
+#include "aircraft/ac_category_record.h"
 #include "aircraft/code_tables.h"
 #include "aircraft/liveries_scanned_xml.h"
 #include "aircraft/livery_catalogue_internal.h"
@@ -287,8 +288,9 @@ void lf_reportCategory(AcCategory category) {
         fmt::format("Category {}: {} pax {}{}", gf_categoryName(category), pax, lf_liveries(pax), cargoTail));
     std::sort(models.begin(), models.end());
     models.erase(std::unique(models.begin(), models.end()), models.end());
-    lf_collectCategoryModels(category == AcCategory::Light, category == AcCategory::Buzjets,
-                             category == AcCategory::Rotorcraft, models);
+    const ModelPool pool = gf_acCategoryRecord(category).modelPool;
+    lf_collectCategoryModels(pool == ModelPool::Light, pool == ModelPool::Buzjets,
+                             pool == ModelPool::Rotorcraft, models);
     if (categorySwitch.parameter != nullptr) gf_enableControl(*categorySwitch.parameter, true);
 }
 

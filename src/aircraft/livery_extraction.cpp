@@ -1,6 +1,7 @@
 #include "aircraft/livery_extraction.h"
 
 #include "aircraft/ac_category.h"
+#include "aircraft/ac_category_record.h"
 #include "aircraft/aircraft_cfg_lines.h"
 #include "aircraft/code_tables.h"
 #include "aircraft/dbase_lookups.h"
@@ -96,7 +97,7 @@ bool lf_readSectionKeys(const CfgFile& file, const CfgLines& section, SectionKey
 }
 
 bool lf_isHeavy(const std::string& model) {
-    return gf_acCategoryOfCode(model) == AcCategory::Heavy;
+    return gf_acCategoryRecord(gf_acCategoryOfCode(model)).wideBody;
 }
 
 // The section's livery, or nothing.

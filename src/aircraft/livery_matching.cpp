@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "aircraft/ac_category.h"
+#include "aircraft/ac_category_record.h"
 #include "aircraft/aircraft_texts.h"
 #include "aircraft/code_tables.h"
 #include "aircraft/failed_liveries.h"
@@ -217,24 +218,21 @@ bool lf_matchSimilarModel(AcProfile& aircraft, const AcDesignation& d) {
 }
 
 CodeIndex lf_randomModelOfCategory(AcCategory category) {
-    switch (category) {
-        case AcCategory::Light:
+    switch (gf_acCategoryRecord(category).modelPool) {
+        case ModelPool::Light:
             return lf_randomLightModel();
-        case AcCategory::Buzjets:
+        case ModelPool::Buzjets:
             return lf_randomBuzjetModel();
-        case AcCategory::Rotorcraft:
+        case ModelPool::Rotorcraft:
             return lf_randomRotorcraftModel();
-        case AcCategory::Large:
-        case AcCategory::Heavy:
-        case AcCategory::HighPerf:
+        case ModelPool::None:
             break;
     }
     return 0;
 }
 
 bool lf_usesModelPools(AcCategory category) {
-    return category == AcCategory::Light || category == AcCategory::Buzjets ||
-           category == AcCategory::Rotorcraft;
+    return gf_acCategoryRecord(category).modelPool != ModelPool::None;
 }
 
 // Steps 4 to 6; `step` receives the step that set a title.

@@ -1,10 +1,10 @@
 #include "airports/stand.h"
 
-#include <array>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "aircraft/ac_category_record.h"
 #include "aircraft/dbase_lookups.h"
 #include "airports/park_airport_data.h"
 #include "foundation/log.h"
@@ -13,37 +13,6 @@
 namespace mrw {
 
 namespace {
-
-constexpr unsigned lf_bit(AcCategory category) {
-    return 1U << static_cast<unsigned>(category);
-}
-
-constexpr unsigned kLight = lf_bit(AcCategory::Light);
-constexpr unsigned kBuzjets = lf_bit(AcCategory::Buzjets);
-constexpr unsigned kLarge = lf_bit(AcCategory::Large);
-constexpr unsigned kHeavy = lf_bit(AcCategory::Heavy);
-constexpr unsigned kHighPerf = lf_bit(AcCategory::HighPerf);
-constexpr unsigned kRotorcraft = lf_bit(AcCategory::Rotorcraft);
-
-// The categories each taxi-parking type takes, indexed by the type.
-constexpr std::array<unsigned, 16> kAcceptedCategories = {
-    0,                                                              // 0 none: judged by size
-    kLight,                                                         // 1 GA ramp
-    kLight,                                                         // 2 small GA ramp
-    kLight | kBuzjets | kHighPerf,                                  // 3 medium GA ramp
-    kBuzjets | kLarge,                                              // 4 large GA ramp
-    kLarge | kHeavy,                                                // 5 cargo ramp
-    kLarge | kHeavy,                                                // 6 military cargo ramp
-    kHighPerf,                                                      // 7 military combat ramp
-    kBuzjets | kLarge,                                              // 8 small gate
-    kLarge,                                                         // 9 medium gate
-    kHeavy,                                                         // 10 heavy gate
-    kLight | kRotorcraft,                                           // 11 GA dock
-    kLight | kBuzjets | kLarge | kHeavy | kHighPerf | kRotorcraft,  // 12 fuel
-    0,                                                              // 13 vehicles
-    kLight | kHighPerf,                                             // 14 extra GA ramp
-    kLarge | kHeavy,                                                // 15 extra gate
-};
 
 void lf_dropTrailingUnderscore(std::string& callsign) {
     if (!callsign.empty() && callsign.back() == '_') callsign.pop_back();
@@ -87,9 +56,10 @@ Stand::Stand(std::vector<StandOption> options, std::string id, double latitude, 
     overlaps.reserve(8);
 }
 
+// A type outside the simulator's, or a value that is no category, fits nothing.
 bool Stand::acceptsClass(AcCategory category) const {
-    if (type < 0 || static_cast<std::size_t>(type) >= kAcceptedCategories.size()) return false;
-    return (kAcceptedCategories[static_cast<std::size_t>(type)] & lf_bit(category)) != 0;
+    if (type < 0 || type >= kParkingTypeCount || !gf_isAcCategory(category)) return false;
+    return ((gf_acCategoryRecord(category).parkingTypes >> type) & 1U) != 0;
 }
 
 std::optional<std::int32_t> Stand::addOption(AcDesignation designation, WeekdayHalfHour slot,

@@ -1,5 +1,6 @@
 #include "aircraft/dbase_reader.h"
 #include "aircraft/ac_category.h"
+#include "aircraft/ac_category_record.h"
 #include "aircraft/aircraft_database.h"
 #include "aircraft/code_tables.h"
 #include "aircraft/dbase_lookups.h"
@@ -151,6 +152,30 @@ TEST_F(DbaseReaderTest, ReadsEverySectionAndSeedsTheTables) {
           "==> wrong part of fix: 'B73X', already exists, skipped\n",
           "==> wrong fix A32X -> XXXX, the latter is not valid\n"}) {
         EXPECT_THAT(log, HasSubstr(line));
+    }
+}
+
+// Every category can be given to an aircraft from the data file: a model listed in no section but the
+// category's own takes that category, and a model listed in none takes the category without one.
+TEST_F(DbaseReaderTest, EveryCategoryIsReachedFromTheDataFile) {
+    auto sections = fullSections();
+    std::string codes;
+    for (int slot = 0; slot < mrw::kAcCategoryCount; ++slot) {
+        const auto& record = mrw::gf_acCategoryRecord(static_cast<AcCategory>(slot));
+        const std::string code = "ZQ" + std::to_string(slot);
+        codes += code + ",";
+        if (mrw::gf_hasDataSection(record)) {
+            sections.at(std::string(record.dataSection)) +=
+                "<" + std::string(record.dataElement) + " types=\"" + code + "\"/>";
+        }
+    }
+    sections.at("aircrafts") += "<aircraft types=\"" + codes + "\"/>";
+    writeEncrypted(documentText(sections));
+    ASSERT_TRUE(mrw::gf_readDbase());
+    for (int slot = 0; slot < mrw::kAcCategoryCount; ++slot) {
+        const auto category = static_cast<AcCategory>(slot);
+        EXPECT_EQ(mrw::gf_acCategory(model(("ZQ" + std::to_string(slot)).c_str())), category)
+            << mrw::gf_categoryName(category);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "aircraft/ac_category_record.h"
 #include "aircraft/aircraft_database.h"
 #include "aircraft/code_tables.h"
 #include "airports/park_airport_data.h"
@@ -41,6 +42,17 @@ TEST(StandCategories, EachParkingTypeAcceptsItsCategories) {
             EXPECT_EQ(stand.acceptsClass(category), std::string(c.accepted).find(letter) != std::string::npos)
                 << "type " << c.type << " category " << letter;
         }
+    }
+}
+
+// A category that fits no parking type would never be parked.
+TEST(StandCategories, EveryCategoryFitsSomeParkingType) {
+    for (int slot = 0; slot < kAcCategoryCount; ++slot) {
+        const auto category = static_cast<AcCategory>(slot);
+        bool fits = false;
+        for (int type = 0; type < kParkingTypeCount; ++type)
+            fits = fits || plainStand(static_cast<std::int16_t>(type)).acceptsClass(category);
+        EXPECT_TRUE(fits) << gf_categoryName(category);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "aircraft/ac_category_record.h"
 #include "config/parameter_catalogue.h"
 #include "foundation/log.h"
 #include "foundation/thread_safety.h"
@@ -50,7 +51,7 @@ void lf_touchDown(LiveAc& aircraft) {
     aircraft.approaching = false;
     aircraft.landed = true;
     aircraft.setSpoilers(true);
-    if (aircraft.category != AcCategory::Light) lf_setTouchdownData(aircraft);
+    if (gf_acCategoryRecord(aircraft.category).spoilersThrottleData) lf_setTouchdownData(aircraft);
     if (aircraft.touchdownTicks > 0) {
         const auto ticks = static_cast<double>(aircraft.touchdownTicks);
         aircraft.pitchStep = (aircraft.staticPitchRad - aircraft.simPosition.pitch) / ticks;
@@ -162,7 +163,7 @@ void lf_setUpLiveLightsAndEngines(LiveAc& aircraft) {
         gf_startEngines(id);
     }
     gf_setLights(id, {nav, parked ? 0u : 1u, 0, taxi ? 1u : 0u, 0, 1, 1});
-    aircraft.setThrottle(aircraft.category == AcCategory::Rotorcraft ? 4 : 0);
+    aircraft.setThrottle(gf_acCategoryRecord(aircraft.category).rotorControls ? 4 : 0);
     gf_setFlaps(aircraft, taxi ? 1 : 0);
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 
+#include "aircraft/ac_category_record.h"
 #include "foundation/geometry.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
@@ -35,7 +36,7 @@ bool lf_belowApproachSlope(const LiveAc& ac, double distanceNm) {
 
 // A fixed-wing throttle index; a rotorcraft always gets 4.
 std::int32_t lf_airThrottle(const LiveAc& ac, std::int32_t index) {
-    return ac.category == AcCategory::Rotorcraft ? 4 : index;
+    return gf_acCategoryRecord(ac.category).rotorControls ? 4 : index;
 }
 
 // Descends at the rate r (fpm) to the next sample.
@@ -157,7 +158,7 @@ void lf_setHeadingAndBank(LiveAc& ac) {
 void LiveAc::stepAir() {
     // A leg that moves is paced tick by tick on the records' own times (the tick step): only a
     // helicopter coming to a hover is timed as on the ground.
-    if (samples[1].stationary && category == AcCategory::Rotorcraft) timeGroundLeg();
+    if (samples[1].stationary && gf_acCategoryRecord(category).hovers) timeGroundLeg();
 }
 
 void LiveAc::stepAirborne() {
@@ -191,8 +192,7 @@ void LiveAc::configureLowAltitude() {
         lowConfigured = true;
         gf_setLights(objectId, LightSet{1, 1, 1, 1, 1, 1, 1});
     }
-    const bool bigJet =
-        category == AcCategory::Buzjets || category == AcCategory::Large || category == AcCategory::Heavy;
+    const bool bigJet = gf_acCategoryRecord(category).bigJet;
     if (heightAboveGround <= (bigJet ? 2050 : 625)) {
         configureApproach();
         return;

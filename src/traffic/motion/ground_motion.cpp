@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 
+#include "aircraft/ac_category_record.h"
 #include "aircraft/aircraft_texts.h"
 #include "foundation/geometry.h"
 #include "foundation/log.h"
@@ -136,7 +137,7 @@ void lf_toCurveMetres(const Lalo& origin, const PositionSample& s, double& north
 }
 
 void lf_throttleForTakeOffRoll(LiveAc& ac) {
-    if (ac.category == AcCategory::Rotorcraft) {
+    if (gf_acCategoryRecord(ac.category).rotorControls) {
         ac.setThrottle(4);
         return;
     }
@@ -154,12 +155,12 @@ void lf_throttleForTakeOffRoll(LiveAc& ac) {
 }
 
 void lf_idleThrottle(LiveAc& ac) {
-    ac.setThrottle(ac.category == AcCategory::Rotorcraft ? 4 : 0);
+    ac.setThrottle(gf_acCategoryRecord(ac.category).rotorControls ? 4 : 0);
 }
 
 void lf_retractSpoilersAndLevers(LiveAc& ac) {
     ac.setSpoilers(false);
-    if (ac.category != AcCategory::Light) gf_writeSpoilersThrottle(ac.objectId, 0, 0);
+    if (gf_acCategoryRecord(ac.category).spoilersThrottleData) gf_writeSpoilersThrottle(ac.objectId, 0, 0);
 }
 
 // The landing roll ends when the aircraft turns off the runway; below 90 kt it cleans up.

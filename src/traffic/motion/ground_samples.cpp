@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "aircraft/ac_category_record.h"
 #include "config/parameter_catalogue.h"
 #include "foundation/clock.h"
 #include "foundation/geometry.h"
@@ -144,7 +145,7 @@ bool lf_sampleWhileMoving(LiveAc& ac, PositionSample& sample) {
     }
     // A fixed-wing aircraft in the air does not turn back to a record far off its heading from where
     // its stream ran out; a helicopter circling or hovering between its records turns to them.
-    if (!ac.onGroundInSim && ac.category != AcCategory::Rotorcraft) {
+    if (!ac.onGroundInSim && !gf_acCategoryRecord(ac.category).hovers) {
         const double off =
             gf_wrapPi(gf_bearingRad(gf_lalo(ac.samples.back()), gf_lalo(sample)) - ac.simPosition.heading);
         if (std::fabs(off) * kDegPerRad >= 100) return false;
@@ -178,7 +179,7 @@ bool LiveAc::acceptGroundSample(PositionSample& sample) {
     if (samples.empty()) return true;
     const PositionSample& last = samples.back();
     sample.stationary = gf_samePosition(gf_lalo(last), gf_lalo(sample));
-    if (category == AcCategory::Rotorcraft) return true;
+    if (gf_acCategoryRecord(category).hovers) return true;
     // Noise: an airborne sample at a standing position, an aircraft flying in the simulator, or a
     // stop reported while the take-off roll runs fast.
     const auto noise = [&](double lastSpeedKt) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "aircraft/ac_category_record.h"
 #include "foundation/geometry.h"
 #include "traffic/model/category_performance.h"
 #include "traffic/motion/motion_math.h"
@@ -161,7 +162,7 @@ void LiveAc::checkRecordFields(PositionSample& sample) {
         lf_checkSpeed(sample, *pace);
         lf_checkTrack(sample, before);
     }
-    if (category != AcCategory::Rotorcraft && !samples.empty()) {
+    if (!gf_acCategoryRecord(category).hovers && !samples.empty()) {
         if (sample.airborne) {
             lf_judgeGroundRun(samples, sample, gf_categoryPerformance(category).liftOffSpeedKt);
         } else if (before.airborne && pace && *pace > kFastestTaxiKt && lf_farAboveGround(before, sample)) {

@@ -54,7 +54,7 @@ double lf_legEndStepM(const LiveAc& ac) {
     const SampleStream& samples = ac.samples;
     const PositionSample& s1 = samples[1];
     const bool rolling = ac.takeOffRoll || ac.landingRoll || ac.approaching;
-    const bool mayStand = !s1.airborne || ac.category == AcCategory::Rotorcraft;
+    const bool mayStand = !s1.airborne || gf_acCategoryRecord(ac.category).hovers;
     if (samples.size() >= 3 ? mayStand && samples[2].stationary : !s1.airborne && !rolling) return 0.0;
     return s1.airborne ? ac.legFastestStepM : lf_stepOfKt(s1.groundSpeedKt);
 }
@@ -160,7 +160,7 @@ void LiveAc::nextPosMain() {
                 }
             }
             const bool passedOver =
-                !onGroundInSim && samples[1].stationary && category != AcCategory::Rotorcraft;
+                !onGroundInSim && samples[1].stationary && !gf_acCategoryRecord(category).hovers;
             if (!passedOver) {
                 advanceToNextSample();
                 return;

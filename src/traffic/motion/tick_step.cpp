@@ -339,7 +339,7 @@ void lf_stepTakeOff(LiveAc& ac) {
             if (pos.pitch <= ac.climbPitchRad) {
                 ac.pitchStep = 0;
                 if (ac.heightAboveGround >= 800) {
-                    ac.setThrottle(ac.category == AcCategory::Rotorcraft ? 4 : 3);
+                    ac.setThrottle(gf_acCategoryRecord(ac.category).rotorControls ? 4 : 3);
                     ac.setPhase(FlightPhase::Flying);
                     ac.rotationCounter = 1;
                 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "aircraft/ac_category_record.h"
 #include "aircraft/wingspans.h"
 #include "config/parameter_catalogue.h"
 #include "foundation/clock.h"
@@ -183,7 +184,7 @@ void lf_collectLiveParked() {
             continue;
         }
         const auto minutes = static_cast<std::int32_t>((now - ac.parkedAt) / kTicksPerMinute);
-        const int limit = ac.category == AcCategory::Heavy ? kHeavyParkedMinutes : kParkedMinutes;
+        const int limit = gf_acCategoryRecord(ac.category).wideBody ? kHeavyParkedMinutes : kParkedMinutes;
         if (initialLoadOnly || minutes <= limit)
             g_liveParked.push_back({ac.callsign, ac.standNumber, minutes});
         else

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "aircraft/ac_category_record.h"
 #include "aircraft/wingspans.h"
 #include "airports/stand.h"
 #include "foundation/geometry.h"
@@ -139,7 +140,8 @@ Stand* lf_findStand(const Lalo& position, const LiveAc& aircraft, double searchR
         }
     }
     Stand* result = best != nullptr ? best : wideBest;
-    if (result == nullptr || result->heli != (aircraft.category == AcCategory::Rotorcraft)) return nullptr;
+    if (result == nullptr || result->heli != gf_acCategoryRecord(aircraft.category).heliStands)
+        return nullptr;
     if (result == small) {
         result->radiusChanged = true;
         // Never below its own radius: a smaller aircraft must not shrink the stand for good.

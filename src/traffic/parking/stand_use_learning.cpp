@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "aircraft/ac_category_record.h"
 #include "aircraft/dbase_lookups.h"
 #include "foundation/log.h"
 #include "traffic/model/main_loop_state.h"
@@ -41,7 +42,7 @@ std::optional<int> lf_highestSlot(const HalfHourSet& halfHours) {
 
 int lf_learningSpan(const LiveAc& aircraft) {
     if (aircraft.designation.isCargo != 0) return 12;
-    return aircraft.category == AcCategory::Heavy ? 8 : 6;
+    return gf_acCategoryRecord(aircraft.category).wideBody ? 8 : 6;
 }
 
 void lf_markCpl(Stand& stand, std::int32_t sequence, bool cpl) {
@@ -130,7 +131,7 @@ bool lf_addStandOption(WeekSlot now, Stand& stand, std::int32_t sequence, WeekSl
 }
 
 void lf_takeOptionCallsigns(WeekSlot now, LiveAc& aircraft) {
-    const int k = aircraft.category == AcCategory::Heavy ? 14 : 10;
+    const int k = gf_acCategoryRecord(aircraft.category).wideBody ? 14 : 10;
     const int first = std::max(0, now.slot - k);
     const int last = std::min(kSlotsPerDay - 1, now.slot + k);
     const std::string& c = aircraft.callsign;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <random>
 
+#include "aircraft/ac_category_record.h"
 #include "config/parameter_catalogue.h"
 #include "config/random_helpers.h"
 #include "foundation/log.h"
@@ -31,7 +32,7 @@ void lf_queue(std::uint32_t objectId, std::initializer_list<EventValue> events) 
 }
 
 bool lf_isRotorcraft(const StaticAc& aircraft) {
-    return aircraft.category == AcCategory::Rotorcraft;
+    return gf_acCategoryRecord(aircraft.category).rotorControls;
 }
 
 // A parked aircraft's cabin is lit, but never at a cargo stand, and with RANDOM on one in ten stays

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -67,6 +69,65 @@ TEST(CategoryPerformance, EveryCategoryHasPlausibleValues) {
             const double ticks = seconds * kEngineTicksPerSecond;
             EXPECT_EQ(ticks, std::round(ticks)) << seconds << " s is no whole number of ticks";
         }
+    }
+}
+
+// Every category's values in the units the motion works in, written down here rather than taken from
+// the table under test, so that a changed value fails. The last five are our own tuning of the speed
+// changes and of the broken-speed check.
+struct PinnedPerformance {
+    AcCategory category;
+    double turnDegPerTick;
+    double flareTicks, touchdownTicks, rotationTicks, climbPitchTicks;
+    double rotationPitchDeg, climbPitchDeg;
+    double maxVerticalStepFt;  // feet a tick
+    double manoeuvreSpeedKt, liftOffSpeedKt;
+    double maxBankDeg, bankDegPerTick, pitchDegPerTick;
+    double highestGroundSpeedKt, airAccelMps2, airDecelMps2, groundAccelMps2, groundBrakeMps2;
+};
+
+constexpr PinnedPerformance kPinned[] = {
+    {AcCategory::Light, 0.15, 250, 250, 100, 200, -9, -15, 0.5, 5, 90, 40, 0.035, 0.01, 250, 1.0, 1.5, 2.0,
+     3.0},
+    {AcCategory::Buzjets, 0.10, 300, 300, 200, 250, -8, -18, 0.75, 4.5, 110, 35, 0.0275, 0.0085, 650, 1.5,
+     2.0, 2.5, 3.0},
+    {AcCategory::Large, 0.07, 400, 350, 200, 300, -6, -16.5, 0.6, 4, 140, 30, 0.02, 0.0075, 700, 1.2, 1.5,
+     2.2, 3.0},
+    {AcCategory::Heavy, 0.05, 450, 450, 250, 400, -5, -12.5, 0.5, 3, 150, 20, 0.015, 0.005, 700, 1.0, 1.2,
+     1.8, 2.5},
+    {AcCategory::HighPerf, 0.10, 150, 150, 100, 200, -6, -20, 1.0, 4.5, 220, 90, 0.1, 0.03, 1500, 5.0, 5.0,
+     5.0, 4.0},
+    {AcCategory::Rotorcraft, 0.20, 100, 100, 100, 100, -20, -30, 0.75, 5, 0, 75, 0.06, 0.03, 200, 2.0, 2.5,
+     2.0, 2.5},
+};
+
+TEST(CategoryPerformance, EveryCategoryHasItsPinnedValues) {
+    ASSERT_EQ(std::size(kPinned), static_cast<std::size_t>(kAcCategoryCount))
+        << "a pinned row for every category";
+    const double ticks = kEngineTicksPerSecond;
+    for (std::size_t slot = 0; slot < std::size(kPinned); ++slot) {
+        const PinnedPerformance& pin = kPinned[slot];
+        ASSERT_EQ(gf_categorySlot(pin.category), slot) << "the pinned rows in the order of the enumeration";
+        SCOPED_TRACE(std::string(gf_categoryName(pin.category)));
+        const CategoryPerformance& p = gf_categoryPerformance(pin.category);
+        EXPECT_DOUBLE_EQ(p.turnRateDegPerS / ticks, pin.turnDegPerTick);
+        EXPECT_DOUBLE_EQ(p.flareSeconds * ticks, pin.flareTicks);
+        EXPECT_DOUBLE_EQ(p.touchdownSeconds * ticks, pin.touchdownTicks);
+        EXPECT_DOUBLE_EQ(p.rotationSeconds * ticks, pin.rotationTicks);
+        EXPECT_DOUBLE_EQ(p.climbPitchSeconds * ticks, pin.climbPitchTicks);
+        EXPECT_EQ(p.rotationPitchDeg, pin.rotationPitchDeg);
+        EXPECT_EQ(p.climbPitchDeg, pin.climbPitchDeg);
+        EXPECT_DOUBLE_EQ(p.maxVerticalSpeedFpm / 60 / ticks, pin.maxVerticalStepFt);
+        EXPECT_EQ(p.manoeuvreSpeedKt, pin.manoeuvreSpeedKt);
+        EXPECT_EQ(p.liftOffSpeedKt, pin.liftOffSpeedKt);
+        EXPECT_EQ(p.maxBankDeg, pin.maxBankDeg);
+        EXPECT_DOUBLE_EQ(p.rollRateDegPerS / ticks, pin.bankDegPerTick);
+        EXPECT_DOUBLE_EQ(p.pitchRateDegPerS / ticks, pin.pitchDegPerTick);
+        EXPECT_EQ(p.highestGroundSpeedKt, pin.highestGroundSpeedKt);
+        EXPECT_EQ(p.airAccelMps2, pin.airAccelMps2);
+        EXPECT_EQ(p.airDecelMps2, pin.airDecelMps2);
+        EXPECT_EQ(p.groundAccelMps2, pin.groundAccelMps2);
+        EXPECT_EQ(p.groundBrakeMps2, pin.groundBrakeMps2);
     }
 }
 
