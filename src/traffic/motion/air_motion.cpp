@@ -39,6 +39,9 @@ std::int32_t lf_airThrottle(const LiveAc& ac, std::int32_t index) {
     return gf_acCategoryRecord(ac.category).rotorControls ? 4 : index;
 }
 
+// The flare's stages take about this long from their start, 30 ft above the ground, to the touchdown.
+constexpr std::int32_t kFlareTicksToGround = 500;
+
 // Descends at the rate r (fpm) to the next sample.
 void lf_descendAt(LiveAc& ac, double r) {
     ac.samples[1].verticalRateFpm = r;
@@ -88,7 +91,8 @@ void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) {
     } else if (s0.airborne) {
         const std::int32_t qnh = g_qnh.load();
         if (qnh <= 1013 && lf_parkAirportSet()) {
-            ac.altStep = (g_parkAirport.altitude - altitude) / n;
+            // Down at the field the flare's time before the ground record, so that the flare ends there.
+            ac.altStep = (g_parkAirport.altitude - altitude) / std::max(n - kFlareTicksToGround, 25);
         } else {
             lf_descendAt(ac, qnh > 1013 ? ac.setTouchdownRate() : -601);
         }

@@ -29,6 +29,14 @@ std::optional<std::int64_t> lf_stampTicks(double reportTime) {
     return std::llround(reportTime * kEngineTicksPerSecond);
 }
 
+// The records taken in fall due earlier by the ticks the clock was put back: they keep their stamps'
+// spacing from the new records.
+void lf_retimeEarlier(LiveAc& ac, std::int64_t ticks) {
+    for (PositionSample& s : ac.samples)
+        s.dueTick = gf_tickAfter(s.dueTick, -ticks);
+    ac.lastRecord.dueTick = gf_tickAfter(ac.lastRecord.dueTick, -ticks);
+}
+
 // Positions older than this say little of the pace now, and closer together than this carry more of
 // their noise than of the pace; a pace beyond the fastest is a jumped position, not a speed.
 constexpr std::int32_t kFreshestGapTicks = 6000;
@@ -148,7 +156,10 @@ void LiveAc::timeByRecordClock(PositionSample& sample, double reportTime) {
     const std::int64_t clock = received - *stamp;
     if (clock <= *recordClockTicks) {
         // Less late than every record before: the clock runs from it, unless its stamp is broken.
-        if (*recordClockTicks - clock <= kMostEarlierTicks) recordClockTicks = clock;
+        const std::int64_t earlier = *recordClockTicks - clock;
+        if (earlier > kMostEarlierTicks) return;
+        recordClockTicks = clock;
+        lf_retimeEarlier(*this, earlier);
         return;
     }
     const std::int64_t due = std::max(*stamp + *recordClockTicks, received - kMostEarlierTicks);

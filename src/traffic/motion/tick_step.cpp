@@ -408,9 +408,15 @@ void lf_armFlare(LiveAc& ac) {
     }
 }
 
+// A flare begins only on a leg to a record on the ground: records that fly on are a low pass.
+bool lf_flareDue(const LiveAc& ac) {
+    return ac.flareStage != 0 || ac.samples.empty() || !ac.samples.front().airborne;
+}
+
 void lf_stepVertical(LiveAc& ac) {
     SimPosition& pos = ac.simPosition;
-    if (ac.heightAboveGround <= 400 && ac.approaching && !ac.onGroundInSim) lf_armFlare(ac);
+    if (ac.heightAboveGround <= 400 && ac.approaching && !ac.onGroundInSim && lf_flareDue(ac))
+        lf_armFlare(ac);
     if (ac.derotating) {
         pos.pitch += ac.pitchStep;
         // Reaching the static pitch counts as passing it.

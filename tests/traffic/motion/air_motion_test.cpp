@@ -79,7 +79,8 @@ TEST_F(AirMotion, TheLastLegToTheGroundFollowsTheQnh) {
         ASSERT_EQ(ac.samples.size(), 1U);
         const std::int32_t n = ac.legTicks();
         if (c.aimsAtField) {
-            EXPECT_NEAR(ac.altStep, (125.0 - 300) / n, 1e-12) << c.qnh;
+            // reached the flare's 500 ticks before the ground sample
+            EXPECT_NEAR(ac.altStep, (125.0 - 300) / (n - 500), 1e-12) << c.qnh;
         } else {
             const double mean = -700 - (c.qnh - 1013.25) * 6;
             const double rate = c.heightAboveGround <= 100 ? -600 : std::min(mean, -601.0);
@@ -375,8 +376,8 @@ TEST_F(AirMotion, LowDownTheNoseHoldsTheSamplesCrabOffTheTrack) {
         ac.approaching = c.approaching;
         constexpr std::int32_t kLegTicks = 400;
         const std::vector<PositionSample> stream = test::gf_crabbedRecords(
-            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, speedKt, altitude, fpm), trackDeg, kLegTicks, 10,
-            c.crabDeg);
+            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, speedKt, altitude, fpm), trackDeg,
+            kLegTicks, 10, c.crabDeg);
         ac.samples.assign(stream.begin(), stream.end());
         // After three legs to settle, the nose stays the crab off the track flown, the wings level.
         for (int tick = 0; tick < 7 * kLegTicks; ++tick) {

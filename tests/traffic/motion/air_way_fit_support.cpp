@@ -20,8 +20,8 @@ AirPath gf_wayThrough(const FittedWay& fitted, double headingRad, Lalo origin) {
                             fitted.knots[2].alongM, 0);
 }
 
-std::vector<double> gf_wayMisses(const FittedWay& fitted, double headingRad, const std::vector<FlatPoint>& points,
-                                 double windowM, Lalo origin) {
+std::vector<double> gf_wayMisses(const FittedWay& fitted, double headingRad,
+                                 const std::vector<FlatPoint>& points, double windowM, Lalo origin) {
     const AirPath way = gf_wayThrough(fitted, headingRad, origin);
     std::vector<double> misses;
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -45,8 +45,8 @@ TEST_F(AirWayRelay, ALegLaidAnewKeepsTheCrabIntoTheWind) {
         ac.heightAboveGround = c.heightAboveGround;
         ac.approaching = c.approaching;
         const std::vector<PositionSample> stream = test::gf_crabbedRecords(
-            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, kSpeedKt, kAltitude, kFpm), kTrackDeg, kLegTicks,
-            kRecords, c.crabDeg);
+            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, kSpeedKt, kAltitude, kFpm), kTrackDeg,
+            kLegTicks, kRecords, c.crabDeg);
         std::size_t handed = 3;
         ac.samples.assign(stream.begin(), stream.begin() + handed);
         int relaid = 0;

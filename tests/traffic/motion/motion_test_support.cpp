@@ -97,8 +97,8 @@ PositionSample gf_sampleAt(const PositionSample& from, double bearingDeg, double
     return s;
 }
 
-std::vector<PositionSample> gf_crabbedRecords(const PositionSample& first, double trackDeg, std::int32_t legTicks,
-                                              int count, double crabDeg) {
+std::vector<PositionSample> gf_crabbedRecords(const PositionSample& first, double trackDeg,
+                                              std::int32_t legTicks, int count, double crabDeg) {
     const double speedKt = first.groundSpeedKt, fpm = first.verticalRateFpm;
     const double legM = speedKt * kMetresPerNm / 3600 * legTicks / 100;
     std::vector<PositionSample> records{first};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "config/parameter_catalogue.h"
@@ -527,6 +528,7 @@ void MotionWorld::matchFedLeg(const LiveAc& ac, Watch& w, std::int32_t tick) {
     w.legAltitudeFt = {from.altitudeFt, to.altitudeFt};
     w.legAirborne = {from.airborne, to.airborne};
     w.legFlyingGround = {from.flyingGround, to.flyingGround};
+    w.legStandInFt = {from.standInFt, to.standInFt};
 }
 
 // Outside a touchdown the height keeps near the records of its leg as fed: between them, give or take
@@ -538,15 +540,15 @@ void MotionWorld::noteHeightOffSamples(const LiveAc& ac, const Watch& w, std::in
     const bool landing = ac.approaching || ac.flareStage != 0 || ac.landingRoll;
     if (w.legAirborne[0] && (landing || !w.legAirborne[1])) return;
     const SimPosition& p = ac.simPosition;
-    // A ground record at flying pace that the records fly on from says nothing of the height: the
-    // other record of the leg stands for it.
-    if (w.legFlyingGround[0] && w.legFlyingGround[1]) return;
+    // A ground record at flying pace that the records fly on from says nothing of the height: it lies
+    // between the airborne records either side of it.
     const auto recordFt = [&](std::size_t i) {
-        const std::size_t r = w.legFlyingGround[i] ? 1 - i : i;
-        return w.legAirborne[r] ? w.legAltitudeFt[r] : groundAt(p);
+        if (w.legFlyingGround[i]) return w.legStandInFt[i];
+        const double ft = w.legAirborne[i] ? w.legAltitudeFt[i] : groundAt(p);
+        return std::pair{ft, ft};
     };
-    const double highFt = std::max(recordFt(0), recordFt(1));
-    const double lowFt = std::min(recordFt(0), recordFt(1));
+    const double highFt = std::max(recordFt(0).second, recordFt(1).second);
+    const double lowFt = std::min(recordFt(0).first, recordFt(1).first);
     // Records that climb or descend faster than the profile allows leave it behind: away from them,
     // it closes at its full step.
     const double above = p.altitudeFt - highFt;
@@ -557,21 +559,29 @@ void MotionWorld::noteHeightOffSamples(const LiveAc& ac, const Watch& w, std::in
     const double closed = (above > 0 ? -1 : 1) * (p.altitudeFt - w.before.altitudeFt);
     const bool closing = ac.maxVerticalStepFt > 0 && closed >= ac.maxVerticalStepFt - 1e-9;
     note(ac, tick, Watched::HeightOffSamples, closing ? 0.0 : std::max(above, below),
-         fmt::format("at {:.0f} ft, records {:.0f} and {:.0f} ft", p.altitudeFt, recordFt(0), recordFt(1)));
+         fmt::format("at {:.0f} ft, records between {:.0f} and {:.0f} ft", p.altitudeFt, lowFt, highFt));
 }
 
 // Ground records at flying pace (from the record before, by their own times: at least the category's
 // lift-off speed and the feed's taxi speed) followed later by an airborne record: a speed field the feed
 // took for a taxi speed, or a touch-and-go.
 void MotionWorld::markFlyingGround(std::vector<DueSample>& records) const {
-    bool airborneLater = false;
+    std::optional<double> airborneLaterFt;
     for (std::size_t i = records.size(); i-- > 1;) {
         DueSample& r = records[i];
         const double flyingMps =
             std::max(gf_categoryPerformance(r.category).liftOffSpeedKt, kFeedTaxiSpeedKt) * kMetresPerNm /
             3600;
-        r.flyingGround = !r.airborne && airborneLater && r.paceMps >= flyingMps;
-        airborneLater = airborneLater || r.airborne;
+        r.flyingGround = !r.airborne && airborneLaterFt && r.paceMps >= flyingMps;
+        if (r.airborne) airborneLaterFt = r.altitudeFt;
+        if (r.flyingGround) r.standInFt = {*airborneLaterFt, *airborneLaterFt};
+    }
+    std::optional<double> airborneBeforeFt;
+    for (DueSample& r : records) {
+        if (r.airborne) airborneBeforeFt = r.altitudeFt;
+        if (!r.flyingGround || !airborneBeforeFt) continue;
+        r.standInFt = {std::min(r.standInFt.first, *airborneBeforeFt),
+                       std::max(r.standInFt.second, *airborneBeforeFt)};
     }
 }
 
@@ -927,7 +937,8 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
                             fed.category,
                             false,
                             fed.sample.altitudeFt,
-                            alongM};
+                            alongM,
+                            {}};
         last = &fed;
         m_dueSamples.push_back(due);
         records.push_back(due);

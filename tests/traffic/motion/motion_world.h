@@ -162,7 +162,7 @@ class MotionWorld {
         FlightPhase phase = FlightPhase::Birth;
         double legSpeedKt = 0;
         bool firstUpdate = true;
-        int placedAgain = 0;  // times the aircraft was placed again at its records, as last seen
+        int placedAgain = 0;           // times the aircraft was placed again at its records, as last seen
         std::int32_t runOutTick = -1;  // when the stream last ran out; -1 while fed
         bool runOutOnGround = false;
         std::int32_t contactTicks = 0;  // ticks in contact with the ground while flying
@@ -172,6 +172,8 @@ class MotionWorld {
         std::array<double, 2> legAltitudeFt{};
         std::array<bool, 2> legAirborne{};
         std::array<bool, 2> legFlyingGround{};  // a ground record at flying pace between airborne ones
+        // Of such a record, the lower and the higher of the airborne records either side of it.
+        std::array<std::pair<double, double>, 2> legStandInFt{};
         bool legKnown = false;
         double lowestFt = -1e9;    // lowest altitude since the samples last climbed; -1e9 none
         double highestFt = -1e9;   // highest altitude since the samples began to climb; -1e9 none
@@ -234,9 +236,10 @@ class MotionWorld {
         double speedMps = 0;
         double paceMps = 0;  // from the record before, by their own times; 0 for the first
         AcCategory category = AcCategory::Large;
-        bool flyingGround = false;  // see markFlyingGround
+        bool flyingGround = false;            // see markFlyingGround
         double altitudeFt = 0;
         double alongM = 0;  // the way along the aircraft's records from its first to this one
+        std::pair<double, double> standInFt;  // of a flying ground record: see markFlyingGround
     };
     void markFlyingGround(std::vector<DueSample>& records) const;
     std::vector<std::int32_t> finalsOf(const std::vector<DueSample>& records) const;

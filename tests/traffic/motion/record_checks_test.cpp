@@ -43,19 +43,21 @@ std::vector<std::int64_t> lf_dueTicksOf(std::int32_t now, const std::vector<Hand
     ac.samples = {first};
     ac.lastRecord = first;
     ac.lastReportTime = stamp(0);
-    std::vector<std::int64_t> dues{first.dueTick - now};
     for (std::size_t k = 1; k < handOvers.size(); ++k) {
         const double metres = 120 * kMetresPerNm / 3600 * 20 * static_cast<double>(k);
         PositionSample record = gf_sampleAt(first, 90, metres, receivedDue(k), 120, 5000);
         record.trackDeg = 90;
         ac.takeRecord(record, stamp(k));
-        dues.push_back(ac.samples.back().dueTick - now);
     }
+    std::vector<std::int64_t> dues;
+    for (const PositionSample& s : ac.samples)
+        dues.push_back(s.dueTick - now);
     return dues;
 }
 
-// The first record keeps the tick it was received with; later ones keep their stamps' spacing from
-// the least late record, however unevenly they are handed on; a stalled record keeps most of the
+// The first record keeps the tick it was received with, until a less late record puts every record
+// taken in back by the difference; the records keep their stamps' spacing from the least late record,
+// however unevenly they are handed on; a stalled record keeps most of the
 // feed's 30 s ahead of it, and a stamp that runs far ahead of the records' clock is no clock.
 TEST_F(RecordClock, RecordsKeepTheirStampsSpacingFromTheLeastLateRecord) {
     const struct {
@@ -64,7 +66,7 @@ TEST_F(RecordClock, RecordsKeepTheirStampsSpacingFromTheLeastLateRecord) {
         std::vector<std::int64_t> dues;
     } cases[] = {
         {"every other record 6 s late", {{0}, {6}, {0}, {6}, {0}}, {3000, 5000, 7000, 9000, 11000}},
-        {"the first record 6 s late", {{6}, {0}, {6}, {0}}, {3600, 5000, 7000, 9000}},
+        {"the first record 6 s late", {{6}, {0}, {6}, {0}}, {3000, 5000, 7000, 9000}},
         {"up to 25 s late", {{0}, {25}, {12}, {25}}, {3000, 5000, 7000, 9000}},
         {"one record stalled 40 s", {{0}, {0}, {40}, {0}}, {3000, 5000, 8500, 9000}},
         {"a stamp 26 s ahead", {{0}, {0}, {0, 26}, {0}}, {3000, 5000, 7000, 9000}},
