@@ -175,7 +175,8 @@ struct LiveAc : StaticAc {
     // The records' clock: a record's due tick less its own time stamp in ticks, from the least late
     // record so far; none before the first record is timed by it.
     std::optional<std::int64_t> recordClockTicks;
-    PositionSample lastRecord;     // the newest record taken in, as checked against its positions
+    PositionSample lastRecord;  // the newest record taken in, as checked against its positions
+    std::optional<PositionSample> recordBefore;  // the record before it, at another position
     std::int32_t airLegTicks = 0;  // in the air, the ticks the leg takes at its pace; 0 on the ground
     std::int32_t placedAgain = 0;  // times it was placed again at its records, its lag beyond bound
     Lalo clearCheckPosition;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "aircraft/ac_category_record.h"
 #include "foundation/geometry.h"
@@ -35,6 +36,7 @@ void lf_retimeEarlier(LiveAc& ac, std::int64_t ticks) {
     for (PositionSample& s : ac.samples)
         s.dueTick = gf_tickAfter(s.dueTick, -ticks);
     ac.lastRecord.dueTick = gf_tickAfter(ac.lastRecord.dueTick, -ticks);
+    if (ac.recordBefore) ac.recordBefore->dueTick = gf_tickAfter(ac.recordBefore->dueTick, -ticks);
 }
 
 // Positions older than this say little of the pace now, and closer together than this carry more of
@@ -55,13 +57,31 @@ std::optional<double> lf_measuredPaceKt(const PositionSample& from, const Positi
 }
 
 // A speed field far below the pace of the positions (a landing aircraft's field may lag it some way)
-// or far above it (a turn between the records makes the way longer than the line) is broken: the pace
-// stands in for it.
-void lf_checkSpeed(PositionSample& sample, double paceKt) {
+// or far above it (a turn between the records makes the way longer than the line) is broken, where
+// the category flies that fast (else the positions are the broken ones).
+bool lf_speedFieldFarBelow(double kt, double paceKt) {
+    return kt < 0.8 * paceKt && paceKt - kt > 15;
+}
+bool lf_speedFieldFarAbove(double kt, double paceKt) {
+    return kt > std::max(2 * paceKt, paceKt + 60);
+}
+
+// A record's position may lag its time stamp: the field gives way only when the paces from both
+// records before it (where there are two, and the category flies that fast) find it broken the same
+// way, to the one nearer to it.
+void lf_checkSpeed(PositionSample& sample, std::optional<double> pace, std::optional<double> longPace,
+                   double fastestKt) {
+    if (pace > fastestKt) pace.reset();
+    if (longPace > fastestKt) longPace.reset();
+    if (!pace) std::swap(pace, longPace);
+    if (!pace) return;
+    const double other = longPace.value_or(*pace);
     const double kt = sample.groundSpeedKt;
-    const bool farBelow = kt < 0.6 * paceKt && paceKt - kt > 30;
-    const bool farAbove = kt > std::max(2 * paceKt, paceKt + 60);
-    if (farBelow || farAbove) sample.groundSpeedKt = paceKt;
+    if (lf_speedFieldFarBelow(kt, *pace) && lf_speedFieldFarBelow(kt, other)) {
+        sample.groundSpeedKt = std::min(*pace, other);
+    } else if (lf_speedFieldFarAbove(kt, *pace) && lf_speedFieldFarAbove(kt, other)) {
+        sample.groundSpeedKt = std::max(*pace, other);
+    }
 }
 
 // A track field is broken when it lies far more than any crab off the line from the record before,
@@ -169,17 +189,21 @@ void LiveAc::timeByRecordClock(PositionSample& sample, double reportTime) {
 void LiveAc::checkRecordFields(PositionSample& sample) {
     const PositionSample before = lastRecord;
     const std::optional<double> pace = lf_measuredPaceKt(before, sample);
-    if (pace) {
-        lf_checkSpeed(sample, *pace);
-        lf_checkTrack(sample, before);
-    }
+    if (pace) lf_checkTrack(sample, before);
+    const std::optional<double> longPace =
+        recordBefore ? lf_measuredPaceKt(*recordBefore, sample) : std::nullopt;
+    const CategoryPerformance& performance = gf_categoryPerformance(category);
+    lf_checkSpeed(sample, pace, longPace, performance.highestGroundSpeedKt);
     if (!gf_acCategoryRecord(category).hovers && !samples.empty()) {
         if (sample.airborne) {
-            lf_judgeGroundRun(samples, sample, gf_categoryPerformance(category).liftOffSpeedKt);
+            lf_judgeGroundRun(samples, sample, performance.liftOffSpeedKt);
         } else if (before.airborne && pace && *pace > kFastestTaxiKt && lf_farAboveGround(before, sample)) {
             lf_keepAirborne(sample, before.altitudeFt, *pace);
         }
     }
+    // A stale repeat of a position keeps the record that first reported it: its pace is from there.
+    if (gf_samePosition(gf_lalo(before), gf_lalo(sample))) return;
+    recordBefore = before;
     lastRecord = sample;
 }
 

@@ -86,17 +86,17 @@ PositionSample lf_checked(LiveAc& ac, PositionSample record, const PositionSampl
 
 // A speed field far below the pace of the positions (a broken field, or one far behind a landing
 // aircraft's positions) or far above it (more than a turn between them explains) gives way to the
-// pace; one the positions bear out, however fast for the category, is kept; a position that jumps
-// farther than anything flies measures no pace.
+// pace; one the positions bear out, however fast for the category, is kept; a pace beyond what the
+// category flies, or a position that jumps farther than anything flies, is no pace.
 TEST_F(RecordFields, ASpeedFieldTheRecordsPositionsContradictGivesWayToTheirPace) {
     const struct {
         double fieldKt;
         double paceKt;
         double keptKt;
     } cases[] = {
-        {448, 72, 72},   {217, 72, 72},  {144, 72, 144},  {145, 72, 72}, {285, 285, 285},
-        {330, 330, 330}, {36, 100, 100}, {1, 100, 100},   {42, 84, 84},  {60, 84, 60},
-        {59, 100, 100},  {60, 100, 60},  {100, 129, 100}, {30, 59, 30},  {50, 60000, 50},
+        {448, 72, 72},  {217, 72, 72}, {144, 72, 144}, {145, 72, 72},   {285, 285, 285}, {330, 330, 330},
+        {36, 100, 100}, {1, 100, 100}, {42, 84, 84},   {67, 84, 84},    {68, 84, 68},    {79, 100, 100},
+        {80, 100, 80},  {30, 46, 46},  {30, 44, 30},   {50, 60000, 50}, {100, 300, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fieldKt << " kt at a pace of " << c.paceKt << " kt");
@@ -142,6 +142,30 @@ TEST_F(RecordFields, ATrackFieldFarOffTheRecordsLineGivesWayToItsBearing) {
         EXPECT_NEAR(checked.trackDeg, c.replaced ? line : record.trackDeg, 1e-6);
         EXPECT_EQ(checked.headingRad.has_value(), !c.replaced);
     }
+}
+
+// The paces from both records before must find a speed field broken: a record whose position lags
+// its time stamp (it moved a third of what its speed says) breaks neither its own field nor the next
+// one's; a stale repeat of a position keeps the record that first reported it; a field both find
+// broken gives way to the pace nearer to it.
+TEST_F(RecordFields, APositionThatLagsItsStampMakesNoPace) {
+    const double metresPerS = 240 * kMetresPerNm / 3600;
+    LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 5000);
+    PositionSample first = gf_sample(50, 8, now + 3000, 240, 5000);
+    first.trackDeg = 90;
+    ac.lastRecord = first;
+    ac.recordBefore = gf_sampleAt(first, 270, 10 * metresPerS, now + 2000, 240, 5000);
+    const auto record = [&](double seconds, double metres, double fieldKt) {
+        PositionSample r = gf_sampleAt(first, 90, metres,
+                                       now + 3000 + static_cast<std::int32_t>(seconds * 100), fieldKt, 5000);
+        r.trackDeg = 90;
+        ac.checkRecordFields(r);
+        return r.groundSpeedKt;
+    };
+    EXPECT_DOUBLE_EQ(record(20, 20 * metresPerS / 3, 240), 240) << "lagging by two thirds";
+    EXPECT_DOUBLE_EQ(record(29, 29 * metresPerS, 276), 276) << "after the lagging one";
+    EXPECT_DOUBLE_EQ(record(40, 29 * metresPerS, 240), 240) << "a stale repeat";
+    EXPECT_NEAR(record(49, 49 * metresPerS, 100), 240, 0.5) << "from the record before the repeat";
 }
 
 // Records at taxi speed in the air: out of reach of the ground from the airborne record before them,
