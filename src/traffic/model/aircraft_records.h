@@ -250,6 +250,8 @@ struct LiveAc : StaticAc {
     // Ticks of the leg to the sample after the front: its due tick minus now, at least 25; in the
     // air the ticks it takes at its pace.
     std::int32_t legTicks() const;
+    // Ticks until the sample after the front falls due, at least 25.
+    std::int32_t ticksToDue() const;
     // Takes a new record of the aircraft: timed by the records' own clock, its speed and track
     // checked against its positions, then joined to the stream (decodeExisting).
     void takeRecord(PositionSample& sample, double reportTime);

@@ -24,10 +24,15 @@ bool lf_lagKnown(const LiveAc& ac) {
            !ac.samples.front().stationary;
 }
 
-// The lag is made up by pace alone while the aircraft lifts off, or approaches and lands: a jump
-// there would be seen on the runway.
+// The lag is made up by pace alone while the aircraft rotates and starts its climb, or approaches
+// and lands: a jump there would be seen on the runway.
+constexpr std::int32_t kClimbStartedCounter = -300;
+
 bool lf_mayJump(const LiveAc& ac) {
-    return !ac.approaching && ac.flareStage == 0 && ac.phase == FlightPhase::Flying;
+    const bool climbing =
+        ac.phase == FlightPhase::Flying ||
+        (ac.phase == FlightPhase::TakeOff && ac.rotationCounter <= kClimbStartedCounter);
+    return climbing && !ac.approaching && ac.flareStage == 0;
 }
 
 // The leg starts anew at the next tick from a sample at the aircraft (the way it flew so far is left

@@ -132,6 +132,10 @@ void LiveAc::relaxTimingLimits() {
 
 std::int32_t LiveAc::legTicks() const {
     if (airLegTicks > 0 && !onGroundInSim) return airLegTicks;
+    return ticksToDue();
+}
+
+std::int32_t LiveAc::ticksToDue() const {
     const std::int64_t left = static_cast<std::int64_t>(samples[1].dueTick) - g_engineTick.load();
     return left >= 25 ? static_cast<std::int32_t>(left) : 25;
 }
