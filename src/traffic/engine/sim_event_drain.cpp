@@ -41,7 +41,7 @@ void lf_setTouchdownData(const LiveAc& aircraft) {
                                   sizeof(data), data.data());
 }
 
-void lf_touchDown(LiveAc& aircraft) {
+void lf_touchDown(LiveAc& aircraft) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     aircraft.derotating = true;
     aircraft.landingRoll = true;
@@ -63,7 +63,7 @@ void lf_touchDown(LiveAc& aircraft) {
     g_inSimHexids.insert(static_cast<std::int32_t>(aircraft.hexid));
 }
 
-void lf_onInRange(const SimEvent& event) {
+void lf_onInRange(const SimEvent& event) REQUIRES(g_mainWorkerRole) {
     LiveAc* aircraft = gf_liveAcOfObject(event.objectId);
     if (aircraft == nullptr) return;
     if (event.hexid == 1 && !aircraft->onGroundInSim && aircraft->rotationCounter <= 1 &&
@@ -78,7 +78,7 @@ void lf_onInRange(const SimEvent& event) {
         aircraft->simPosition.altitudeFt = event.value1 + aircraft->staticCgFt;
 }
 
-void lf_onStaticCg(const SimEvent& event) {
+void lf_onStaticCg(const SimEvent& event) REQUIRES(g_mainWorkerRole) {
     LiveAc* aircraft = gf_liveAcOfObject(event.objectId);
     if (aircraft == nullptr) return;
     if (event.value1 >= 1.0 && event.value1 <= 35.0) aircraft->staticCgFt = event.value1;
@@ -87,14 +87,14 @@ void lf_onStaticCg(const SimEvent& event) {
                                    : event.value2;
 }
 
-void lf_eraseStaticAc(StaticAc& aircraft) {
+void lf_eraseStaticAc(StaticAc& aircraft) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     StaticAc& last = g_staticAcs.back();
     if (&aircraft != &last) aircraft = std::move(last);
     g_staticAcs.pop_back();
 }
 
-void lf_onCreateFailed(const SimEvent& event) {
+void lf_onCreateFailed(const SimEvent& event) REQUIRES(g_mainWorkerRole) {
     const auto id = static_cast<std::uint32_t>(event.hexid);
     if (id <= 10000) {
         if (StaticAc* aircraft = gf_staticAcOfNumber(id)) {
@@ -107,7 +107,7 @@ void lf_onCreateFailed(const SimEvent& event) {
     }
 }
 
-void lf_processEvent(const SimEvent& event) {
+void lf_processEvent(const SimEvent& event) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     switch (event.type) {
         case SimEventType::LiveCreated:
@@ -167,7 +167,7 @@ void lf_setUpLiveLightsAndEngines(LiveAc& aircraft) {
 
 // Counts one live entry; true when it is done. An entry whose record is gone, or belongs to another
 // object now, is dropped: taking it over would send commands to an object that is not this one.
-bool lf_countLiveEntry(CreatedObject& entry) {
+bool lf_countLiveEntry(CreatedObject& entry) REQUIRES(g_mainWorkerRole) {
     if (entry.ticks < kActivationTicks) {
         entry.ticks += 1;
         if (entry.ticks == 50 || entry.ticks == 100) lf_queueLightToggle(entry.objectId);
@@ -183,7 +183,7 @@ bool lf_countLiveEntry(CreatedObject& entry) {
     return true;
 }
 
-bool lf_countStaticEntry(CreatedObject& entry) {
+bool lf_countStaticEntry(CreatedObject& entry) REQUIRES(g_mainWorkerRole) {
     if (entry.ticks < kActivationTicks) {
         entry.ticks += 1;
         return false;
@@ -198,7 +198,7 @@ bool lf_countStaticEntry(CreatedObject& entry) {
     return true;
 }
 
-void lf_removeFlightPlan(std::uint32_t objectId) {
+void lf_removeFlightPlan(std::uint32_t objectId) REQUIRES(g_mainWorkerRole) {
     std::error_code error;
     std::filesystem::remove(gf_flightPlanPath(objectId), error);
     if (error) gf_logLine(fmt::format("gf_removeFlightPlan: {}", error.message()));
