@@ -7,6 +7,7 @@
 
 #include "aircraft/ac_designation.h"
 #include "foundation/half_hour_set.h"
+#include "foundation/thread_roles.h"
 
 namespace mrw {
 
@@ -28,7 +29,8 @@ struct StandOption {
     // of that weekday (today mode), real or soft as asked, covering the half hour, not a helipad
     // while HELICOPTERS is off, the stand not blocked and no active static aircraft on an
     // overlapping stand within the two half spans. A half hour above 47 throws std::out_of_range.
-    bool matches(bool real, bool today, int weekday, int halfHour, const Stand& stand) const;
+    bool matches(bool real, bool today, int weekday, int halfHour, const Stand& stand) const
+        REQUIRES(g_mainWorkerRole);
 };
 
 }  // namespace mrw

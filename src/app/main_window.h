@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/thread_roles.h"
 #include "foundation/version_data.h"
 #include "foundation/window_model.h"
 #include "platform/win32/win32.h"
@@ -85,6 +86,6 @@ MainWindowView& g_mainWindowView();
 
 // Recounts the active live aircraft (parked and not) and the static aircraft and repaints only the
 // bands whose counts changed. Main worker only: it walks the engine's lists.
-void lf_refreshCounters();
+void lf_refreshCounters() REQUIRES(g_mainWorkerRole);
 
 }  // namespace mrw

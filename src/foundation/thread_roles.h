@@ -1,9 +1,12 @@
 #pragma once
 // The program's threads as capabilities of clang's analysis. State that one thread owns without a
-// lock is GUARDED_BY that thread's role, and every function that runs on the thread asserts the
-// role at its entry (gf_assertMainWorker(), gf_assertSimClient()), so a function of another thread
-// that touches the state fails the thread-safety build. A thread takes its role when it starts
-// (ThreadRoleScope); in Debug builds each assertion also checks that the calling thread holds it.
+// lock is GUARDED_BY that thread's role, and every function that reaches it, or calls a function
+// that does, REQUIRES the role on its declaration. Only a thread's body takes the role
+// (ThreadRoleScope), so a function of another thread that calls into the role's functions fails the
+// thread-safety build. The functions of a role check at their entry (gf_assertMainWorker(),
+// gf_assertSimClient()) that the calling thread holds it: in Debug builds a call from another
+// thread ends the process, which catches what the analysis cannot see (a call through a pointer,
+// code the analysis does not compile).
 
 #include <atomic>
 #include <cstdint>
@@ -51,11 +54,11 @@ class CAPABILITY("role") ThreadRole {
 };
 
 // The calling thread holds the role for the scope's life: the body of the role's thread opens one
-// at its start.
-class ThreadRoleScope {
+// at its start, and to the analysis it acquires the role there.
+class SCOPED_CAPABILITY ThreadRoleScope {
   public:
-    explicit ThreadRoleScope(ThreadRole& role);
-    ~ThreadRoleScope();
+    explicit ThreadRoleScope(ThreadRole& role) ACQUIRE(role);
+    ~ThreadRoleScope() RELEASE();
     ThreadRoleScope(const ThreadRoleScope&) = delete;
     ThreadRoleScope& operator=(const ThreadRoleScope&) = delete;
 
@@ -69,15 +72,17 @@ inline ThreadRole g_mainWorkerRole{"main worker", 1u << 0};
 // The SimConnect client thread: the dispatch and what only it keeps.
 inline ThreadRole g_simClientRole{"SimConnect client thread", 1u << 1};
 
-// At the entry of every main-worker function.
-inline void gf_assertMainWorker() ASSERT_CAPABILITY(g_mainWorkerRole) {
+// At the entry of main-worker functions: they require the role, and in Debug builds the calling
+// thread must hold it.
+inline void gf_assertMainWorker() REQUIRES(g_mainWorkerRole) {
     g_mainWorkerRole.expectHeld();
 }
-// At the entry of every function of the SimConnect client thread.
-inline void gf_assertSimClient() ASSERT_CAPABILITY(g_simClientRole) {
+// At the entry of functions of the SimConnect client thread, as gf_assertMainWorker().
+inline void gf_assertSimClient() REQUIRES(g_simClientRole) {
     g_simClientRole.expectHeld();
 }
-// Where another thread renews the client thread's state: only while no client thread runs.
+// Where the main worker renews the client thread's state: only while no client thread runs. The one
+// assertion of a role the calling thread does not take: no other thread holds it then.
 inline void gf_assertSimClientStopped() ASSERT_CAPABILITY(g_simClientRole) {
     g_simClientRole.expectNoOtherHolder();
 }

@@ -59,7 +59,7 @@ void lf_setIntake(bool open) {
 }
 
 // One hexid a beat of those that entered the simulator: its option callsigns, then its static twin.
-void lf_checkOneInSimHexid() {
+void lf_checkOneInSimHexid() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (g_inSimHexids.empty()) return;
     const std::int32_t hexid = *g_inSimHexids.begin();
@@ -75,7 +75,7 @@ void lf_checkOneInSimHexid() {
     g_inSimHexids.erase(hexid);
 }
 
-LiveAc* lf_activeLiveAcWithCallsign(const std::string& callsign) {
+LiveAc* lf_activeLiveAcWithCallsign(const std::string& callsign) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     for (LiveAc& ac : g_liveAcs) {
         if (ac.simState == SimState::Active && ac.callsign == callsign) return &ac;
@@ -83,7 +83,7 @@ LiveAc* lf_activeLiveAcWithCallsign(const std::string& callsign) {
     return nullptr;
 }
 
-void lf_lookUpCallsignObjectId() {
+void lf_lookUpCallsignObjectId() REQUIRES(g_mainWorkerRole) {
     const std::string callsign = g_parameters().CALLSIGN_2_OBJECTID.current.get();
     if (const LiveAc* ac = lf_activeLiveAcWithCallsign(callsign)) {
         g_selectedObjectId = ac->objectId;
@@ -95,7 +95,7 @@ void lf_lookUpCallsignObjectId() {
     g_csToOidLookup = false;
 }
 
-void lf_applyCollisionRules() {
+void lf_applyCollisionRules() REQUIRES(g_mainWorkerRole) {
     ParameterCatalogue& p = g_parameters();
     if (g_userOnGround.load()) {
         if (p.COLLISION_USER_GND.current) lf_removeStaticsNearUser();
@@ -105,7 +105,7 @@ void lf_applyCollisionRules() {
     if (p.COLLISION_LIVE_PARKED_GND.current) lf_clearStaticsInLivePaths();
 }
 
-void lf_blockCallsign() {
+void lf_blockCallsign() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const std::string callsign = g_parameters().BLOCK_CALLSIGN.current.get();
     if (!callsign.empty() && !g_liveAcs.empty()) {
@@ -124,7 +124,7 @@ void lf_clearMessageAndError() {
 }
 
 // The two phases of a static-parking update, 15 s apart: collect the live callsigns, then adjust.
-void lf_parkingUpdateStep() {
+void lf_parkingUpdateStep() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (!g_parkingUpdateRequest.load()) return;
     if (!g_parkingUpdatePhase) {
@@ -143,7 +143,7 @@ void lf_parkingUpdateStep() {
     g_parkingUpdateRequest = false;
 }
 
-void lf_everyMinute(unsigned duties) {
+void lf_everyMinute(unsigned duties) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     ParameterCatalogue& p = g_parameters();
     if (--g_parkingCountdown <= 0) {
@@ -164,7 +164,7 @@ void lf_everyMinute(unsigned duties) {
     }
 }
 
-void lf_fiveSecondDuties(unsigned duties) {
+void lf_fiveSecondDuties(unsigned duties) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     TrafficReader::referencePosition.store(Lalo{g_userAcData.latitude, g_userAcData.longitude});
     if (g_rtProfessional.load()) lf_sendSimTime(g_simTimeEpoch.load());
@@ -174,7 +174,7 @@ void lf_fiveSecondDuties(unsigned duties) {
     if (duties & kFifteenSecondDuties) lf_every15Seconds();
 }
 
-void lf_otherSecondDuties(unsigned duties) {
+void lf_otherSecondDuties(unsigned duties) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if ((duties & kParkAirportPassDuty) && !g_parkingUpdatePhase) lf_checkParkAirport(false);
     if (duties & kReaderLampsDuty) gf_updateReaderLamps();

@@ -2,6 +2,7 @@
 // The main loop's steps, for the run's other files and the tests.
 
 #include "foundation/clock.h"
+#include "foundation/thread_roles.h"
 
 #include <cstdint>
 
@@ -22,17 +23,17 @@ enum BeatDuty : unsigned {
 unsigned gf_dutiesOfBeat(std::int32_t c);
 
 // Runs a tick every 10 ms until a tick returns false.
-void lf_mainLoop();
+void lf_mainLoop() REQUIRES(g_mainWorkerRole);
 // One tick; false ends the loop.
-bool lf_mainLoopTick();
-void lf_everySecond();
+bool lf_mainLoopTick() REQUIRES(g_mainWorkerRole);
+void lf_everySecond() REQUIRES(g_mainWorkerRole);
 // Hands the user aircraft's on-ground state, altitude and position and the first listed park
 // airport to the automatic range (run start and every second), so that the range the run start,
 // the 30-second duty and the AUTO_RANGE check box apply is the flight's own.
-void gf_publishAutoRangeInputs();
-void lf_every15Seconds();
-void lf_flightNotRunning();
-void lf_handleReread();
+void gf_publishAutoRangeInputs() REQUIRES(g_mainWorkerRole);
+void lf_every15Seconds() REQUIRES(g_mainWorkerRole);
+void lf_flightNotRunning() REQUIRES(g_mainWorkerRole);
+void lf_handleReread() REQUIRES(g_mainWorkerRole);
 // Waits for the next tick of the 10 ms grid whose deadline is given, and moves the deadline on.
 void gf_waitForNextTick(SteadyTime& deadline);
 

@@ -146,7 +146,7 @@ void lf_showLeftOutNotice() {
 }
 
 // The start-up steps; returns when the run is over or is to end.
-void lf_runWorker() {
+void lf_runWorker() REQUIRES(g_mainWorkerRole) {
     lf_requireDocsFolder();
     if (!lf_detectInstallation()) return;
     for (const fs::path* plain : {&g_airportsXmlFile, &g_aigRegcodesXmlFile, &g_dbaseXmlFile})

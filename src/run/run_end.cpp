@@ -59,7 +59,7 @@ void lf_clearMessageLine() {
 // The flight-plan folder with everything in it; an error is logged, never thrown. One call for a
 // full and an empty folder alike: a plain remove of a full folder fails with "directory not empty"
 // on Linux but with "access denied" on Windows, so no fallback can rely on the error it gives.
-void lf_removeFlightPlanFolder() {
+void lf_removeFlightPlanFolder() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const fs::path folder = g_flightPlanFolder;
     if (folder.empty()) return;
@@ -96,7 +96,7 @@ ExitReason lf_waitForTheUser() {
 // The closing steps before the choice between restart and quit; the readers and the SimConnect
 // client are joined first, so what follows touches data no other thread of the run uses. Returns
 // the reason the run ends for, which a SYSTEM ERROR's wait may change.
-ExitReason lf_closeRun(ExitReason reason) {
+ExitReason lf_closeRun(ExitReason reason) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     gf_logLine(fmt::format("Exiting: {}", gf_exitReasonName(reason)));
     {
@@ -123,7 +123,7 @@ ExitReason lf_closeRun(ExitReason reason) {
     return reason;
 }
 
-void lf_prepareRestart(ExitReason reason) {
+void lf_prepareRestart(ExitReason reason) REQUIRES(g_mainWorkerRole) {
     g_restartPending = true;
     lf_clearMessageLine();
     gf_setMessage("Prepare for a restart ...", true);
@@ -147,7 +147,7 @@ void lf_resetReaders() {
     gf_resetReaderSide();
 }
 
-void lf_resetSimClient() {
+void lf_resetSimClient() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     gf_assertSimClientStopped();
     g_userDataReceived = false;
@@ -204,7 +204,7 @@ void lf_resetMainWindow() {
     g_hwndCurrent = nullptr;
 }
 
-void lf_resetMainLoop() {
+void lf_resetMainLoop() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     g_newSimSecond = false;
     g_flightNotRunningLogged = false;

@@ -8,6 +8,8 @@
 #include <future>
 #include <thread>
 
+#include "support/reader_thread.h"
+
 namespace mrw {
 namespace {
 
@@ -18,6 +20,12 @@ TEST(ThreadRolesDeathTest, AnAssertionOffItsRoleEndsTheProcessNamingTheRole) {
                  "main worker: a function of this thread runs on another one");
     EXPECT_DEATH(std::thread([] { gf_assertSimClient(); }).join(),
                  "SimConnect client thread: a function of this thread runs on another one");
+}
+
+TEST(ThreadRolesDeathTest, AMainWorkerCallOnAReaderThreadEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(mrwtest::gf_onReaderThread([] { gf_assertMainWorker(); }),
+                 "main worker: a function of this thread runs on another one");
 }
 
 TEST(ThreadRolesDeathTest, RenewingTheClientsStateWhileItsThreadRunsEndsTheProcess) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <stdexcept>
 #include <thread>
+#include <utility>
+
+#include "support/reader_thread.h"
 
 namespace mrw {
 namespace {
@@ -75,6 +79,17 @@ TEST(ThreadRoles, AThreadHoldingTheRoleForTestsIsNoRunningThreadOfIt) {
     EXPECT_TRUE(lg_testRole.heldByNoOtherThread());
     release.set_value();
     standIn.join();
+}
+
+TEST(ThreadRoles, AReaderThreadsBodyRunsWithoutEitherRoleAndHandsBackItsResult) {
+    const auto held = mrwtest::gf_onReaderThread([] {
+        return std::make_pair(g_mainWorkerRole.heldByThisThread(), g_simClientRole.heldByThisThread());
+    });
+    EXPECT_EQ(held, std::make_pair(false, false));
+    EXPECT_THROW(mrwtest::gf_onReaderThread([]() -> int { throw std::runtime_error("refused"); }),
+                 std::runtime_error);
+    // The caller keeps its roles.
+    EXPECT_TRUE(g_mainWorkerRole.heldByThisThread());
 }
 
 }  // namespace

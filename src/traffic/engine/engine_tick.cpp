@@ -56,7 +56,7 @@ void lf_fetchFrontSample(const LiveAc& aircraft) {
     if (!aircraft.samples.empty()) __builtin_prefetch(&aircraft.samples.front().dueTick);
 }
 
-void lf_updateLiveAcs() {
+void lf_updateLiveAcs() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     bool anyFlagged = false;
     // No record is added or erased during the pass (erasures are flagged and done after it), so the
@@ -74,7 +74,7 @@ void lf_updateLiveAcs() {
 }
 
 // The updates of this tick become the ones the next frame sends; a busy lock drops them.
-void lf_handOverPositionUpdates() {
+void lf_handOverPositionUpdates() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (g_simConnectMutex.try_lock()) {
         MutexLock lock(g_simConnectMutex, std::adopt_lock);
@@ -83,7 +83,7 @@ void lf_handOverPositionUpdates() {
     g_positionUpdatesIn->clear();
 }
 
-void lf_takeTrafficReports() {
+void lf_takeTrafficReports() REQUIRES(g_mainWorkerRole) {
     MutexLock lock(g_trafficMutex);
     for (int taken = 0; taken < kReportsPerTick && !g_trafficReports.empty(); ++taken) {
         // One bad report must not end the run: it is logged and dropped like a failed update.
@@ -115,7 +115,7 @@ CreateRequest lf_createRequestOf(const LiveAc& aircraft) {
     return request;
 }
 
-void lf_buildCreateRequest() {
+void lf_buildCreateRequest() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (g_addingStack.empty()) return;
     const std::int32_t hexid = g_addingStack.back();
@@ -132,7 +132,7 @@ void lf_buildCreateRequest() {
 }
 
 // The room the engine's containers keep through a run and its reset.
-void lf_reserveEngineContainers() {
+void lf_reserveEngineContainers() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     g_liveAcs.reserve(512);
     g_staticAcs.reserve(256);
@@ -143,7 +143,7 @@ void lf_reserveEngineContainers() {
 
 // The main worker's copy of the user aircraft data; the Traffic Reader corrects high traffic's
 // altitudes to the user's altimeter from the two altitudes it holds.
-void lf_refreshUserAcData() {
+void lf_refreshUserAcData() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     g_userAcData = gf_getUserAcData();
     TrafficReader::userAltitudes.store({g_userAcData.altitudeFt, g_userAcData.indicatedAltitudeFt});

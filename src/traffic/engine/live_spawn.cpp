@@ -47,7 +47,7 @@ Lalo lf_positionOf(const PositionSample& sample) {
     return {sample.lat, sample.lon};
 }
 
-Lalo lf_userPosition() {
+Lalo lf_userPosition() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     return {g_userAcData.latitude, g_userAcData.longitude};
 }
@@ -63,7 +63,7 @@ double lf_wrap2Pi(double x) {
     return r;
 }
 
-std::int32_t lf_countActiveLive() {
+std::int32_t lf_countActiveLive() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     return static_cast<std::int32_t>(std::count_if(g_liveAcs.begin(), g_liveAcs.end(), [](const LiveAc& ac) {
         return ac.simState == SimState::Active;
@@ -72,7 +72,7 @@ std::int32_t lf_countActiveLive() {
 
 // The two faults of an active record, logged out of line: kept out of the tick's path, their
 // formatting no longer makes every tick save and restore the registers it needs.
-[[gnu::cold, gnu::noinline]] void lf_removeWithEmptyStream(LiveAc& aircraft) {
+[[gnu::cold, gnu::noinline]] void lf_removeWithEmptyStream(LiveAc& aircraft) REQUIRES(g_mainWorkerRole) {
     const SimPosition& p = aircraft.simPosition;
     gf_logError(fmt::format("{} stream empty ? {}, hexid:{}, objectid:{}, alt:{:.0f} ft, lalo:{}, TAS:{:.0f}",
                             "updateLiveAc", gf_aircraftText(aircraft), aircraft.hexid,
@@ -81,14 +81,14 @@ std::int32_t lf_countActiveLive() {
     aircraft.removeAircraftFromSim();
 }
 
-[[gnu::cold, gnu::noinline]] void lf_removeWithoutObjectId(LiveAc& aircraft) {
+[[gnu::cold, gnu::noinline]] void lf_removeWithoutObjectId(LiveAc& aircraft) REQUIRES(g_mainWorkerRole) {
     gf_logError(fmt::format("{} objectid=0? hexid: {},cs:{}, reg:{}, aimo:{} sz:{}", "updateLiveAc",
                             aircraft.hexid, aircraft.callsign, aircraft.registration,
                             gf_designationText(aircraft.designation), aircraft.samples.size()));
     aircraft.removeAircraftFromSim();
 }
 
-void lf_updateActive(LiveAc& aircraft) {
+void lf_updateActive(LiveAc& aircraft) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (aircraft.samples.empty()) {
         lf_removeWithEmptyStream(aircraft);
@@ -113,7 +113,7 @@ void lf_updateActive(LiveAc& aircraft) {
 }
 
 // The spawn checks of rules 9 to 14 that erase; true when the aircraft may be spawned.
-bool lf_passesLimits(LiveAc& aircraft) {
+bool lf_passesLimits(LiveAc& aircraft) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const std::int32_t maxLive = g_parameters().MAX_LIVE_SEL.current;
     if (maxLive == 0) return false;
@@ -150,7 +150,7 @@ std::string_view lf_catalogueTitle(std::string_view title) {
     return {};
 }
 
-bool lf_chooseLivery(LiveAc& aircraft) {
+bool lf_chooseLivery(LiveAc& aircraft) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (aircraft.liveryTitle.empty()) {
         const auto cached = gf_cachedLiveryTitle(aircraft.hexid);
@@ -166,7 +166,7 @@ bool lf_chooseLivery(LiveAc& aircraft) {
     return false;
 }
 
-void lf_bornAtStand(LiveAc& aircraft, const Stand& stand) {
+void lf_bornAtStand(LiveAc& aircraft, const Stand& stand) REQUIRES(g_mainWorkerRole) {
     aircraft.standPosition = {stand.latitude, stand.longitude};
     aircraft.standHeadingRad = stand.heading;
     aircraft.standNumber = stand.number;
@@ -187,7 +187,7 @@ void lf_bornAtStand(LiveAc& aircraft, const Stand& stand) {
 }
 
 // The birth mode of a new aircraft; false when it is not made now.
-bool lf_chooseBirth(LiveAc& aircraft) {
+bool lf_chooseBirth(LiveAc& aircraft) REQUIRES(g_mainWorkerRole) {
     if (!lf_chooseLivery(aircraft)) return false;
     if (aircraft.samples.front().airborne) {
         aircraft.setPhase(FlightPhase::Flying);
@@ -226,7 +226,7 @@ double lf_createPitch(const PositionSample& first) {
 
 // The update of a buffered or active record, a fault caught and logged. Out of line: a record in
 // another state (its creation or removal on the way) passes by without the registers this saves.
-[[gnu::noinline]] void lf_updateCaught(LiveAc& aircraft) {
+[[gnu::noinline]] void lf_updateCaught(LiveAc& aircraft) REQUIRES(g_mainWorkerRole) {
     try {
         if (aircraft.simState == SimState::Buffer)
             aircraft.decideSpawn();

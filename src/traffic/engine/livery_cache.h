@@ -54,7 +54,7 @@ inline constexpr std::size_t kFailedTitleLimit = 20;
 
 // The title cached for the hexid; none when there is none, or when the simulator has refused that
 // title since (the entry is then forgotten, so the next spawn chooses anew).
-std::optional<std::string> gf_cachedLiveryTitle(std::uint32_t hexid);
+std::optional<std::string> gf_cachedLiveryTitle(std::uint32_t hexid) REQUIRES(g_mainWorkerRole);
 
 // The simulator refused to create the aircraft's livery: the message "{callsign} '{title}' could not
 // be created by your Sim!" (not while the run is stopping), the title and the "{model} {airline}"
@@ -62,8 +62,8 @@ std::optional<std::string> gf_cachedLiveryTitle(std::uint32_t hexid);
 void gf_liveryNotCreated(const AcProfile& profile);
 
 // Empties g_noMatchSet.
-void gf_clearNoMatch();
+void gf_clearNoMatch() REQUIRES(g_mainWorkerRole);
 // Writes g_noMatchSet to Log.txt under "No match found for:"; nothing when it is empty.
-void gf_logNoMatch();
+void gf_logNoMatch() REQUIRES(g_mainWorkerRole);
 
 }  // namespace mrw

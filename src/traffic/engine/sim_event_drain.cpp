@@ -43,7 +43,7 @@ void lf_setTouchdownData(const LiveAc& aircraft) {
                                   sizeof(data), data.data());
 }
 
-void lf_touchDown(LiveAc& aircraft) {
+void lf_touchDown(LiveAc& aircraft) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     aircraft.derotating = true;
     aircraft.landingRoll = true;
@@ -65,7 +65,7 @@ void lf_touchDown(LiveAc& aircraft) {
     g_inSimHexids.insert(static_cast<std::int32_t>(aircraft.hexid));
 }
 
-void lf_onInRange(const SimEvent& event) {
+void lf_onInRange(const SimEvent& event) REQUIRES(g_mainWorkerRole) {
     LiveAc* aircraft = gf_liveAcOfObject(event.objectId);
     if (aircraft == nullptr) return;
     if (event.hexid == 1 && !aircraft->onGroundInSim && aircraft->rotationCounter <= 1 &&
@@ -80,7 +80,7 @@ void lf_onInRange(const SimEvent& event) {
         aircraft->simPosition.altitudeFt = event.value1 + aircraft->staticCgFt;
 }
 
-void lf_onStaticCg(const SimEvent& event) {
+void lf_onStaticCg(const SimEvent& event) REQUIRES(g_mainWorkerRole) {
     LiveAc* aircraft = gf_liveAcOfObject(event.objectId);
     if (aircraft == nullptr) return;
     if (event.value1 >= 1.0 && event.value1 <= 35.0) aircraft->staticCgFt = event.value1;
@@ -89,14 +89,14 @@ void lf_onStaticCg(const SimEvent& event) {
                                    : event.value2;
 }
 
-void lf_eraseStaticAc(StaticAc& aircraft) {
+void lf_eraseStaticAc(StaticAc& aircraft) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     StaticAc& last = g_staticAcs.back();
     if (&aircraft != &last) aircraft = std::move(last);
     g_staticAcs.pop_back();
 }
 
-void lf_onCreateFailed(const SimEvent& event) {
+void lf_onCreateFailed(const SimEvent& event) REQUIRES(g_mainWorkerRole) {
     const auto id = static_cast<std::uint32_t>(event.hexid);
     if (id <= 10000) {
         if (StaticAc* aircraft = gf_staticAcOfNumber(id)) {
@@ -109,7 +109,7 @@ void lf_onCreateFailed(const SimEvent& event) {
     }
 }
 
-void lf_processEvent(const SimEvent& event) {
+void lf_processEvent(const SimEvent& event) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     switch (event.type) {
         case SimEventType::LiveCreated:
@@ -169,7 +169,7 @@ void lf_setUpLiveLightsAndEngines(LiveAc& aircraft) {
 
 // The record still waiting for the entry's object; null when it is gone or belongs to another object
 // now: taking it over would send commands to an object that is not this one.
-LiveAc* lf_recordOfEntry(const CreatedObject& entry) {
+LiveAc* lf_recordOfEntry(const CreatedObject& entry) REQUIRES(g_mainWorkerRole) {
     LiveAc* aircraft = gf_liveAcOfHexid(static_cast<std::uint32_t>(entry.hexid));
     if (aircraft == nullptr || aircraft->simState != SimState::Adding2Sim ||
         aircraft->objectId != entry.objectId)
@@ -179,7 +179,7 @@ LiveAc* lf_recordOfEntry(const CreatedObject& entry) {
 
 // Counts one live entry; true when it is done. An entry without its record is dropped once counted;
 // one whose aircraft was given up (before its creation was reported, or since) is done at once.
-bool lf_countLiveEntry(CreatedObject& entry) {
+bool lf_countLiveEntry(CreatedObject& entry) REQUIRES(g_mainWorkerRole) {
     LiveAc* aircraft = lf_recordOfEntry(entry);
     if (aircraft != nullptr && aircraft->removeWhenCreated) {
         // Given up while its object was under way: it goes now, without lights and engines set up.
@@ -198,7 +198,7 @@ bool lf_countLiveEntry(CreatedObject& entry) {
     return true;
 }
 
-bool lf_countStaticEntry(CreatedObject& entry) {
+bool lf_countStaticEntry(CreatedObject& entry) REQUIRES(g_mainWorkerRole) {
     if (entry.ticks < kActivationTicks) {
         entry.ticks += 1;
         return false;
@@ -215,7 +215,7 @@ bool lf_countStaticEntry(CreatedObject& entry) {
 
 // While the link waits for RealTraffic: false when no live aircraft waits for its object; else one
 // drain, which removes such an aircraft once its object exists or erases it when its creation fails.
-bool lf_drainWhileLinkWaits() {
+bool lf_drainWhileLinkWaits() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const bool awaited = std::any_of(g_liveAcs.begin(), g_liveAcs.end(), [](const LiveAc& aircraft) {
         return aircraft.simState == SimState::Adding2Sim && !aircraft.eraseNeverCreated &&
@@ -228,7 +228,7 @@ bool lf_drainWhileLinkWaits() {
 // The link waits with the engine's drain wherever the engine is part of the program.
 [[maybe_unused]] const bool g_linkWaitDrainSet = (g_drainWhileLinkWaits = &lf_drainWhileLinkWaits, true);
 
-void lf_removeFlightPlan(std::uint32_t objectId) {
+void lf_removeFlightPlan(std::uint32_t objectId) REQUIRES(g_mainWorkerRole) {
     std::error_code error;
     std::filesystem::remove(gf_flightPlanPath(objectId), error);
     if (error) gf_logLine(fmt::format("gf_removeFlightPlan: {}", error.message()));

@@ -49,7 +49,7 @@ bool lf_tooCloseToLast(const LiveAc& aircraft, const TrafficReport& report) {
     return false;
 }
 
-bool lf_sameAircraftUnderOtherHexid(const TrafficReport& report) {
+bool lf_sameAircraftUnderOtherHexid(const TrafficReport& report) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (report.identity.callsign.empty()) return false;
     return std::any_of(g_liveAcs.begin(), g_liveAcs.end(), [&](const LiveAc& ac) {

@@ -16,7 +16,7 @@ constexpr std::int32_t kNone = -1;
 std::atomic<std::int32_t> g_navLightsRequest{kNone};  // 0 off, 1 on
 std::atomic<std::int32_t> g_liveLimitRequest{kNone};
 
-void lf_setNavLights(bool on) {
+void lf_setNavLights(bool on) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const std::uint32_t value = on ? 1 : 0;
     for (const StaticAc& ac : g_staticAcs) {
@@ -28,7 +28,7 @@ void lf_setNavLights(bool on) {
     }
 }
 
-void lf_limitLiveAircraft(std::int32_t limit) {
+void lf_limitLiveAircraft(std::int32_t limit) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     auto active = std::count_if(g_liveAcs.begin(), g_liveAcs.end(),
                                 [](const LiveAc& ac) { return ac.simState == SimState::Active; });

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/thread_roles.h"
+
 namespace mrw {
 
 // NAV_LIGHTS_WHILE_PARKED changed: the active static aircraft and the active parked live aircraft
@@ -14,6 +16,6 @@ void gf_requestNavLights(bool on);
 void gf_requestLiveLimit(std::int32_t limit);
 
 // Main worker, once per beat: serves what was asked since the last call.
-void gf_serveWindowRequests();
+void gf_serveWindowRequests() REQUIRES(g_mainWorkerRole);
 
 }  // namespace mrw

@@ -70,7 +70,7 @@ void lf_setReady(bool ready) {
 
 // The engine stands still while the link waits for RealTraffic: the queued removals go to the
 // simulator's outbound queue at once, so that its next frame takes the aircraft away.
-void lf_sendRemovalsNow() {
+void lf_sendRemovalsNow() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     MutexLock lock(g_simConnectMutex);
     g_removeRequests.insert(g_removeRequests.end(), g_removeQueue.begin(), g_removeQueue.end());
@@ -90,7 +90,7 @@ bool lf_withdrawCreation(const LiveAc& ac) {
 }
 
 // RealTraffic is gone: every live aircraft leaves the simulator (or never enters it).
-void lf_dropLiveTraffic() {
+void lf_dropLiveTraffic() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     for (LiveAc& ac : g_liveAcs) {
         if (ac.simState == SimState::Active) {
@@ -109,7 +109,7 @@ void lf_dropLiveTraffic() {
 
 // Whatever send found the link lost: the live traffic goes, and the next "Qs121=" waits for
 // RealTraffic to connect again.
-void lf_linkLost() {
+void lf_linkLost() REQUIRES(g_mainWorkerRole) {
     lf_setReady(false);
     if (!g_windowClosing.load()) lf_dropLiveTraffic();
     gf_resetReaderSide();

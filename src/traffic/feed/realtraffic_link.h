@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/thread_roles.h"
 #include "foundation/time_texts.h"
 #include "platform/winsock/winsock.h"
 
@@ -57,13 +58,13 @@ bool lf_processRTVersion(std::string_view answer);
 void lf_waitForRealTraffic();
 // "Qs123=" with the simulator time in milliseconds, while connected and the time is known. A lost
 // client is handled as by lf_sendUserPosition.
-void lf_sendSimTime(std::int64_t epochSeconds);
+void lf_sendSimTime(std::int64_t epochSeconds) REQUIRES(g_mainWorkerRole);
 // "Qs121=" with the user position. A lost client drops the live traffic (their removals go to the
 // simulator at once) and says "RealTraffic gone?"; the next call waits for RealTraffic to connect
 // again and asks it for its version. Before it blocks, that wait drains the simulator's events every
 // 10 ms while a dropped aircraft still waits for its object (at most 35 s), so that each leaves as
 // soon as its object exists.
-void lf_sendUserPosition();
+void lf_sendUserPosition() REQUIRES(g_mainWorkerRole);
 // Says "exit" to a connected RealTraffic client and closes the link's sockets; also called by the
 // window's close button on the UI thread.
 void lf_closeRealTrafficLink();

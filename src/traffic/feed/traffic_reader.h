@@ -17,6 +17,7 @@
 #include "airports/park_airport_data.h"
 #include "foundation/atomic_optional_double.h"
 #include "foundation/lalo.h"
+#include "foundation/thread_roles.h"
 #include "foundation/thread_safety.h"
 #include "foundation/time_texts.h"
 #include "traffic/feed/collected_callsigns.h"
@@ -102,7 +103,7 @@ class TrafficReader : public UdpReader {
 
 // Empties g_liveCallsigns, stops the collection and moves the collected callsigns into it (main
 // worker; static parking and its adjustments).
-void lf_takeCollectedCallsigns();
+void lf_takeCollectedCallsigns() REQUIRES(g_mainWorkerRole);
 // "{:.6f},{:.6f}" of latitude and longitude.
 std::string lf_laloText(Lalo position);
 

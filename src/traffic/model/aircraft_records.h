@@ -17,6 +17,7 @@
 #include "foundation/fixed_code.h"
 #include "foundation/lalo.h"
 #include "foundation/recycling_allocator.h"
+#include "foundation/thread_roles.h"
 #include "traffic/model/air_path.h"
 #include "traffic/model/curve_segment.h"
 #include "traffic/model/step_track.h"
@@ -103,7 +104,7 @@ struct StaticAc : AcProfile {
 
     // Removal. Takes the aircraft out of the simulator by its state: a buffered record is
     // marked to be erased, a queued creation withdrawn, an object queued for removal.
-    void removeAircraftFromSim();
+    void removeAircraftFromSim() REQUIRES(g_mainWorkerRole);
 };
 
 // The data of definition 402 (AiPosition) in its order: the values of the last position update.
@@ -222,23 +223,23 @@ struct LiveAc : StaticAc {
     bool leavingStand = false;
 
     // Engine: intake, spawn, identity changes.
-    void decideSpawn();
-    bool spawnBlocked();
-    void prepareCreatePosition();
-    void parkAfterCreation();
-    void setAiFlightPlan();
-    bool respawnOnChange(const TrafficReport& report);
+    void decideSpawn() REQUIRES(g_mainWorkerRole);
+    bool spawnBlocked() REQUIRES(g_mainWorkerRole);
+    void prepareCreatePosition() REQUIRES(g_mainWorkerRole);
+    void parkAfterCreation() REQUIRES(g_mainWorkerRole);
+    void setAiFlightPlan() REQUIRES(g_mainWorkerRole);
+    bool respawnOnChange(const TrafficReport& report) REQUIRES(g_mainWorkerRole);
     void mergeIdentity(const TrafficReport& report);
     bool updateRoute(const TrafficReport& report);
-    bool updateRegistration(const TrafficReport& report);
-    bool checkRegistrationLivery(const TrafficReport& report);
-    void resetLivery();
+    bool updateRegistration(const TrafficReport& report) REQUIRES(g_mainWorkerRole);
+    bool checkRegistrationLivery(const TrafficReport& report) REQUIRES(g_mainWorkerRole);
+    void resetLivery() REQUIRES(g_mainWorkerRole);
 
     // The record's own changes, kept with the records (traffic/model) for every sub-floor to call.
     // An active static aircraft whose stand this one, on the ground, would touch is removed.
-    void removeStaticInWay();
+    void removeStaticInWay() REQUIRES(g_mainWorkerRole);
     // Its object gone for a new livery, the record waits in the buffer to be created anew.
-    void returnToBuffer();
+    void returnToBuffer() REQUIRES(g_mainWorkerRole);
     // Stores the old phase in previousPhase when the phase really changes.
     void setPhase(FlightPhase newPhase);
 
@@ -267,14 +268,14 @@ struct LiveAc : StaticAc {
     void keepUpWithRecords();
 
     // Sample stream and per-tick stepping.
-    void nextPosMain();
-    void advanceToNextSample();
-    void stepTick();
+    void nextPosMain() REQUIRES(g_mainWorkerRole);
+    void advanceToNextSample() REQUIRES(g_mainWorkerRole);
+    void stepTick() REQUIRES(g_mainWorkerRole);
     double headingErrorToNext() const;
-    void decodeExisting(PositionSample& sample);
+    void decodeExisting(PositionSample& sample) REQUIRES(g_mainWorkerRole);
 
     // Ground motion.
-    void nextPosGround();
+    void nextPosGround() REQUIRES(g_mainWorkerRole);
     void stepGround();
     void startPushback();
     void startPullOut();
@@ -286,14 +287,14 @@ struct LiveAc : StaticAc {
     double groundSpeedKt() const;
     void startTakeOffRoll();
     void drive2Stand(Lalo standLalo, double standHeading);
-    void arriveAtStand();
+    void arriveAtStand() REQUIRES(g_mainWorkerRole);
     void updateStandCargoFlag();
 
     // Air motion.
     void stepAir();
-    void stepAirborne();
-    void configureLowAltitude();
-    void configureApproach();
+    void stepAirborne() REQUIRES(g_mainWorkerRole);
+    void configureLowAltitude() REQUIRES(g_mainWorkerRole);
+    void configureApproach() REQUIRES(g_mainWorkerRole);
     double setTouchdownRate();
     void setClimbStep();
     bool skipToAirborneSample(std::size_t k);
@@ -306,22 +307,22 @@ struct LiveAc : StaticAc {
 
     // Livery respawn (motion) and the user-path test (parking; kind 0: active aircraft, 1: before a
     // spawn).
-    void liveryRespawn();
-    bool removeIfInUserPath(int kind);
+    void liveryRespawn() REQUIRES(g_mainWorkerRole);
+    bool removeIfInUserPath(int kind) REQUIRES(g_mainWorkerRole);
 
     // Stream end and new samples on the ground.
-    bool onStreamEnd();
+    bool onStreamEnd() REQUIRES(g_mainWorkerRole);
     void extrapolateSample(std::int32_t count);
-    bool checkExtendingSituations(PositionSample& sample);
+    bool checkExtendingSituations(PositionSample& sample) REQUIRES(g_mainWorkerRole);
     bool acceptGroundSample(PositionSample& sample);
     void prepareDeparture(PositionSample& sample);
 
     // Stand choice. A taxiing aircraft (wide: after a landing) is given the nearest fitting stand
     // (claimStand, parking: false when it takes none) and driven onto it (try2Park, motion); an
     // aircraft born on the ground gets a copy of its stand, or none.
-    bool claimStand(bool wide);
-    void try2Park(bool wide);
-    std::optional<Stand> standForGroundBirth();
+    bool claimStand(bool wide) REQUIRES(g_mainWorkerRole);
+    void try2Park(bool wide) REQUIRES(g_mainWorkerRole);
+    std::optional<Stand> standForGroundBirth() REQUIRES(g_mainWorkerRole);
 };
 
 // A new profile from a copy of the identity, with the per-category values of its model.

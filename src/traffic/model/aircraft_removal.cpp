@@ -13,7 +13,7 @@ namespace mrw {
 
 namespace {
 
-void lf_withdrawOrMark(StaticAc& aircraft) {
+void lf_withdrawOrMark(StaticAc& aircraft) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (aircraft.removeWhenCreated) return;
     if (gf_withdrawCreateRequest(g_liveCreateQueue, aircraft.callsign) ||
@@ -27,7 +27,7 @@ void lf_withdrawOrMark(StaticAc& aircraft) {
     aircraft.removeWhenCreated = true;
 }
 
-void lf_removeFromSim(StaticAc& aircraft) {
+void lf_removeFromSim(StaticAc& aircraft) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (aircraft.hexid > 10000) {
         lf_setStandOccupied(aircraft.standNumber, false);

@@ -23,7 +23,7 @@ struct LiveObjectIndex {
     PositionMap positions;  // object id -> position in g_liveAcs
     std::int64_t rebuilds = 0;
 
-    void rebuild() {
+    void rebuild() REQUIRES(g_mainWorkerRole) {
         gf_assertMainWorker();
         positions.clear();
         for (std::size_t i = 0; i < g_liveAcs.size(); ++i)
@@ -32,7 +32,7 @@ struct LiveObjectIndex {
     }
 
     // The record at the entry's position when it still has the object id, else null.
-    static LiveAc* checked(std::size_t position, std::uint32_t objectId) {
+    static LiveAc* checked(std::size_t position, std::uint32_t objectId) REQUIRES(g_mainWorkerRole) {
         gf_assertMainWorker();
         return position < g_liveAcs.size() && g_liveAcs[position].objectId == objectId ? &g_liveAcs[position]
                                                                                        : nullptr;
@@ -56,7 +56,7 @@ struct LiveHexidIndex {
     std::size_t listSize = 0;
     std::int64_t rebuilds = 0;
 
-    void rebuild() {
+    void rebuild() REQUIRES(g_mainWorkerRole) {
         gf_assertMainWorker();
         positions.clear();
         // The first of two records with one hexid is kept, as the search did.
@@ -66,12 +66,12 @@ struct LiveHexidIndex {
         ++rebuilds;
     }
 
-    void sync() {
+    void sync() REQUIRES(g_mainWorkerRole) {
         gf_assertMainWorker();
         if (listSize != g_liveAcs.size()) rebuild();
     }
 
-    static bool holds(std::size_t position, std::uint32_t hexid) {
+    static bool holds(std::size_t position, std::uint32_t hexid) REQUIRES(g_mainWorkerRole) {
         gf_assertMainWorker();
         return position < g_liveAcs.size() && g_liveAcs[position].hexid == hexid;
     }
@@ -86,7 +86,7 @@ LiveHexidIndex& lf_hexidIndex() {
 constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
 
 // The record's position in g_liveAcs; kNotListed for a record of its own (a copy, a test's).
-std::size_t lf_positionOf(const LiveAc& aircraft) {
+std::size_t lf_positionOf(const LiveAc& aircraft) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const LiveAc* first = g_liveAcs.data();
     const std::less<const LiveAc*> before;

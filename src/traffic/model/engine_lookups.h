@@ -16,28 +16,29 @@
 
 #include <cstdint>
 
+#include "foundation/thread_roles.h"
 #include "traffic/model/aircraft_records.h"
 
 namespace mrw {
 
 // The live aircraft with the hexid (one per hexid), or null.
-LiveAc* gf_liveAcOfHexid(std::uint32_t hexid);
+LiveAc* gf_liveAcOfHexid(std::uint32_t hexid) REQUIRES(g_mainWorkerRole);
 // The live aircraft with the simulator object id (not 0), or null.
-LiveAc* gf_liveAcOfObject(std::uint32_t objectId);
+LiveAc* gf_liveAcOfObject(std::uint32_t objectId) REQUIRES(g_mainWorkerRole);
 // The first static aircraft with the number, or null.
-StaticAc* gf_staticAcOfNumber(std::uint32_t number);
+StaticAc* gf_staticAcOfNumber(std::uint32_t number) REQUIRES(g_mainWorkerRole);
 // The first static aircraft with the simulator object id (not 0), or null.
-StaticAc* gf_staticAcOfObject(std::uint32_t objectId);
+StaticAc* gf_staticAcOfObject(std::uint32_t objectId) REQUIRES(g_mainWorkerRole);
 
 // Enters the record just appended to g_liveAcs under its hexid.
-void gf_indexAppendedLiveAc();
+void gf_indexAppendedLiveAc() REQUIRES(g_mainWorkerRole);
 // Before the record of g_liveAcs is erased by moving the last record into its place: the hexid
 // index follows (lf_eraseLiveAc).
-void gf_indexLiveAcErasure(const LiveAc& erased);
+void gf_indexLiveAcErasure(const LiveAc& erased) REQUIRES(g_mainWorkerRole);
 // Sets the objectId of a record of g_liveAcs (0: it has no object now), and the index with it.
-void gf_setLiveObjectId(LiveAc& aircraft, std::uint32_t objectId);
+void gf_setLiveObjectId(LiveAc& aircraft, std::uint32_t objectId) REQUIRES(g_mainWorkerRole);
 // Enters a record of g_liveAcs under its objectId (0: nothing) at the place it was moved to.
-void gf_indexLiveObject(const LiveAc& aircraft);
+void gf_indexLiveObject(const LiveAc& aircraft) REQUIRES(g_mainWorkerRole);
 // Forgets every entry of both indexes; with g_liveAcs emptied.
 void gf_clearLiveObjectIndex();
 

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "foundation/thread_roles.h"
+
 namespace mrw {
 
 // Object id of the live aircraft selected through CALLSIGN_2_OBJECTID; 0 = none. Read and cleared
@@ -14,6 +16,6 @@ inline std::atomic<std::uint32_t> g_selectedObjectId{0};
 // Clears the main window's selection of a live aircraft.
 void gf_clearSelectedAc();
 // Refills the selectable callsigns; true when there is at least one.
-bool lf_refreshSelectableAcs();
+bool lf_refreshSelectableAcs() REQUIRES(g_mainWorkerRole);
 
 }  // namespace mrw

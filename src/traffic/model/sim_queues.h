@@ -108,6 +108,6 @@ inline auto& g_pendingCreates GUARDED_BY(g_simClientRole) = g_simQueues.pendingC
 // At each run start, before the client thread starts: room for 256 elements in both position-update
 // buffers, the creation and removal queues, g_pendingCreates and g_justAddedObjects; clears the
 // SimConnect error flag.
-void gf_resetSimQueues();
+void gf_resetSimQueues() REQUIRES(g_mainWorkerRole);
 
 }  // namespace mrw

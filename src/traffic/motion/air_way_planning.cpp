@@ -35,13 +35,13 @@ constexpr double kClosestPointM = 1.0;
 constexpr int kFitsPerTick = 2;
 
 // The tick has a fit left: the fits counted are of an earlier tick, or fewer than its share.
-bool lf_fitLeft() {
+bool lf_fitLeft() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     return g_airWayFits.tick != g_engineTick.load() || g_airWayFits.count < kFitsPerTick;
 }
 
 // Takes one of the tick's fits; false when they are spent.
-bool lf_takeFit() {
+bool lf_takeFit() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (!lf_fitLeft()) return false;
     const std::int32_t now = g_engineTick.load();
@@ -177,7 +177,8 @@ bool lf_loops(std::span<const AirKnot> knots, std::size_t count) {
 // Lays the way to samples[target] and the samples after it, fitted from the way flown (roughly when
 // the tick's fits are spent, to be fitted fully in a coming tick); returns the fastest speed of its
 // leg.
-double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirPath& flown) {
+double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirPath& flown)
+    REQUIRES(g_mainWorkerRole) {
     const Lalo here = gf_lalo(ac.simPosition);
     const AirWayLimits limits = lf_wayLimits(ac, target);
     std::array<FlatPoint, kWayPoints> points{};
@@ -216,7 +217,7 @@ bool lf_mayRelayLeg(const LiveAc& ac) {
 }
 
 // Lays the leg's way anew from where the aircraft is, to the leg's sample and those after it.
-void lf_relayLeg(LiveAc& ac) {
+void lf_relayLeg(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     const double crab = ac.airPath.crabRad;
     const double fastestKt =
         lf_layAirWay(ac, 0, ac.legFastestStepM * kTicksPerHour / kMetresPerNm, ac.airPath);

@@ -114,7 +114,7 @@ void lf_shapeTaxiLeg(LiveAc& ac) {
 }
 
 // A taxiing aircraft that comes to rest at the park airport looks for a stand.
-void lf_parkingTest(LiveAc& ac) {
+void lf_parkingTest(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     if (ac.samples.size() < 2 || !ac.samples.back().stationary || ac.phase != FlightPhase::Taxi ||
         !g_parkFileLoaded.load()) {
         return;

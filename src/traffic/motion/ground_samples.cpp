@@ -51,7 +51,7 @@ void lf_clearStandFields(LiveAc& ac) {
 }
 
 // A sample while parked or driving onto the stand.
-bool lf_sampleAtStand(LiveAc& ac, PositionSample& sample) {
+bool lf_sampleAtStand(LiveAc& ac, PositionSample& sample) REQUIRES(g_mainWorkerRole) {
     if (ac.simState == SimState::Buffer || ac.simState == SimState::Adding2Sim) return false;
     ac.parkedTimeExempt = true;
     const double d = gf_distanceNm(ac.standPosition, gf_lalo(sample));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "foundation/thread_roles.h"
 #include "traffic/model/aircraft_records.h"
 
 namespace mrw {
@@ -18,11 +19,11 @@ void gf_writeSpoilersThrottle(std::uint32_t objectId, double spoilersPercent, do
 // into ac.airPath, and returns the fastest speed (kt) at which the leg may be flown: fastestKt, or
 // slower where a turn on the way would need more bank, turn rate or roll rate than the aircraft has.
 // `flown` is the way flown on the leg before, if there was one.
-double gf_planAirPath(LiveAc& ac, double fastestKt, const AirPath& flown);
+double gf_planAirPath(LiveAc& ac, double fastestKt, const AirPath& flown) REQUIRES(g_mainWorkerRole);
 // Lays the way of the leg flown now anew from where the aircraft is, to the leg's sample (the front)
 // and those after it: a new sample shows the way ahead sooner than the leg's end would.
-void gf_replanAirLeg(LiveAc& ac);
+void gf_replanAirLeg(LiveAc& ac) REQUIRES(g_mainWorkerRole);
 // Fits the way of an aircraft whose way waits for a fit (airWayToFit), when the tick has one left.
-void gf_fitWaitingAirWay(LiveAc& ac);
+void gf_fitWaitingAirWay(LiveAc& ac) REQUIRES(g_mainWorkerRole);
 
 }  // namespace mrw

@@ -26,7 +26,7 @@ bool lf_userPositionKnown(const UserAcData& user) {
 }
 
 // Another taxiing aircraft close enough to collide with a holding one.
-bool lf_blockedByTaxiingAircraft(const LiveAc& ac) {
+bool lf_blockedByTaxiingAircraft(const LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     return std::any_of(g_liveAcs.begin(), g_liveAcs.end(), [&ac](const LiveAc& other) {
         return &other != &ac && other.onGroundInSim && other.phase == FlightPhase::Taxi &&
@@ -36,7 +36,7 @@ bool lf_blockedByTaxiingAircraft(const LiveAc& ac) {
     });
 }
 
-bool lf_hold(LiveAc& ac) {
+bool lf_hold(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     if (lf_blockedByTaxiingAircraft(ac)) {
         ac.holding = false;
         ac.holdStartTick = 0;
@@ -66,7 +66,7 @@ bool lf_hold(LiveAc& ac) {
 }
 
 // The countdown at the first run-out: how many extrapolated samples the aircraft gets; 0 = none.
-std::int32_t lf_firstCountdown(const LiveAc& ac) {
+std::int32_t lf_firstCountdown(const LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (!gf_categoryWanted(ac.category)) return 0;
     if (ac.onGroundInSim) return ac.phase == FlightPhase::Parked ? 1 : 10;

@@ -37,7 +37,7 @@ namespace {
 
 constexpr double kUnknownPositionDegrees = 0.0001;
 
-Lalo lf_userPosition() {
+Lalo lf_userPosition() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     return {g_userAcData.latitude, g_userAcData.longitude};
 }
@@ -53,7 +53,7 @@ std::optional<ParkAirportEntry> lf_frontEntry() {
     return g_parkAirports.front();
 }
 
-bool lf_inRangeAndLow(double distanceNm) {
+bool lf_inRangeAndLow(double distanceNm) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const auto& settings = g_parameters();
     return distanceNm <= settings.AIRP_RANGE.current.load() &&
@@ -61,13 +61,13 @@ bool lf_inRangeAndLow(double distanceNm) {
 }
 
 // The stands changed: the lookup of other threads and the uses a search passed over follow.
-void lf_standsChanged() {
+void lf_standsChanged() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     g_skippedUses.clear();
     gf_publishParkStands();
 }
 
-void lf_seekParkAirport(const Lalo& position, bool initial) {
+void lf_seekParkAirport(const Lalo& position, bool initial) REQUIRES(g_mainWorkerRole) {
     if (g_userOnGround.load()) {
         const Airport* airport = gf_closestAirport(position, gf_readDestApfForClosestStand);
         if (airport == nullptr) {
@@ -96,7 +96,7 @@ void lf_seekParkAirport(const Lalo& position, bool initial) {
     }
 }
 
-void lf_checkParkAirportInSight(const Lalo& position) {
+void lf_checkParkAirportInSight(const Lalo& position) REQUIRES(g_mainWorkerRole) {
     if (g_userOnGround.load()) return;
     const double parkDistance = gf_distanceNm(position, g_parkAirport.lalo());
     if (!lf_inRangeAndLow(parkDistance)) {
@@ -117,7 +117,7 @@ void lf_checkParkAirportInSight(const Lalo& position) {
 }
 
 // The stand the user stands on becomes the park airport's reserved stand in the list and its file.
-void lf_reserveStandOfUser() {
+void lf_reserveStandOfUser() REQUIRES(g_mainWorkerRole) {
     const std::string stand = gf_standNameAt(lf_userPosition());
     RecursiveMutexLock lock(g_parkAirportsMutex);
     if (!g_parkAirports.empty() && g_parkAirports.front().code == g_parkAirport.code) {

@@ -8,19 +8,20 @@
 
 #include "airports/airport.h"
 #include "foundation/lalo.h"
+#include "foundation/thread_roles.h"
 
 namespace mrw {
 
 // The park-airport pass, every 16 seconds; `initial` for the pass at the start of the main loop.
-void lf_checkParkAirport(bool initial);
+void lf_checkParkAirport(bool initial) REQUIRES(g_mainWorkerRole);
 // First step of a calculation: the parking controls off and the live callsigns collected.
 void lf_beginParkingCalculation(bool showMessage);
 // Reads the park airport's file; the empty text on success, else the error text.
-std::string lf_readParkedFile();
+std::string lf_readParkedFile() REQUIRES(g_mainWorkerRole);
 // Removes all static parking and the live aircraft on the ground, then forgets the park airport.
-void lf_clearParking();
+void lf_clearParking() REQUIRES(g_mainWorkerRole);
 // Forgets the park airport (saving its learned file when its file was read).
-void lf_onParkAirportChanged();
+void lf_onParkAirportChanged() REQUIRES(g_mainWorkerRole);
 
 // Makes the airport the park airport (an empty code: none) and publishes it to the Traffic Reader.
 void gf_setParkAirport(const Airport& airport);

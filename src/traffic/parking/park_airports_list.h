@@ -39,12 +39,12 @@ bool lf_readMyParkAirports();
 // and rewrites the file sorted, each line once.
 void gf_writeMyParkAirports();
 // Orders the list nearest first from the user position (unless a destination is set).
-void lf_findParkAirport(const Lalo& position);
+void lf_findParkAirport(const Lalo& position) REQUIRES(g_mainWorkerRole);
 // Makes the airport with the code the park airport; false when the airports database lacks it.
 bool lf_logParkAirport(FixedCode<4> code);
 // The Re-read: reads the file again, puts the destination in front and applies a changed reserved
 // stand of the park airport; fills the text for the message line. False when the reading failed.
-bool lf_checkParkAirports(bool checkReservedStand, std::string& message);
+bool lf_checkParkAirports(bool checkReservedStand, std::string& message) REQUIRES(g_mainWorkerRole);
 // Makes the airport the front entry; a new airport is written to the file.
 void gf_addParkAirport(FixedCode<4> code, const Lalo& position);
 

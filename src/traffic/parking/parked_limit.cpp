@@ -25,7 +25,7 @@ int lf_weekOrder(WeekSlot slot) {
     return (slot.weekday - 1) * 48 + slot.slot;
 }
 
-void lf_enforceLiveMaxPark() {
+void lf_enforceLiveMaxPark() REQUIRES(g_mainWorkerRole) {
     std::vector<ParkedLive> parked;
     lf_collectParkedLive(parked);
     if (parked.empty()) return;
@@ -36,7 +36,7 @@ void lf_enforceLiveMaxPark() {
     aircraft->removeAircraftFromSim();
 }
 
-void lf_enforceStaticMaxPark() {
+void lf_enforceStaticMaxPark() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const auto earliest =
         std::min_element(g_staticAcs.begin(), g_staticAcs.end(), [](const auto& a, const auto& b) {

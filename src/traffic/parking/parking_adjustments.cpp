@@ -54,23 +54,23 @@ StaticReviewEntry lf_reviewEntry(const StaticAc& ac) {
             ac.designation, ac.parkedSince,    ac.standNumber,     false};
 }
 
-void lf_keep(const StaticAc& ac) {
+void lf_keep(const StaticAc& ac) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     g_staticReview.push_back(lf_reviewEntry(ac));
 }
 
-void lf_removeLater(const StaticAc& ac) {
+void lf_removeLater(const StaticAc& ac) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     g_staticRemovals.push_back({ac.callsign, ac.standNumber});
 }
 
-bool lf_reportedLive(const StaticAc& ac) {
+bool lf_reportedLive(const StaticAc& ac) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     return (!ac.optionCallsign.empty() && g_liveCallsigns.contains(ac.optionCallsign)) ||
            (!ac.optionCallsign2.empty() && g_liveCallsigns.contains(ac.optionCallsign2));
 }
 
-std::optional<std::size_t> lf_planEntryOn(std::int32_t standNumber) {
+std::optional<std::size_t> lf_planEntryOn(std::int32_t standNumber) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const auto found =
         std::find_if(g_parkingPlan.begin(), g_parkingPlan.end(),
@@ -80,7 +80,7 @@ std::optional<std::size_t> lf_planEntryOn(std::int32_t standNumber) {
 }
 
 // A plan entry on an overlapping stand that the aircraft would touch.
-std::optional<std::size_t> lf_collidingPlanEntry(const StaticAc& ac) {
+std::optional<std::size_t> lf_collidingPlanEntry(const StaticAc& ac) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const Stand* stand = gf_findParkStand(ac.standNumber);
     if (stand == nullptr) return std::nullopt;
@@ -135,7 +135,7 @@ std::int32_t lf_fitSince(WeekSlot parkedSince, WeekSlot now) {
     return std::min(fit, kWidestFit);
 }
 
-void lf_removeStaticsToRemove() {
+void lf_removeStaticsToRemove() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     for (const StaticRemoval& removal : g_staticRemovals) {
         const auto ac = std::find_if(g_staticAcs.begin(), g_staticAcs.end(), [&removal](const StaticAc& a) {
@@ -150,7 +150,7 @@ void lf_removeStaticsToRemove() {
 
 // Drops one parked aircraft beyond the wanted number: a new plan entry first, then the earliest
 // parked static aircraft, then the longest parked live one. False when nothing is left to drop.
-bool lf_dropOneSurplus() {
+bool lf_dropOneSurplus() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (!g_parkingPlan.empty()) {
         g_parkingPlan.pop_back();

@@ -59,7 +59,7 @@ float lf_averageFitHours(int sum, int count) {
     return count == 0 ? 0.0F : static_cast<float>(sum) / static_cast<float>(2 * count) + 0.5F;
 }
 
-void lf_sortPlan(bool descending) {
+void lf_sortPlan(bool descending) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     std::stable_sort(g_parkingPlan.begin(), g_parkingPlan.end(),
                      [descending](const ParkingPlanEntry& a, const ParkingPlanEntry& b) {

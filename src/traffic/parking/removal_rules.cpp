@@ -32,7 +32,7 @@ bool lf_isActive(const StaticAc& ac) {
     return ac.simState == SimState::Active;
 }
 
-Lalo lf_userPosition() {
+Lalo lf_userPosition() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     return {g_userAcData.latitude, g_userAcData.longitude};
 }

@@ -79,7 +79,7 @@ bool lf_isStanding(FlightPhase phase) {
 
 // The active live aircraft that stands on the stand with that number. A record that only passed the
 // stand (a taxiing aircraft keeps its old stand number) is no aircraft on it.
-LiveAc* lf_liveStandingOn(std::int32_t standNumber, const LiveAc* except) {
+LiveAc* lf_liveStandingOn(std::int32_t standNumber, const LiveAc* except) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const auto found = std::find_if(g_liveAcs.begin(), g_liveAcs.end(), [&](const LiveAc& ac) {
         return &ac != except && ac.standNumber == standNumber && lf_isStanding(ac.phase) &&
@@ -100,7 +100,7 @@ std::string lf_stem(const std::string& callsign) {
 // The live aircraft on the adjacent stand and the distance between the two stands; none when
 // nobody stands there or the stand is unknown. Pushed-back aircraft have left their stand.
 LiveAc* lf_adjacentLive(std::int32_t adjacentNumber, const LiveAc& aircraft, const Stand& stand,
-                        double& distanceNm) {
+                        double& distanceNm) REQUIRES(g_mainWorkerRole) {
     LiveAc* other = lf_liveStandingOn(adjacentNumber, &aircraft);
     if (other == nullptr || other->phase == FlightPhase::PushedBack) return nullptr;
     const Stand* adjacent = gf_findParkStand(adjacentNumber);
@@ -281,7 +281,9 @@ std::optional<Stand> LiveAc::standForGroundBirth() {
     if (stand == nullptr || lf_isUserStand(*stand)) return std::nullopt;
     const bool free = lf_resolveStandConflict(stand->number, callsign) &&
                       std::all_of(stand->overlaps.begin(), stand->overlaps.end(),
-                                  [&](std::int32_t number) { return lf_checkStand(number, *this, *stand); });
+                                  [&](std::int32_t number) REQUIRES(g_mainWorkerRole) {
+                                      return lf_checkStand(number, *this, *stand);
+                                  });
     if (!free) {
         eraseNeverCreated = true;
         return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "airports/stand.h"
 #include "foundation/lalo.h"
+#include "foundation/thread_roles.h"
 #include "traffic/model/aircraft_records.h"
 
 namespace mrw {
@@ -20,13 +21,17 @@ inline constexpr double kBirthSearchNm = 0.029697624190064796;  // 55 m
 Stand* lf_findStand(const Lalo& position, const LiveAc& aircraft, double searchRadiusNm, bool wide);
 // Another live aircraft standing on the stand: true when the newcomer may take the stand (the other
 // one is removed when it has to go).
-bool lf_resolveStandConflict(std::int32_t standNumber, const std::string& callsign);
+bool lf_resolveStandConflict(std::int32_t standNumber, const std::string& callsign)
+    REQUIRES(g_mainWorkerRole);
 // Removes a live aircraft at the adjacent stand that the parking aircraft would touch.
-void lf_removeAdjacentColliders(std::int32_t adjacentNumber, const LiveAc& aircraft, const Stand& stand);
+void lf_removeAdjacentColliders(std::int32_t adjacentNumber, const LiveAc& aircraft, const Stand& stand)
+    REQUIRES(g_mainWorkerRole);
 // False when a live aircraft at the adjacent stand would touch the aircraft on the stand.
-bool lf_checkStand(std::int32_t adjacentNumber, const LiveAc& aircraft, const Stand& stand);
+bool lf_checkStand(std::int32_t adjacentNumber, const LiveAc& aircraft, const Stand& stand)
+    REQUIRES(g_mainWorkerRole);
 // Removes (or withdraws) the static aircraft on the stand, and those next to it that would touch.
-void lf_makeWay(const LiveAc& aircraft, const Stand& stand);
-void lf_makeWayAtExcludedStand(const LiveAc& aircraft, std::int32_t adjacentNumber, const Stand& stand);
+void lf_makeWay(const LiveAc& aircraft, const Stand& stand) REQUIRES(g_mainWorkerRole);
+void lf_makeWayAtExcludedStand(const LiveAc& aircraft, std::int32_t adjacentNumber, const Stand& stand)
+    REQUIRES(g_mainWorkerRole);
 
 }  // namespace mrw

@@ -77,7 +77,7 @@ std::uint64_t lf_useKey(std::int32_t standNumber, std::size_t position) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(standNumber)) << 32) | position;
 }
 
-bool lf_isSkipped(const Stand& stand, std::size_t position) {
+bool lf_isSkipped(const Stand& stand, std::size_t position) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     return !g_skippedUses.empty() && g_skippedUses.contains(lf_useKey(stand.number, position));
 }
@@ -86,19 +86,19 @@ bool lf_inSet(const std::unordered_set<std::string>& set, const std::string& nam
     return !name.empty() && set.contains(name);
 }
 
-void lf_notePlanned(const ParkingPlanEntry& entry) {
+void lf_notePlanned(const ParkingPlanEntry& entry) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     g_searchIndex.plannedRegistrations.add(entry.registration);
     g_searchIndex.plannedCallsigns.add(entry.optionCallsign);
 }
 
-void lf_forgetPlanned(const ParkingPlanEntry& entry) {
+void lf_forgetPlanned(const ParkingPlanEntry& entry) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     g_searchIndex.plannedRegistrations.remove(entry.registration);
     g_searchIndex.plannedCallsigns.remove(entry.optionCallsign);
 }
 
-void lf_dropPlanBack(std::size_t count) {
+void lf_dropPlanBack(std::size_t count) REQUIRES(g_mainWorkerRole) {
     for (std::size_t i = 0; i < count; ++i) {
         gf_assertMainWorker();
         lf_forgetPlanned(g_parkingPlan.back());
@@ -106,7 +106,7 @@ void lf_dropPlanBack(std::size_t count) {
     }
 }
 
-void lf_buildSearchIndex() {
+void lf_buildSearchIndex() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     SearchIndex& index = g_searchIndex;
     index.halfHours.assign(g_parkStands.size(), {});
@@ -136,7 +136,7 @@ void lf_buildSearchIndex() {
         index.liveParkedCallsigns.insert(entry.callsign);
 }
 
-void lf_clearSearchIndex() {
+void lf_clearSearchIndex() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     SearchIndex& index = g_searchIndex;
     index.halfHours.clear();
@@ -149,7 +149,7 @@ void lf_clearSearchIndex() {
 }
 
 // The first active static aircraft on the stand with that number.
-std::optional<StaticOnStand> lf_activeStaticOn(std::int32_t standNumber) {
+std::optional<StaticOnStand> lf_activeStaticOn(std::int32_t standNumber) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (g_searchIndex.depth > 0) {
         if (standNumber <= 0 || static_cast<std::size_t>(standNumber) >= g_searchIndex.activeStatic.size())
@@ -164,7 +164,8 @@ std::optional<StaticOnStand> lf_activeStaticOn(std::int32_t standNumber) {
 }
 
 // Whether a use of the stand may cover the target at all (a quick test before the full one).
-bool lf_mayHaveUse(std::size_t standIndex, bool real, bool today, int weekday, int halfHour) {
+bool lf_mayHaveUse(std::size_t standIndex, bool real, bool today, int weekday, int halfHour)
+    REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (g_searchIndex.depth == 0 || standIndex >= g_searchIndex.halfHours.size()) return true;
     if (halfHour < 0 || halfHour >= kHalfHoursPerDay || (today && (weekday < 1 || weekday > kWeekdays)))
@@ -191,7 +192,7 @@ int lf_nextWeekday(int weekday) {
 
 // The first active, not passed-over use of the stand with that sequence number.
 const StandOption* lf_useOfSequence(const Stand& stand, std::int32_t sequence,
-                                    std::size_t* position = nullptr) {
+                                    std::size_t* position = nullptr) REQUIRES(g_mainWorkerRole) {
     for (std::size_t k = 0; k < stand.options.size(); ++k) {
         if (stand.options[k].sequence > 0 && stand.options[k].sequence == sequence &&
             !lf_isSkipped(stand, k)) {
@@ -423,7 +424,7 @@ void lf_searchAllModes(WeekSlot slot, int wanted, int existing) {
     g_fitOffsetReal = 0;
     g_fitOffsetSoft = -1;
     const auto& settings = g_parameters();
-    const auto below = [&] {
+    const auto below = [&]() REQUIRES(g_mainWorkerRole) {
         gf_assertMainWorker();
         return static_cast<int>(g_parkingPlan.size()) + existing < wanted;
     };

@@ -28,7 +28,7 @@ bool lf_onOrNextTo(std::int32_t standNumber, const ParkingPlanEntry& entry, cons
 }
 
 // A live aircraft parking or parked on the entry's stand or next to it; logged.
-bool lf_liveInTheWay(const ParkingPlanEntry& entry, const Stand* stand) {
+bool lf_liveInTheWay(const ParkingPlanEntry& entry, const Stand* stand) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const auto live = std::find_if(g_liveAcs.begin(), g_liveAcs.end(), [&](const LiveAc& ac) {
         return (ac.phase == FlightPhase::Parking || ac.phase == FlightPhase::Parked) &&
@@ -48,7 +48,7 @@ bool lf_liveInTheWay(const ParkingPlanEntry& entry, const Stand* stand) {
 
 // A static aircraft on the entry's stand or next to it, unless it is on its way out (a static
 // removed to make room for this entry must not refuse it); logged.
-bool lf_staticInTheWay(const ParkingPlanEntry& entry, const Stand* stand) {
+bool lf_staticInTheWay(const ParkingPlanEntry& entry, const Stand* stand) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const auto other = std::find_if(g_staticAcs.begin(), g_staticAcs.end(), [&](const StaticAc& ac) {
         return ac.simState != SimState::RemovingFromSim && lf_onOrNextTo(ac.standNumber, entry, stand);
@@ -61,7 +61,7 @@ bool lf_staticInTheWay(const ParkingPlanEntry& entry, const Stand* stand) {
     return true;
 }
 
-bool lf_staticNumberInUse(std::int32_t number) {
+bool lf_staticNumberInUse(std::int32_t number) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     return std::any_of(g_staticAcs.begin(), g_staticAcs.end(), [number](const StaticAc& ac) {
         return ac.hexid == static_cast<std::uint32_t>(number);
@@ -69,7 +69,7 @@ bool lf_staticNumberInUse(std::int32_t number) {
 }
 
 // The next free static number after the last one, 1 to 9999 (0 would post no failure event).
-std::int32_t lf_nextStaticNumber() {
+std::int32_t lf_nextStaticNumber() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     for (std::int32_t tries = 0; tries < kStaticNumbers; ++tries) {
         gf_assertMainWorker();

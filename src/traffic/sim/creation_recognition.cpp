@@ -21,12 +21,12 @@ constexpr std::chrono::seconds kAskAgainTime{1};
 
 SteadyTime g_lastAsked GUARDED_BY(g_simClientRole){};
 
-bool lf_creationsToFollow() {
+bool lf_creationsToFollow() REQUIRES(g_simClientRole) {
     gf_assertSimClient();
     return !g_pendingCreates.empty() || !g_givenUpCreations.empty();
 }
 
-void lf_giveUp(const PendingCreate& creation, SteadyTime now) {
+void lf_giveUp(const PendingCreate& creation, SteadyTime now) REQUIRES(g_simClientRole) {
     gf_assertSimClient();
     gf_logLine(
         fmt::format("{} not recognised within {} s: given up", creation.callsign, kRecognitionTime.count()));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/clock.h"
+#include "foundation/thread_roles.h"
 #include "traffic/model/sim_queues.h"
 
 namespace mrw {
@@ -25,14 +26,14 @@ inline auto& g_givenUpCreations GUARDED_BY(g_simClientRole) = g_simQueues.givenU
 // While a creation waits (or a given-up one may still show itself), asks the simulator once for the
 // in-range data of the announced object (request 101 by its id); the answer is recognised like
 // in-range data.
-void gf_askForCreatedObject(std::uint32_t objectId);
+void gf_askForCreatedObject(std::uint32_t objectId) REQUIRES(g_simClientRole);
 
 // On every frame, after the flush: gives up the creations sent kRecognitionTime ago or earlier (each
 // leaves g_pendingCreates and reaches the engine as CreateFailed), and once a second asks every
 // object still waiting for recognition again.
-void gf_followCreations();
+void gf_followCreations() REQUIRES(g_simClientRole);
 
 // True when the callsign is that of a given-up creation: the object is removed at once.
-bool gf_removeIfGivenUp(std::uint32_t objectId, const std::string& atcId);
+bool gf_removeIfGivenUp(std::uint32_t objectId, const std::string& atcId) REQUIRES(g_simClientRole);
 
 }  // namespace mrw

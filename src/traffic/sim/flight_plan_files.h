@@ -17,10 +17,10 @@ inline std::filesystem::path g_flightPlanFolder GUARDED_BY(g_mainWorkerRole);
 // Sets g_flightPlanFolder and creates it with any missing parents; a creation error is logged as
 // "gf_createFlightPlanFolder: {}". Returns whether the folder exists (a file of its name does not
 // count); a failing query throws std::filesystem::filesystem_error.
-bool gf_createFlightPlanFolder();
+bool gf_createFlightPlanFolder() REQUIRES(g_mainWorkerRole);
 
 // g_flightPlanFolder / "{objectId}.pln".
-std::filesystem::path gf_flightPlanPath(std::uint32_t objectId);
+std::filesystem::path gf_flightPlanPath(std::uint32_t objectId) REQUIRES(g_mainWorkerRole);
 
 // Writes the plan of the aircraft: IFR for Buzjets, Large and Heavy, VFR for the others, its origin
 // and destination codes (three blanks for an empty one). The file is replaced whole: false when it

@@ -39,7 +39,8 @@ void lf_takeOver(std::uint32_t objectId, int hexid, double altitudeAboveGround) 
         gf_postSimEvent(SimEvent{objectId, hexid, 0, SimEventType::StaticCreated, 0.0, 0.0});
 }
 
-void lf_logForeign(std::uint32_t objectId, const std::string& atcId, const ObjectInRangeData& data) {
+void lf_logForeign(std::uint32_t objectId, const std::string& atcId, const ObjectInRangeData& data)
+    REQUIRES(g_simClientRole) {
     gf_assertSimClient();
     if (atcId == "AS-GEN") {
         if (g_asGenLogged) return;
@@ -59,7 +60,8 @@ void lf_logForeign(std::uint32_t objectId, const std::string& atcId, const Objec
 
 // An object just announced by ObjectAdded. It stays announced until it shows an ATC ID: a
 // creation's tail number may not be set yet in its first in-range data.
-void lf_onJustAdded(std::uint32_t objectId, const std::string& atcId, const ObjectInRangeData& data) {
+void lf_onJustAdded(std::uint32_t objectId, const std::string& atcId, const ObjectInRangeData& data)
+    REQUIRES(g_simClientRole) {
     gf_assertSimClient();
     if (atcId.empty()) return;
     gf_takeFirst(g_justAddedObjects, [objectId](std::uint32_t added) { return added == objectId; });

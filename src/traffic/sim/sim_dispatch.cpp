@@ -49,7 +49,7 @@ void lf_onEvent(const SIMCONNECT_RECV* pData, DWORD cbData) {
     }
 }
 
-void lf_onObjectAddRemove(const SIMCONNECT_RECV* pData, DWORD cbData) {
+void lf_onObjectAddRemove(const SIMCONNECT_RECV* pData, DWORD cbData) REQUIRES(g_simClientRole) {
     gf_assertSimClient();
     if (!gf_recordCovers(pData, cbData, sizeof(SIMCONNECT_RECV_EVENT_OBJECT_ADDREMOVE))) return;
     const auto* event = static_cast<const SIMCONNECT_RECV_EVENT_OBJECT_ADDREMOVE*>(pData);
@@ -91,7 +91,7 @@ std::string lf_simulatorName(const std::string& filtered) {
 }
 
 // Exception 22: the creation with that send id failed.
-void lf_onCreateFailed(DWORD sendId) {
+void lf_onCreateFailed(DWORD sendId) REQUIRES(g_simClientRole) {
     gf_assertSimClient();
     const auto failed =
         gf_takeFirst(g_pendingCreates, [sendId](const PendingCreate& p) { return p.sendId == sendId; });

@@ -41,15 +41,16 @@ inline bool g_asGenLogged GUARDED_BY(g_simClientRole) =
 
 // The callback handed to SimConnect_CallDispatch. A null message does nothing. Throws
 // UserErrorException 2024, 77, 95 or 73, which the client thread handles.
-void MRW_SIMCONNECT_CALL gf_onSimDispatch(SIMCONNECT_RECV* pData, DWORD cbData, void* pContext);
+void MRW_SIMCONNECT_CALL gf_onSimDispatch(SIMCONNECT_RECV* pData, DWORD cbData, void* pContext)
+    REQUIRES(g_simClientRole);
 
 // The handlers; each takes the message and its size in bytes.
 void gf_onSimOpen(const SIMCONNECT_RECV* pData, DWORD cbData);
-void gf_onSimException(const SIMCONNECT_RECV* pData, DWORD cbData);
-void gf_onSimObjectData(const SIMCONNECT_RECV* pData, DWORD cbData);
-void gf_onUserTitle(const SIMCONNECT_RECV* pData, DWORD cbData);
-void gf_onUserModel(const SIMCONNECT_RECV* pData, DWORD cbData);
-void gf_onObjectsInRange(const SIMCONNECT_RECV* pData, DWORD cbData);
+void gf_onSimException(const SIMCONNECT_RECV* pData, DWORD cbData) REQUIRES(g_simClientRole);
+void gf_onSimObjectData(const SIMCONNECT_RECV* pData, DWORD cbData) REQUIRES(g_simClientRole);
+void gf_onUserTitle(const SIMCONNECT_RECV* pData, DWORD cbData) REQUIRES(g_simClientRole);
+void gf_onUserModel(const SIMCONNECT_RECV* pData, DWORD cbData) REQUIRES(g_simClientRole);
+void gf_onObjectsInRange(const SIMCONNECT_RECV* pData, DWORD cbData) REQUIRES(g_simClientRole);
 
 // Keeps the stand the user aircraft stands on free at the current park airport: called on
 // FlightLoaded, on a new flight file and when the client thread ends.

@@ -49,7 +49,7 @@ void lf_onUserOnGround(const SIMCONNECT_RECV* pData, DWORD cbData) {
 
 // A jump of more than 10 nm is a new flight, unless the simulator time between the two answers makes
 // it a plausible flight (a long airports scan can hold the answers back for minutes).
-bool lf_teleported(const Lalo& to, std::int64_t zulu) {
+bool lf_teleported(const Lalo& to, std::int64_t zulu) REQUIRES(g_simClientRole) {
     gf_assertSimClient();
     if (!gf_userPositionKnown(g_prevUserPosition.latitude, g_prevUserPosition.longitude)) return false;
     if (!gf_userPositionKnown(to.latitude, to.longitude)) return false;
@@ -60,7 +60,7 @@ bool lf_teleported(const Lalo& to, std::int64_t zulu) {
     return distanceNm * 3600.0 / static_cast<double>(seconds) > kTeleportKnots;
 }
 
-void lf_showUserStand(const Lalo& position) {
+void lf_showUserStand(const Lalo& position) REQUIRES(g_simClientRole) {
     gf_assertSimClient();
     const std::string name = gf_standNameAt(position);
     if (name != g_userStandShown) {
@@ -70,7 +70,7 @@ void lf_showUserStand(const Lalo& position) {
     g_userStandShown = name;
 }
 
-void lf_onUserAircraft(const SIMCONNECT_RECV* pData, DWORD cbData) {
+void lf_onUserAircraft(const SIMCONNECT_RECV* pData, DWORD cbData) REQUIRES(g_simClientRole) {
     gf_assertSimClient();
     if (!gf_recordCovers(pData, cbData, kObjectDataOffset + sizeof(UserAcData))) return;
     UserAcData data = gf_objectData<UserAcData>(pData);

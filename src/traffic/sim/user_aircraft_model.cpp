@@ -49,7 +49,7 @@ std::string lf_model737FromTitle(const std::string& title) {
     return "737";
 }
 
-std::string lf_correctedModel(const std::string& model) {
+std::string lf_correctedModel(const std::string& model) REQUIRES(g_simClientRole) {
     gf_assertSimClient();
     if (model == "A350-900") return "A359";
     if (model == "N738B") return "B38M";
@@ -62,7 +62,7 @@ std::string lf_correctedModel(const std::string& model) {
 }
 
 // Aerosoft's Airbus titles name the model the model text lacks.
-std::string lf_modelFromTitle() {
+std::string lf_modelFromTitle() REQUIRES(g_simClientRole) {
     gf_assertSimClient();
     constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kTitles = {
         {{"Aerosoft A319", "A319"}, {"Aerosoft A320", "A320"}, {"Aerosoft A321", "A321"}}};
@@ -78,7 +78,7 @@ void lf_setModelKnown(bool known) {
     gf_invalidateStatusBand();
 }
 
-void lf_onModel(std::string model) {
+void lf_onModel(std::string model) REQUIRES(g_simClientRole) {
     const double largest = g_maxHalfWingspan.load();
     if (model.empty()) {
         g_mainWindow().userAircraftText.set("Unknown (encrypted?) aircraft");

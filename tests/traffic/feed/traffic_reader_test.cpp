@@ -9,6 +9,7 @@
 
 #include "aircraft/code_tables.h"
 #include "config/parameter_catalogue.h"
+#include "support/reader_thread.h"
 #include "traffic/feed/traffic_record_checks.h"
 #include "traffic/feed/traffic_record_test_support.h"
 #include "traffic/model/engine_containers.h"
@@ -16,8 +17,13 @@
 
 namespace {
 
-using mrwtest::parseRecord;
 using mrwtest::TrafficRecord;
+
+// The parser runs on a reader thread, which holds no role: a call into the main worker ends the
+// program there, as it would in the product.
+std::optional<mrw::TrafficReport> parseRecord(const std::string& datagram) {
+    return mrwtest::gf_onReaderThread([&] { return mrwtest::parseRecord(datagram); });
+}
 
 enum F : std::size_t {
     kHexid = 1,
