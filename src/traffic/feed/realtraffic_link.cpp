@@ -79,7 +79,7 @@ void lf_sendRemovalsNow() REQUIRES(g_mainWorkerRole) {
 
 // A creation not yet built from the adding stack, or still in the engine's queue, is withdrawn: the
 // engine stands still while the link waits, so it would never be sent nor its object removed.
-bool lf_withdrawCreation(const LiveAc& ac) {
+bool lf_withdrawCreation(const LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (gf_withdrawCreateRequest(g_liveCreateQueue, ac.callsign)) return true;
     const auto onStack =
@@ -120,7 +120,7 @@ void lf_linkLost() REQUIRES(g_mainWorkerRole) {
 // Before the link blocks for RealTraffic, the aircraft dropped with it that still wait for their
 // objects are seen off: the engine drains the simulator's events every 10 ms, which removes each
 // once its object exists, and its removal goes to the simulator at once.
-void lf_seeOffDroppedCreations() {
+void lf_seeOffDroppedCreations() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const SteadyTime until = gf_steadyNow() + std::chrono::milliseconds(kDroppedCreationsWaitMs);
     while (g_drainWhileLinkWaits != nullptr && g_drainWhileLinkWaits()) {

@@ -251,21 +251,19 @@ struct LiveAc : StaticAc {
     // Ticks of the leg to the sample after the front: its due tick minus now, at least 25; in the
     // air the ticks it takes at its pace.
     std::int32_t legTicks() const;
-    // Ticks until the sample after the front falls due, at least 25.
-    std::int32_t ticksToDue() const;
     // Takes a new record of the aircraft: timed by the records' own clock, its speed and track
     // checked against its positions, then joined to the stream (decodeExisting).
-    void takeRecord(PositionSample& sample, double reportTime);
+    void takeRecord(PositionSample& sample, double reportTime) REQUIRES(g_mainWorkerRole);
     // The records' due tick of a sample received due at sample.dueTick with the time stamp.
     void timeByRecordClock(PositionSample& sample, double reportTime);
     // Replaces a speed or track field that the record's position contradicts, and takes a record at
     // taxi speed for an airborne one where its positions or height say it flies.
-    void checkRecordFields(PositionSample& sample);
+    void checkRecordFields(PositionSample& sample) REQUIRES(g_mainWorkerRole);
     // In the air: the ticks the aircraft is behind its records on the leg (negative: ahead).
     double lagTicks() const;
     // Beyond the bound of its lag, passes over the samples already due or places the aircraft again
     // where its records are now; the leg is then laid anew from there.
-    void keepUpWithRecords();
+    void keepUpWithRecords() REQUIRES(g_mainWorkerRole);
 
     // Sample stream and per-tick stepping.
     void nextPosMain() REQUIRES(g_mainWorkerRole);

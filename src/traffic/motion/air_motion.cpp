@@ -79,9 +79,7 @@ void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) {
                 ac.altStep = (s1.altitudeFt - altitude) / n;
             }
         } else {
-            // Away from an approach the height is the records' by the leg's end, when the leg is not
-            // flown to its end by then: the next leg starts from where the aircraft is at that tick.
-            ac.altStep = lf_airborneAltitudeStep(ac, std::min(n, ac.ticksToDue()));
+            ac.altStep = lf_airborneAltitudeStep(ac, n);
             ac.altStopFt = s1.altitudeFt;
         }
         // A descending or level aircraft climbs only when its samples climb (or, left far below

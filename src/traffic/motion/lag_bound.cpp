@@ -29,9 +29,8 @@ bool lf_lagKnown(const LiveAc& ac) {
 constexpr std::int32_t kClimbStartedCounter = -300;
 
 bool lf_mayJump(const LiveAc& ac) {
-    const bool climbing =
-        ac.phase == FlightPhase::Flying ||
-        (ac.phase == FlightPhase::TakeOff && ac.rotationCounter <= kClimbStartedCounter);
+    const bool climbing = ac.phase == FlightPhase::Flying ||
+                          (ac.phase == FlightPhase::TakeOff && ac.rotationCounter <= kClimbStartedCounter);
     return climbing && !ac.approaching && ac.flareStage == 0;
 }
 

@@ -80,11 +80,26 @@ void lf_startLegPace(LiveAc& ac, double fastestKt) {
     ac.legEndStepM = lf_legEndStepM(ac);
 }
 
+// The records' own pace on a leg in the air (kt): their speed fields (checked against their positions
+// as they came), or the pace of their positions by their due ticks where that is faster (an approach
+// keeps the fields from rising; on a turn the fields are the faster), but no more than twice the
+// fields (beyond, a position jumped).
+double lf_recordsPaceKt(const LiveAc& ac) {
+    const PositionSample& s0 = ac.samples[0];
+    const PositionSample& s1 = ac.samples[1];
+    const double fieldsKt = ac.groundSpeedKt();
+    const std::int64_t gap = static_cast<std::int64_t>(s1.dueTick) - s0.dueTick;
+    if (gap < kEngineTicksPerSecond) return fieldsKt;
+    const double positionsKt =
+        gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) * kTicksPerHour / static_cast<double>(gap);
+    return positionsKt <= 2 * fieldsKt ? std::max(fieldsKt, positionsKt) : fieldsKt;
+}
+
 // An air leg is flown at the records' pace, by the share of it that the aircraft's lead or lag on its
 // records has come to (never faster than the way's turns allow); the ticks it takes at that pace.
-std::int32_t lf_startAirLegPace(LiveAc& ac, double& fastestKt, const AirPath& flown) {
-    // The records' speed fields, checked against their positions as they came.
-    const double paceKt = ac.groundSpeedKt();
+std::int32_t lf_startAirLegPace(LiveAc& ac, double& fastestKt, const AirPath& flown)
+    REQUIRES(g_mainWorkerRole) {
+    const double paceKt = lf_recordsPaceKt(ac);
     ac.legRecordStepM = lf_stepOfKt(paceKt);
     fastestKt = gf_planAirPath(ac, std::max(fastestKt, kFastestPaceShare * paceKt), flown);
     const double flownKt = std::max(std::min(paceKt * ac.paceFactor, fastestKt), 1.0);
@@ -132,10 +147,6 @@ void LiveAc::relaxTimingLimits() {
 
 std::int32_t LiveAc::legTicks() const {
     if (airLegTicks > 0 && !onGroundInSim) return airLegTicks;
-    return ticksToDue();
-}
-
-std::int32_t LiveAc::ticksToDue() const {
     const std::int64_t left = static_cast<std::int64_t>(samples[1].dueTick) - g_engineTick.load();
     return left >= 25 ? static_cast<std::int32_t>(left) : 25;
 }

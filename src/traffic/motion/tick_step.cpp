@@ -82,12 +82,12 @@ double lf_brakedStep(double step, double leftM, double endStep, double brake) {
     return (std::sqrt(brake * brake + 4 * c) - brake) / 2;
 }
 
-// In the air a lead or lag on the records is made up over about this many ticks, flying no faster or
-// slower than these shares of the records' pace; the share changes by no more than this a tick, so
-// that uneven records do not make the speed hunt.
-constexpr double kLagMadeUpTicks = 6000;
+// In the air a lead or lag on the records is made up at a share of their pace that grows by its
+// ticks over these, no faster or slower than these shares; the share changes by no more than this a
+// tick, so that a record handed on late does not make the speed hunt.
+constexpr double kLagMadeUpTicks = 2000;
 constexpr double kSlowestShare = 0.8;
-constexpr double kShareChangePerTick = 0.25 / 2000;
+constexpr double kShareChangePerTick = 0.25 / 1000;
 
 // The step that keeps to the records: in the air their pace by the share the lead or lag asks for; on
 // the ground (and on a leg laid there) the step that reaches the leg's sample when it falls due.
@@ -225,6 +225,20 @@ void lf_climbToStop(LiveAc& ac, double step) {
     if (!ac.altStopFt) return;
     const double stop = *ac.altStopFt;
     if ((before <= stop && altitude > stop) || (before >= stop && altitude < stop)) altitude = stop;
+}
+
+// Between airborne records the height follows the way flown rather than the clock: what is left of
+// the climb or descent to the leg's record over what is left of the way, by the tick's step. A catch-up
+// at the profile's full step, or a height held by the leg's rules (no step), stays as it is.
+double lf_altitudeStepAlongLeg(const LiveAc& ac) {
+    const double step = ac.altStep;
+    // The way left was counted down by this tick's step already.
+    if (!ac.altStopFt || step == 0 || std::fabs(step) >= ac.maxVerticalStepFt || ac.stepNowM <= 0 ||
+        ac.legLeftM <= 0)
+        return step;
+    const double along =
+        (*ac.altStopFt - ac.simPosition.altitudeFt) * ac.stepNowM / (ac.legLeftM + ac.stepNowM);
+    return step > 0 ? std::max(along, 0.0) : std::min(along, 0.0);
 }
 
 double lf_clampedBank(double bank) {
@@ -443,7 +457,7 @@ void lf_stepVertical(LiveAc& ac) {
         // steps) in one 16-byte load, which waits for the bank's and its step's stores of this tick
         // to reach the cache.
         pos.bank += ac.bankStep;
-        lf_climbToStop(ac, ac.altStep);
+        lf_climbToStop(ac, lf_altitudeStepAlongLeg(ac));
         pos.pitch += ac.pitchStep;
     }
 }

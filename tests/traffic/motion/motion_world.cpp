@@ -529,6 +529,9 @@ void MotionWorld::matchFedLeg(const LiveAc& ac, Watch& w, std::int32_t tick) {
     w.legAirborne = {from.airborne, to.airborne};
     w.legFlyingGround = {from.flyingGround, to.flyingGround};
     w.legStandInFt = {from.standInFt, to.standInFt};
+    w.legClimbFtPerTick = from.airborne && to.airborne && to.tick > from.tick
+                              ? (to.altitudeFt - from.altitudeFt) / (to.tick - from.tick)
+                              : 0.0;
 }
 
 // Outside a touchdown the height keeps near the records of its leg as fed: between them, give or take
@@ -539,6 +542,9 @@ void MotionWorld::noteHeightOffSamples(const LiveAc& ac, const Watch& w, std::in
     if (!w.legKnown || w.beyondRecords) return;
     const bool landing = ac.approaching || ac.flareStage != 0 || ac.landingRoll;
     if (w.legAirborne[0] && (landing || !w.legAirborne[1])) return;
+    // Records that climb or descend faster than the profile may leave it behind in height; its lag
+    // on them is bounded by the lag's own properties.
+    if (ac.maxVerticalStepFt > 0 && std::fabs(w.legClimbFtPerTick) > ac.maxVerticalStepFt) return;
     const SimPosition& p = ac.simPosition;
     // A ground record at flying pace that the records fly on from says nothing of the height: it lies
     // between the airborne records either side of it.

@@ -55,7 +55,8 @@ enum class Watched {
                           // records as fed of the leg it is on (ft; a ground record counts at the
                           // ground's height), unless closing on them at the profile's full vertical
                           // step; lifting off (rotation and soft start) it may lag below them; not
-                          // judged beyond the newest record taken in
+                          // judged beyond the newest record taken in, nor on a leg whose records
+                          // climb or descend faster than the profile may
     SpeedStepExcess,      // the speed's change beyond the category's acceleration, or deceleration
                           // (on the ground its braking), in the air and on the ground (m/s2): over
                           // the last second, so that a step that keeps within its limit is not
@@ -174,6 +175,7 @@ class MotionWorld {
         std::array<bool, 2> legFlyingGround{};  // a ground record at flying pace between airborne ones
         // Of such a record, the lower and the higher of the airborne records either side of it.
         std::array<std::pair<double, double>, 2> legStandInFt{};
+        double legClimbFtPerTick = 0;  // of the leg's records as fed, both airborne; 0 otherwise
         bool legKnown = false;
         double lowestFt = -1e9;    // lowest altitude since the samples last climbed; -1e9 none
         double highestFt = -1e9;   // highest altitude since the samples began to climb; -1e9 none
@@ -236,7 +238,7 @@ class MotionWorld {
         double speedMps = 0;
         double paceMps = 0;  // from the record before, by their own times; 0 for the first
         AcCategory category = AcCategory::Large;
-        bool flyingGround = false;            // see markFlyingGround
+        bool flyingGround = false;  // see markFlyingGround
         double altitudeFt = 0;
         double alongM = 0;  // the way along the aircraft's records from its first to this one
         std::pair<double, double> standInFt;  // of a flying ground record: see markFlyingGround
