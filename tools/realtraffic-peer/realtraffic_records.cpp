@@ -10,12 +10,20 @@
 
 #include <fmt/format.h>
 
+#include "traffic/feed/traffic_record_fields.h"
+
 namespace rtpeer {
 
 namespace {
 
+using mrw::RecordField;
+
+// RealTraffic's current form: more fields than the program reads.
 constexpr std::size_t kCurrentFieldCount = 44;
-constexpr std::size_t kTimestampField = 14;
+static_assert(kCurrentFieldCount >= mrw::kRecordFieldCount);
+constexpr std::size_t kTimestampField = mrw::gf_recordFieldIndex(RecordField::Timestamp);
+// Field 6, "1" in the air and "0" on the ground; the program takes that from the altitude.
+constexpr std::size_t kAirborneFlagField = 6;
 constexpr double kEarthRadiusNm = 10800.0 / std::numbers::pi;
 
 std::vector<std::string> lf_split(std::string_view text) {
@@ -27,6 +35,15 @@ std::vector<std::string> lf_split(std::string_view text) {
     }
     fields.emplace_back(text.substr(start));
     return fields;
+}
+
+std::string& lf_at(std::vector<std::string>& fields, RecordField which) {
+    return fields.at(mrw::gf_recordFieldIndex(which));
+}
+
+// The text by which a record says that it does not know the field's value ("-1").
+std::string lf_unknown(RecordField which) {
+    return fmt::format("{}", mrw::gf_recordField(which).unknown.value());
 }
 
 std::string lf_join(const std::vector<std::string>& fields) {
@@ -81,8 +98,9 @@ std::string currentTrafficRecord(std::string_view recorded, double timestamp) {
     std::vector<std::string> fields = lf_split(recorded);
     if (fields.size() < kCurrentFieldCount) {
         fields.resize(kCurrentFieldCount);
-        fields[20] = "-1";  // true airspeed unknown
-        fields[23] = "-1";  // roll unknown
+        for (const mrw::RecordFieldEntry& entry : mrw::kRecordFields) {
+            if (entry.unknown) fields[entry.index] = lf_unknown(entry.field);
+        }
     }
     fields[0] = "RTTFC";
     fields[kTimestampField] = fmt::format("{:.2f}", timestamp);
@@ -127,25 +145,25 @@ std::string generatedTrafficRecord(const GeneratedAircraft& aircraft, double ela
 
     std::vector<std::string> f(kCurrentFieldCount);
     f[0] = "RTTFC";
-    f[1] = std::to_string(aircraft.hexid);
-    f[2] = fmt::format("{:.6f}", lat2 * 180.0 / std::numbers::pi);
-    f[3] = fmt::format("{:.6f}", lon2 * 180.0 / std::numbers::pi);
-    f[4] = fmt::format("{:.0f}", altitude);
-    f[5] = fmt::format("{:.0f}", aircraft.verticalRateFpm);
-    f[6] = altitude > 0.0 ? '1' : '0';  // a char: g++ 12 warns falsely on the literals
-    f[7] = fmt::format("{:.1f}", aircraft.trackDeg);
-    f[8] = fmt::format("{:.1f}", aircraft.groundSpeedKt);
-    f[9] = aircraft.callsign;
-    f[10] = aircraft.type;
-    f[11] = aircraft.registration;
-    f[12] = aircraft.origin;
-    f[13] = aircraft.destination;
-    f[14] = fmt::format("{:.2f}", timestamp);
-    f[17] = "adsb_icao";
-    f[20] = "-1";
-    f[23] = "-1";
-    f[25] = fmt::format("{:.1f}", aircraft.trackDeg);
-    f[28] = "A3";
+    lf_at(f, RecordField::Hexid) = std::to_string(aircraft.hexid);
+    lf_at(f, RecordField::Lat) = fmt::format("{:.6f}", lat2 * 180.0 / std::numbers::pi);
+    lf_at(f, RecordField::Lon) = fmt::format("{:.6f}", lon2 * 180.0 / std::numbers::pi);
+    lf_at(f, RecordField::Altitude) = fmt::format("{:.0f}", altitude);
+    lf_at(f, RecordField::VerticalRate) = fmt::format("{:.0f}", aircraft.verticalRateFpm);
+    f[kAirborneFlagField] = altitude > 0.0 ? '1' : '0';  // a char: g++ 12 warns falsely on the literals
+    lf_at(f, RecordField::Track) = fmt::format("{:.1f}", aircraft.trackDeg);
+    lf_at(f, RecordField::GroundSpeed) = fmt::format("{:.1f}", aircraft.groundSpeedKt);
+    lf_at(f, RecordField::Callsign) = aircraft.callsign;
+    lf_at(f, RecordField::Type) = aircraft.type;
+    lf_at(f, RecordField::Registration) = aircraft.registration;
+    lf_at(f, RecordField::Origin) = aircraft.origin;
+    lf_at(f, RecordField::Destination) = aircraft.destination;
+    lf_at(f, RecordField::Timestamp) = fmt::format("{:.2f}", timestamp);
+    lf_at(f, RecordField::Source) = "adsb_icao";
+    lf_at(f, RecordField::TrueAirspeed) = lf_unknown(RecordField::TrueAirspeed);
+    lf_at(f, RecordField::Roll) = lf_unknown(RecordField::Roll);
+    lf_at(f, RecordField::TrueHeading) = fmt::format("{:.1f}", aircraft.trackDeg);
+    lf_at(f, RecordField::EmitterCategory) = "A3";
     return lf_join(f);
 }
 

@@ -24,9 +24,10 @@ struct RecordingEntry {
 // read.
 std::vector<RecordingEntry> readRecording(const std::filesystem::path& path);
 
-// A recorded traffic record in the current form of at least 29 fields: field 0 "RTTFC", fields 1 to
-// 13 kept, field 14 the given time stamp, padded to 44 fields (TAS and roll "-1", the others empty)
-// when the record is shorter; a longer record keeps its other fields.
+// A recorded traffic record in the current form, longer than the fields the program reads: field 0
+// "RTTFC", fields 1 to 13 kept, field 14 the given time stamp, padded to 44 fields (TAS and roll
+// "unknown", "-1", the others empty) when the record is shorter; a longer record keeps its other
+// fields.
 std::string currentTrafficRecord(std::string_view recorded, double timestamp);
 
 // An aircraft flying a straight track at constant speed and vertical rate.

@@ -20,34 +20,13 @@
 #include "foundation/thread_safety.h"
 #include "foundation/window_model.h"
 #include "traffic/feed/traffic_record_checks.h"
+#include "traffic/feed/traffic_record_fields.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/main_loop_state.h"
 
 namespace mrw {
 
 namespace {
-
-// The record's fields that the program reads.
-enum Field : std::size_t {
-    kHexid = 1,
-    kLat = 2,
-    kLon = 3,
-    kAltitude = 4,
-    kVerticalRate = 5,
-    kTrack = 7,
-    kGroundSpeed = 8,
-    kCallsign = 9,
-    kType = 10,
-    kRegistration = 11,
-    kOrigin = 12,
-    kDestination = 13,
-    kTimestamp = 14,
-    kSource = 17,
-    kTrueAirspeed = 20,
-    kRoll = 23,
-    kTrueHeading = 25,
-    kEmitterCategory = 28,
-};
 
 constexpr std::size_t kReservedFields = 64;
 constexpr std::int32_t kReportDelayTicks = 3000;
@@ -68,10 +47,16 @@ std::optional<double> lf_number(std::string_view text) {
     return value;
 }
 
-// A number field whose format error is "{name}:{text}".
-double lf_namedNumber(std::string_view text, std::string_view name) {
-    if (const auto value = lf_number(text)) return *value;
-    throw std::runtime_error(fmt::format("{}:{}", name, gf_quotedNetworkText(text)));
+// The value when it lies within the bounds of the field, if it has any.
+double lf_bounded(double value, RecordField field) {
+    const std::optional<PhysicalLimit>& limit = gf_recordField(field).limit;
+    return limit ? gf_withinLimit(value, *limit) : value;
+}
+
+// A number field whose format error is "{name}:{text}", within its bounds.
+double lf_namedNumber(std::string_view text, RecordField field) {
+    if (const auto value = lf_number(text)) return lf_bounded(*value, field);
+    throw std::runtime_error(fmt::format("{}:{}", gf_recordField(field).name, gf_quotedNetworkText(text)));
 }
 
 // A number field whose format error is the message followed directly by the field's text.
@@ -165,15 +150,15 @@ void TrafficReader::processLineSub() {
 }
 
 void TrafficReader::processFields() {
-    const double reportTime = lf_namedNumber(fields[kTimestamp], "timestamp");
+    const double reportTime = lf_namedNumber(field(RecordField::Timestamp), RecordField::Timestamp);
     // The time stamp becomes the program's clock: one off the calendar would stop it.
     if (!gf_isCalendarTime(reportTime))
         throw std::runtime_error(fmt::format("timestamp out of range: {}", reportTime));
     trafficTime = reportTime;
 
     PositionSample sample;
-    sample.lat = lf_namedNumber(fields[kLat], "lat");
-    sample.lon = lf_namedNumber(fields[kLon], "lon");
+    sample.lat = lf_namedNumber(field(RecordField::Lat), RecordField::Lat);
+    sample.lon = lf_namedNumber(field(RecordField::Lon), RecordField::Lon);
     const Lalo position{sample.lat, sample.lon};
     if (!(sample.lat >= -90.0 && sample.lat <= 90.0 && sample.lon >= -180.0 && sample.lon <= 180.0) ||
         (std::fabs(sample.lat) <= kNearZeroDeg && std::fabs(sample.lon) <= kNearZeroDeg)) {
@@ -183,16 +168,16 @@ void TrafficReader::processFields() {
 
     // Older records carry blanks around the registration and callsign (" N835AN").
     AircraftIdentity identity;
-    const std::string registration = gf_trim(fields[kRegistration]);
+    const std::string registration = gf_trim(field(RecordField::Registration));
     if (registration.size() > kMaxRegistrationLength) return;
     if (registration != "null") identity.registration = registration;
 
-    if (collectCallsigns.load()) lf_collectCallsign(fields[kCallsign]);
+    if (collectCallsigns.load()) lf_collectCallsign(field(RecordField::Callsign));
 
-    if (!gf_isRealAircraft(fields[kType], fields[kEmitterCategory])) return;
+    if (!gf_isRealAircraft(field(RecordField::Type), field(RecordField::EmitterCategory))) return;
 
-    if (lf_isAdsbSource(fields[kSource])) {
-        const double heading = lf_namedNumber(fields[kTrueHeading], "trueheading");
+    if (lf_isAdsbSource(field(RecordField::Source))) {
+        const double heading = lf_namedNumber(field(RecordField::TrueHeading), RecordField::TrueHeading);
         if (heading > 360.0) throw std::runtime_error(fmt::format("trueheading: {:.2f}", heading));
         if (heading == 0.0) {
             sample.headingRad = 2.0 * std::numbers::pi;
@@ -202,17 +187,17 @@ void TrafficReader::processFields() {
         sample.headingFromAdsb = sample.headingRad.has_value();
     }
 
-    const std::uint32_t hexid = lf_hexid(fields[kHexid]);
+    const std::uint32_t hexid = lf_hexid(field(RecordField::Hexid));
     if (hexid <= kLastStaticNumber) return;
 
-    sample.groundSpeedKt = gf_withinLimit(lf_namedNumber(fields[kGroundSpeed], "gs"), kGroundSpeedLimit);
-    const auto altitude = lf_number(fields[kAltitude]);
+    sample.groundSpeedKt = lf_namedNumber(field(RecordField::GroundSpeed), RecordField::GroundSpeed);
+    const auto altitude = lf_number(field(RecordField::Altitude));
     if (!altitude) {
         throw std::runtime_error(fmt::format("altitude {} incorrect, from: {}",
-                                             gf_quotedNetworkText(fields[kAltitude]),
+                                             gf_quotedNetworkText(field(RecordField::Altitude)),
                                              gf_quotedNetworkText(m_record)));
     }
-    sample.altitudeFt = gf_withinLimit(*altitude, kAltitudeLimit);
+    sample.altitudeFt = lf_bounded(*altitude, RecordField::Altitude);
     if (!gf_checkAirborne(sample, groundElevation.load(), qnh.load())) return;
     sample.airborne = sample.altitudeFt > 0.0;
 
@@ -223,25 +208,27 @@ void TrafficReader::processFields() {
         if (!park || gf_distanceNm(park->position, position) > kParkAirportRadiusNm) return;
     }
 
-    sample.trackDeg = fields[kTrack].empty()
-                          ? 0.0
-                          : gf_withinLimit(lf_number(fields[kTrack], "track incorrect "), kTrackLimit);
+    const std::string_view track = field(RecordField::Track);
+    sample.trackDeg =
+        track.empty() ? 0.0 : lf_bounded(lf_number(track, "track incorrect "), RecordField::Track);
     if (sample.trackDeg == 0.0 && sample.headingRad) sample.trackDeg = *sample.headingRad * kRadToDeg;
-    sample.verticalRateFpm = gf_withinLimit(lf_namedNumber(fields[kVerticalRate], "vs"), kVerticalRateLimit);
-    identity.origin = routeCode(fields[kOrigin], hexid);
-    identity.destination = routeCode(fields[kDestination], hexid);
+    sample.verticalRateFpm = lf_namedNumber(field(RecordField::VerticalRate), RecordField::VerticalRate);
+    identity.origin = routeCode(field(RecordField::Origin), hexid);
+    identity.destination = routeCode(field(RecordField::Destination), hexid);
 
     if (sample.airborne) {
-        const double roll = gf_withinLimit(lf_namedNumber(fields[kRoll], "roll"), kRollLimit);
-        if (roll != -1.0 && roll != 0.0) sample.rollRad = -roll * kDegToRad;
+        const double roll = lf_namedNumber(field(RecordField::Roll), RecordField::Roll);
+        if (roll != gf_recordField(RecordField::Roll).unknown && roll != 0.0)
+            sample.rollRad = -roll * kDegToRad;
     }
     sample.trueAirspeedKt =
-        gf_withinLimit(lf_number(fields[kTrueAirspeed], "TAS incorrect"), kTrueAirspeedLimit);
-    if (sample.trueAirspeedKt == -1.0) sample.trueAirspeedKt = lf_defaultTrueAirspeed(sample.altitudeFt);
+        lf_bounded(lf_number(field(RecordField::TrueAirspeed), "TAS incorrect"), RecordField::TrueAirspeed);
+    if (sample.trueAirspeedKt == gf_recordField(RecordField::TrueAirspeed).unknown)
+        sample.trueAirspeedKt = lf_defaultTrueAirspeed(sample.altitudeFt);
 
     sample.stationary = false;
     sample.dueTick = g_engineTick.load() + kReportDelayTicks;
-    queueReport(TrafficReport{std::move(identity), sample, reportTime, hexid}, fields[kType]);
+    queueReport(TrafficReport{std::move(identity), sample, reportTime, hexid}, field(RecordField::Type));
 }
 
 // The type is interned only here, for a record that is accepted, and within the model table's
@@ -265,7 +252,7 @@ void TrafficReader::queueReport(TrafficReport report, std::string_view type) {
 bool TrafficReader::acceptCallsign(AircraftIdentity& identity) const {
     static constexpr std::array<std::string_view, 6> rejected = {"ERARMTR0", "ERARMTR1", "AIRPORT1",
                                                                  "00000000", "TR852",    "TEST"};
-    std::string callsign = gf_trim(fields[kCallsign]);
+    std::string callsign = gf_trim(field(RecordField::Callsign));
     if (callsign == "null") callsign.clear();
     if (callsign.find('@') != std::string::npos) {
         identity.callsign.clear();

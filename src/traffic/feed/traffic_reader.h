@@ -23,6 +23,7 @@
 #include "traffic/feed/collected_callsigns.h"
 #include "traffic/feed/locked_value.h"
 #include "traffic/feed/throttled_log_line.h"
+#include "traffic/feed/traffic_record_fields.h"
 #include "traffic/feed/udp_reader.h"
 #include "traffic/model/aircraft_records.h"
 #include "traffic/model/traffic_report.h"
@@ -44,8 +45,8 @@ struct UserAltitudes {
 
 class TrafficReader : public UdpReader {
   public:
-    // A record is read up to this field.
-    static constexpr std::size_t kFieldCount = 29;
+    // A record is read up to its last field that the program reads.
+    static constexpr std::size_t kFieldCount = kRecordFieldCount;
 
     TrafficReader();
 
@@ -90,6 +91,8 @@ class TrafficReader : public UdpReader {
 
   private:
     void processFields();
+    // The text of the field in the current record.
+    std::string_view field(RecordField which) const { return fields[gf_recordFieldIndex(which)]; }
     // Queues the report with its model from `type`; the oldest report gives way to a full queue.
     void queueReport(TrafficReport report, std::string_view type);
     FixedCode<3> routeCode(std::string_view text, std::uint32_t hexid);

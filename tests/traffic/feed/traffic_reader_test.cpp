@@ -25,26 +25,25 @@ std::optional<mrw::TrafficReport> parseRecord(const std::string& datagram) {
     return mrwtest::gf_onReaderThread([&] { return mrwtest::parseRecord(datagram); });
 }
 
-enum F : std::size_t {
-    kHexid = 1,
-    kLat = 2,
-    kLon = 3,
-    kAlt = 4,
-    kVs = 5,
-    kTrack = 7,
-    kGs = 8,
-    kCallsign = 9,
-    kType = 10,
-    kReg = 11,
-    kOrigin = 12,
-    kDest = 13,
-    kTime = 14,
-    kSource = 17,
-    kTas = 20,
-    kRoll = 23,
-    kHeading = 25,
-    kCategory = 28,
-};
+// The reader's own indexes, so that the records here follow its table of fields.
+constexpr std::size_t kHexid = mrw::gf_recordFieldIndex(mrw::RecordField::Hexid);
+constexpr std::size_t kLat = mrw::gf_recordFieldIndex(mrw::RecordField::Lat);
+constexpr std::size_t kLon = mrw::gf_recordFieldIndex(mrw::RecordField::Lon);
+constexpr std::size_t kAlt = mrw::gf_recordFieldIndex(mrw::RecordField::Altitude);
+constexpr std::size_t kVs = mrw::gf_recordFieldIndex(mrw::RecordField::VerticalRate);
+constexpr std::size_t kTrack = mrw::gf_recordFieldIndex(mrw::RecordField::Track);
+constexpr std::size_t kGs = mrw::gf_recordFieldIndex(mrw::RecordField::GroundSpeed);
+constexpr std::size_t kCallsign = mrw::gf_recordFieldIndex(mrw::RecordField::Callsign);
+constexpr std::size_t kType = mrw::gf_recordFieldIndex(mrw::RecordField::Type);
+constexpr std::size_t kReg = mrw::gf_recordFieldIndex(mrw::RecordField::Registration);
+constexpr std::size_t kOrigin = mrw::gf_recordFieldIndex(mrw::RecordField::Origin);
+constexpr std::size_t kDest = mrw::gf_recordFieldIndex(mrw::RecordField::Destination);
+constexpr std::size_t kTime = mrw::gf_recordFieldIndex(mrw::RecordField::Timestamp);
+constexpr std::size_t kSource = mrw::gf_recordFieldIndex(mrw::RecordField::Source);
+constexpr std::size_t kTas = mrw::gf_recordFieldIndex(mrw::RecordField::TrueAirspeed);
+constexpr std::size_t kRoll = mrw::gf_recordFieldIndex(mrw::RecordField::Roll);
+constexpr std::size_t kHeading = mrw::gf_recordFieldIndex(mrw::RecordField::TrueHeading);
+constexpr std::size_t kCategory = mrw::gf_recordFieldIndex(mrw::RecordField::EmitterCategory);
 
 class TrafficReaderTest : public ::testing::Test {
   protected:
@@ -232,6 +231,20 @@ TEST_F(TrafficReaderTest, ShortRecordsAndVehiclesAreIgnoredWhole) {
     EXPECT_FALSE(parseRecord(TrafficRecord{}.set(kCategory, "A3 VEHICLE").text()));
     EXPECT_EQ(mrw::TrafficReader::trafficTime.load(), 0.0);
     EXPECT_EQ(logCount("exception"), 0);
+}
+
+// A record is read up to the last field of the reader's table, whatever its index: a record one
+// field short of it is ignored whole, one with more fields than the table names is read.
+TEST_F(TrafficReaderTest, RecordsAreReadUpToTheLastFieldOfTheTable) {
+    const TrafficRecord record;
+    ASSERT_EQ(record.field.size(), mrw::TrafficReader::kFieldCount);
+    std::string shortRecord = record.text();
+    shortRecord.erase(shortRecord.rfind(','));
+    EXPECT_FALSE(parseRecord(shortRecord));
+    EXPECT_EQ(mrw::TrafficReader::trafficTime.load(), 0.0);
+    EXPECT_EQ(logCount("exception"), 0);
+    EXPECT_TRUE(parseRecord(record.text()));
+    EXPECT_TRUE(parseRecord(record.text() + ",,x,"));
 }
 
 TEST_F(TrafficReaderTest, KeptRecordsAndTheirIdentity) {

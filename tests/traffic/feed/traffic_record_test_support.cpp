@@ -12,12 +12,63 @@ namespace mrwtest {
 
 namespace {
 
+// The value of each field the reader reads in the default record.
+std::string lf_defaultValue(mrw::RecordField which) {
+    using mrw::RecordField;
+    switch (which) {
+        case RecordField::Hexid:
+            return "11260357";
+        case RecordField::Lat:
+            return "33.9500";
+        case RecordField::Lon:
+            return "-118.3000";
+        case RecordField::Altitude:
+            return "5000";
+        case RecordField::VerticalRate:
+            return "-500";
+        case RecordField::Track:
+            return "250";
+        case RecordField::GroundSpeed:
+            return "180";
+        case RecordField::Callsign:
+            return "SWA962";
+        case RecordField::Type:
+            return "B738";
+        case RecordField::Registration:
+            return "N8604K";
+        case RecordField::Origin:
+            return "SFO";
+        case RecordField::Destination:
+            return "LAX";
+        case RecordField::Timestamp:
+            return "1592423555";
+        case RecordField::Source:
+            return "";
+        case RecordField::TrueAirspeed:
+            return "-1";
+        case RecordField::Roll:
+            return "-1";
+        case RecordField::TrueHeading:
+            return "";
+        case RecordField::EmitterCategory:
+            return "A3";
+    }
+    return {};
+}
+
 mrw::TrafficReader& lf_reader() {
     static mrw::TrafficReader reader;
     return reader;
 }
 
 }  // namespace
+
+TrafficRecord::TrafficRecord() {
+    field[0] = "RTTFC";
+    field[6] = "1";  // airborne; the reader takes that from the altitude
+    for (const mrw::RecordFieldEntry& entry : mrw::kRecordFields)
+        field.at(entry.index) = lf_defaultValue(entry.field);
+}
 
 std::string TrafficRecord::text() const {
     std::string text;

@@ -1,24 +1,29 @@
 #pragma once
-// A traffic record of the current form (29 fields) built field by field, and a clean Traffic Reader
-// state around each parser test.
+// A traffic record of the current form (as many fields as the reader reads) built field by field,
+// and a clean Traffic Reader state around each parser test.
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "support/logged_program_folder.h"
+#include "traffic/feed/traffic_record_fields.h"
 #include "traffic/model/traffic_report.h"
 
 namespace mrwtest {
 
-// An airborne Boeing 737 east of KLAX, due to be accepted with the default reader state.
+// An airborne Boeing 737 east of KLAX, due to be accepted with the default reader state; each field
+// that the reader reads stands at its index in the reader's table of fields.
 struct TrafficRecord {
-    std::array<std::string, 29> field = {
-        "RTTFC", "11260357", "33.9500", "-118.3000", "5000",       "-500", "1", "250", "180", "SWA962",
-        "B738",  "N8604K",   "SFO",     "LAX",       "1592423555", "",     "",  "",    "",    "",
-        "-1",    "",         "",        "-1",        "",           "",     "",  "",    "A3"};
+    TrafficRecord();
 
+    std::array<std::string, mrw::kRecordFieldCount> field;
+
+    TrafficRecord& set(mrw::RecordField which, std::string value) {
+        return set(mrw::gf_recordFieldIndex(which), std::move(value));
+    }
     TrafficRecord& set(std::size_t index, std::string value) {
         field.at(index) = std::move(value);
         return *this;
