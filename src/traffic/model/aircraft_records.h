@@ -173,8 +173,8 @@ struct LiveAc : StaticAc {
     AirPath airPath;  // the way flown in the air on the current leg
 
     double lastReportTime = 0.0;  // RealTraffic timestamp of the newest sample taken
-    // The records' clock: a record's due tick less its own time stamp in ticks, from the least late
-    // record so far; none before the first record is timed by it.
+    // The records' clock: a record's due tick less its own time stamp in ticks, from the first record;
+    // none before the second record is timed by it.
     std::optional<std::int64_t> recordClockTicks;
     PositionSample lastRecord;  // the newest record taken in, as checked against its positions
     std::optional<PositionSample> recordBefore;  // the record before it, at another position

@@ -17,26 +17,17 @@ namespace mrw {
 
 namespace {
 
-// RealTraffic hands records on 0 to 25 s after their time stamps, unevenly from record to record.
-// The records' clock is that of the least late record; a record timed by it falls due no earlier
-// than this before the tick it was received with (it still arrives ahead of its due tick), and a
-// stamp that would make the least late record earlier than that is broken, not less late.
-constexpr std::int64_t kMostEarlierTicks = 2500;
+// RealTraffic hands records on 0 to 25 s after their time stamps, unevenly from record to record. An
+// aircraft's first record falls due when it was received with; the later ones by their stamps' spacing
+// from it, which keeps within this of the tick each was received with (a stamp beyond is broken, or
+// the feed stalled).
+constexpr std::int64_t kHandOverSpreadTicks = 2500;
 // Time stamps far beyond any date are no clock.
 constexpr double kLargestStampSeconds = 1e11;
 
 std::optional<std::int64_t> lf_stampTicks(double reportTime) {
     if (!std::isfinite(reportTime) || std::fabs(reportTime) > kLargestStampSeconds) return std::nullopt;
     return std::llround(reportTime * kEngineTicksPerSecond);
-}
-
-// The records taken in fall due earlier by the ticks the clock was put back: they keep their stamps'
-// spacing from the new records.
-void lf_retimeEarlier(LiveAc& ac, std::int64_t ticks) {
-    for (PositionSample& s : ac.samples)
-        s.dueTick = gf_tickAfter(s.dueTick, -ticks);
-    ac.lastRecord.dueTick = gf_tickAfter(ac.lastRecord.dueTick, -ticks);
-    if (ac.recordBefore) ac.recordBefore->dueTick = gf_tickAfter(ac.recordBefore->dueTick, -ticks);
 }
 
 // Positions older than this say little of the pace now, and closer together than this carry more of
@@ -173,16 +164,8 @@ void LiveAc::timeByRecordClock(PositionSample& sample, double reportTime) {
         recordClockTicks = lastRecord.dueTick - *firstStamp;
     }
     const std::int64_t received = sample.dueTick;
-    const std::int64_t clock = received - *stamp;
-    if (clock <= *recordClockTicks) {
-        // Less late than every record before: the clock runs from it, unless its stamp is broken.
-        const std::int64_t earlier = *recordClockTicks - clock;
-        if (earlier > kMostEarlierTicks) return;
-        recordClockTicks = clock;
-        lf_retimeEarlier(*this, earlier);
-        return;
-    }
-    const std::int64_t due = std::max(*stamp + *recordClockTicks, received - kMostEarlierTicks);
+    const std::int64_t due = std::clamp(*stamp + *recordClockTicks, received - kHandOverSpreadTicks,
+                                        received + kHandOverSpreadTicks);
     sample.dueTick = gf_tickAfter(due, 0);
 }
 

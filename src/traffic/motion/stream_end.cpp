@@ -161,10 +161,11 @@ void LiveAc::extrapolateSample(std::int32_t count) {
     if (s.stationary || parked) {
         lf_makeStationary(s);
     } else if (onGroundInSim) {
-        if (landingRoll) {
+        // A landing roll whose last record lifts off again is a touch-and-go's take-off roll.
+        if (landingRoll && !recordClimbs) {
             s.groundSpeedKt = lf_landingRollSpeedKt(s.groundSpeedKt);
             s.verticalRateFpm = 0;
-        } else if (takeOffRoll) {
+        } else if (takeOffRoll || recordClimbs) {
             lf_takeOffRollSpeed(s);
         } else {
             lf_makeStationary(s);

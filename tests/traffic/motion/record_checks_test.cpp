@@ -55,10 +55,9 @@ std::vector<std::int64_t> lf_dueTicksOf(std::int32_t now, const std::vector<Hand
     return dues;
 }
 
-// The first record keeps the tick it was received with, until a less late record puts every record
-// taken in back by the difference; the records keep their stamps' spacing from the least late record,
-// however unevenly they are handed on; a stalled record keeps most of the
-// feed's 30 s ahead of it, and a stamp that runs far ahead of the records' clock is no clock.
+// The first record keeps the tick it was received with, and the later ones their stamps' spacing from
+// it, however unevenly they are handed on, within RealTraffic's 25 s of spread: a record stalled
+// longer, or a stamp that runs ahead, keeps that close to the tick it was received with.
 TEST_F(RecordClock, RecordsKeepTheirStampsSpacingFromTheLeastLateRecord) {
     const struct {
         const char* what;
@@ -66,10 +65,10 @@ TEST_F(RecordClock, RecordsKeepTheirStampsSpacingFromTheLeastLateRecord) {
         std::vector<std::int64_t> dues;
     } cases[] = {
         {"every other record 6 s late", {{0}, {6}, {0}, {6}, {0}}, {3000, 5000, 7000, 9000, 11000}},
-        {"the first record 6 s late", {{6}, {0}, {6}, {0}}, {3000, 5000, 7000, 9000}},
+        {"the first record 6 s late", {{6}, {0}, {6}, {0}}, {3600, 5600, 7600, 9600}},
         {"up to 25 s late", {{0}, {25}, {12}, {25}}, {3000, 5000, 7000, 9000}},
         {"one record stalled 40 s", {{0}, {0}, {40}, {0}}, {3000, 5000, 8500, 9000}},
-        {"a stamp 26 s ahead", {{0}, {0}, {0, 26}, {0}}, {3000, 5000, 7000, 9000}},
+        {"a stamp 26 s ahead", {{0}, {0}, {0, 26}, {0}}, {3000, 5000, 9500, 9501}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
