@@ -58,7 +58,7 @@ std::vector<std::int64_t> lf_dueTicksOf(std::int32_t now, const std::vector<Hand
 // The first record keeps the tick it was received with, and the later ones their stamps' spacing from
 // it, however unevenly they are handed on, within RealTraffic's 25 s of spread: a record stalled
 // longer, or a stamp that runs ahead, keeps that close to the tick it was received with.
-TEST_F(RecordClock, RecordsKeepTheirStampsSpacingFromTheLeastLateRecord) {
+TEST_F(RecordClock, RecordsKeepTheirStampsSpacingFromTheFirstRecord) {
     const struct {
         const char* what;
         std::vector<HandOver> handOvers;
@@ -164,6 +164,7 @@ TEST_F(RecordFields, APositionThatLagsItsStampMakesNoPace) {
     EXPECT_DOUBLE_EQ(record(20, 20 * metresPerS / 3, 240), 240) << "lagging by two thirds";
     EXPECT_DOUBLE_EQ(record(29, 29 * metresPerS, 276), 276) << "after the lagging one";
     EXPECT_DOUBLE_EQ(record(40, 29 * metresPerS, 240), 240) << "a stale repeat";
+    EXPECT_EQ(ac.lastRecord.dueTick, now + 3000 + 2900) << "the record that first reported the position";
     EXPECT_NEAR(record(49, 49 * metresPerS, 100), 240, 0.5) << "from the record before the repeat";
 }
 
