@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <optional>
-#include <utility>
 
 #include "aircraft/ac_category_record.h"
 #include "foundation/geometry.h"
@@ -59,19 +60,23 @@ bool lf_speedFieldFarAbove(double kt, double paceKt) {
 
 // A record's position may lag its time stamp: the field gives way only when the paces from both
 // records before it (where there are two, and the category flies that fast) find it broken the same
-// way, to the one nearer to it.
-void lf_checkSpeed(PositionSample& sample, std::optional<double> pace, std::optional<double> longPace,
+// way, to the one nearer to it. Both tests grow with the pace: far below both is far below the lower,
+// far above both is far above the higher.
+void lf_checkSpeed(PositionSample& sample, std::initializer_list<std::optional<double>> paces,
                    double fastestKt) {
-    if (pace > fastestKt) pace.reset();
-    if (longPace > fastestKt) longPace.reset();
-    if (!pace) std::swap(pace, longPace);
-    if (!pace) return;
-    const double other = longPace.value_or(*pace);
+    double lowKt = std::numeric_limits<double>::infinity();
+    double highKt = -lowKt;
+    for (const std::optional<double>& pace : paces) {
+        if (!pace || *pace > fastestKt) continue;
+        lowKt = std::min(lowKt, *pace);
+        highKt = std::max(highKt, *pace);
+    }
+    if (highKt < lowKt) return;
     const double kt = sample.groundSpeedKt;
-    if (lf_speedFieldFarBelow(kt, *pace) && lf_speedFieldFarBelow(kt, other)) {
-        sample.groundSpeedKt = std::min(*pace, other);
-    } else if (lf_speedFieldFarAbove(kt, *pace) && lf_speedFieldFarAbove(kt, other)) {
-        sample.groundSpeedKt = std::max(*pace, other);
+    if (lf_speedFieldFarBelow(kt, lowKt)) {
+        sample.groundSpeedKt = lowKt;
+    } else if (lf_speedFieldFarAbove(kt, highKt)) {
+        sample.groundSpeedKt = highKt;
     }
 }
 
@@ -176,7 +181,7 @@ void LiveAc::checkRecordFields(PositionSample& sample) {
     const std::optional<double> longPace =
         recordBefore ? lf_measuredPaceKt(*recordBefore, sample) : std::nullopt;
     const CategoryPerformance& performance = gf_categoryPerformance(category);
-    lf_checkSpeed(sample, pace, longPace, performance.highestGroundSpeedKt);
+    lf_checkSpeed(sample, {pace, longPace}, performance.highestGroundSpeedKt);
     if (!gf_acCategoryRecord(category).hovers && !samples.empty()) {
         if (sample.airborne) {
             lf_judgeGroundRun(samples, sample, performance.liftOffSpeedKt);
