@@ -95,7 +95,7 @@ void lf_updateActive(LiveAc& aircraft) REQUIRES(g_mainWorkerRole) {
         return;
     }
     aircraft.keepUpWithRecords();
-    if (aircraft.samples.front().dueTick <= g_engineTick.load()) {
+    if (aircraft.legEnds()) {
         aircraft.nextPosMain();
         aircraft.simPosition.verticalSpeedFps = aircraft.targetVsFpm / 60.0;
         aircraft.simPosition.trueAirspeedKt =

@@ -264,6 +264,9 @@ struct LiveAc : StaticAc {
     // Beyond the bound of its lag, passes over the samples already due or places the aircraft again
     // where its records are now; the leg is then laid anew from there.
     void keepUpWithRecords() REQUIRES(g_mainWorkerRole);
+    // The leg ends at this tick: when its sample falls due, or in the air where the aircraft has flown
+    // the leg's way, early or late.
+    bool legEnds() const;
 
     // Sample stream and per-tick stepping.
     void nextPosMain() REQUIRES(g_mainWorkerRole);

@@ -1,5 +1,6 @@
-// The bound on how far a live aircraft in the air may fall behind its records: beyond it, it passes
-// over the samples already due, and else it is placed again where its records are now.
+// The bounds on how far a live aircraft in the air may fall behind its records (beyond it, it passes
+// over the samples already due, and else it is placed again where its records are now) and run ahead
+// of them (it never flies on past a sample it reached early).
 
 #include <algorithm>
 
@@ -85,6 +86,16 @@ void lf_placeAtRecords(LiveAc& ac) {
 
 }  // namespace
 
+bool LiveAc::legEnds() const {
+    const bool due = samples.front().dueTick <= g_engineTick.load();
+    if (!samples.front().airborne || !lf_lagKnown(*this) || !lf_mayJump(*this)) return due;
+    // Short of the sample, a late aircraft flies on to it (the lag bound sees that it is not too
+    // late); beyond it, an early one goes on to the next leg rather than past the sample, off its
+    // records' way and their heights.
+    if (legLeftM > 0) return false;
+    return due || (samples.size() >= 2 && samples[1].airborne);
+}
+
 double LiveAc::lagTicks() const {
     const double left = static_cast<double>(samples.front().dueTick) - g_engineTick.load();
     return legLeftM / legRecordStepM - left;
@@ -98,6 +109,8 @@ void LiveAc::keepUpWithRecords() {
     paceFactor = 1;
     // A due front is where it is now: the next leg starts from it.
     if (samples.front().dueTick > now) lf_startLegHere(*this);
+    // It is at its front sample: that leg is flown.
+    legLeftM = 0;
 }
 
 }  // namespace mrw

@@ -296,9 +296,7 @@ TEST_F(GeneratedStreams, DISABLED_RecordsEndingInAClimbFromTheRunwayAreFlownOnUp
 
 // A zero-g flight's parabolas: pulled up at 19,000 fpm from 20,000 to 27,600 ft slowing from 480 to
 // 190 kt, pushed over and down again at 19,000 fpm to 480 kt, four times, reported every 4 to 8 s.
-// Disabled until the motion keeps it: the aircraft runs ahead of the parabola's records along its way, and
-// holds a height 1,200 ft above the records of the leg it is over.
-TEST_F(GeneratedStreams, DISABLED_ParabolasAtNineteenThousandFeetAMinuteKeepTheLagAndTheSpeedBounded) {
+TEST_F(GeneratedStreams, ParabolasAtNineteenThousandFeetAMinuteKeepTheLagAndTheSpeedBounded) {
     std::mt19937 random(7);
     std::vector<FedSample> feed;
     StreamWriter w(random, feed, 0x600701, AcCategory::Heavy, kStartTick, gf_offset(kKlax, 180, 30), 180, 480,

@@ -1,5 +1,5 @@
-// The bound on a live aircraft's lag on its records in the air: beyond it, it passes over the
-// samples already due, or is placed again where its records are now.
+// The bounds on a live aircraft's lag on its records in the air: beyond it, it passes over the
+// samples already due, or is placed again where its records are now; and where its legs end.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +93,55 @@ TEST_F(LagBound, FarBehindItPassesOverTheSamplesAlreadyDue) {
     EXPECT_EQ(last.placedAgain, 1);
     ASSERT_EQ(last.samples.size(), 1U);
     EXPECT_LT(gf_distanceNm(gf_lalo(last.simPosition), gf_lalo(due)) * kMetresPerNm, 0.01);
+}
+
+// In the air a leg ends where its way does: an early aircraft goes on to the next leg instead of flying
+// past the sample, a late one flies on to it. On the ground, or with no airborne leg to go on to, the
+// leg ends when its sample falls due.
+TEST_F(LagBound, InTheAirALegEndsWhereItsWayDoes) {
+    const PositionSample at = gf_sample(50, 8, now, kSpeedKt, 3000);
+    const PositionSample front = lf_eastOf(at, 2000, now + 500);
+    const PositionSample next = lf_eastOf(front, 2000, now + 1500);
+    PositionSample ground = next;
+    ground.airborne = false;
+    const struct {
+        const char* what;
+        std::int32_t frontDue;
+        double legLeftM;
+        bool nextAirborne;
+        bool onGround;
+        bool ends;
+    } cases[] = {
+        {"early, way flown", now + 500, 0, true, false, true},
+        {"early, way left", now + 500, 1, true, false, false},
+        {"early, a ground sample next", now + 500, 0, false, false, false},
+        {"late, way left", now - 500, 1, true, false, false},
+        {"late, way flown", now - 500, -1, true, false, true},
+        {"on time, way flown", now, 0, true, false, true},
+        {"on the ground, due", now, 1, true, true, true},
+        {"on the ground, way flown early", now + 500, 0, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PositionSample f = front;
+        f.dueTick = c.frontDue;
+        LiveAc ac = lf_laggingAircraft(now, {f, c.nextAirborne ? next : ground}, 0);
+        ac.legLeftM = c.legLeftM;
+        ac.onGroundInSim = c.onGround;
+        EXPECT_EQ(ac.legEnds(), c.ends);
+    }
+}
+
+// Placed again, or passed over to a leg that starts where it is, the aircraft is at its front sample:
+// that leg ends at once.
+TEST_F(LagBound, AfterTheBoundTheLegFromWhereItIsEndsAtOnce) {
+    const PositionSample at = gf_sample(50, 8, now, kSpeedKt, 3000);
+    const PositionSample front = lf_eastOf(at, 20000, now + 1000);
+    const PositionSample next = lf_eastOf(front, 1000, now + 2000);
+    LiveAc ac = lf_laggingAircraft(now, {front, next}, 5000);
+    ac.keepUpWithRecords();
+    ASSERT_EQ(ac.placedAgain, 1);
+    EXPECT_TRUE(ac.legEnds());
 }
 
 }  // namespace

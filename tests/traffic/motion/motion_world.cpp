@@ -980,7 +980,7 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
             const bool wasOnGround = ac.onGroundInSim;
             if (ac.samples.empty()) {
                 ac.removeAircraftFromSim();
-            } else if (ac.samples.front().dueTick <= tick) {
+            } else if (ac.legEnds()) {
                 const PositionSample s0 = ac.samples.front();
                 gf_updateActive(ac);
                 const PositionSample* s1 = ac.samples.empty() ? nullptr : &ac.samples.front();
