@@ -3,6 +3,7 @@
 // of them (it never flies on past a sample it reached early).
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/geometry.h"
 #include "traffic/model/engine_containers.h"
@@ -84,15 +85,23 @@ void lf_placeAtRecords(LiveAc& ac) {
     ++ac.placedAgain;
 }
 
+// The front sample lies ahead of the nose rather than abeam or behind it.
+bool lf_sampleAhead(const LiveAc& ac) {
+    const double bearing = gf_bearingRad(gf_lalo(ac.simPosition), gf_lalo(ac.samples.front()));
+    return std::fabs(gf_wrapPi(bearing - ac.simPosition.heading)) < kPi / 2;
+}
+
 }  // namespace
 
 bool LiveAc::legEnds() const {
     const bool due = samples.front().dueTick <= g_engineTick.load();
     if (!samples.front().airborne || !lf_lagKnown(*this) || !lf_mayJump(*this)) return due;
-    // Short of the sample, a late aircraft flies on to it (the lag bound sees that it is not too
-    // late); beyond it, an early one goes on to the next leg rather than past the sample, off its
-    // records' way and their heights.
-    if (legLeftM > 0) return false;
+    // Short of the sample ahead of it, a late aircraft flies on to it (the lag bound sees that it is
+    // not too late) rather than cutting across to the next one, off its records' way and their
+    // heights; a way that turns it away from the sample (a loop laid to meet the sample's track) is
+    // cut when the sample falls due. Beyond the sample, an early one goes on to the next leg rather
+    // than past it.
+    if (legLeftM > 0) return due && !lf_sampleAhead(*this);
     return due || (samples.size() >= 2 && samples[1].airborne);
 }
 

@@ -127,12 +127,16 @@ void lf_paceStep(LiveAc& ac) {
 // Metres over the ground per degree of latitude, as the great-circle distance has them.
 constexpr double kGroundMetresPerDegree = 60 * kMetresPerNm;
 
-// Along the nose by the step of the tick.
-void lf_moveAlongNose(LiveAc& ac) {
+// Along the nose by `metres`, by default the step of the tick.
+void lf_moveAlongNose(LiveAc& ac, double metres) {
     SimPosition& pos = ac.simPosition;
-    const double degrees = ac.stepNowM / kGroundMetresPerDegree;
+    const double degrees = metres / kGroundMetresPerDegree;
     pos.lat += std::cos(pos.heading) * degrees;
     pos.lon += std::sin(pos.heading) * degrees / std::cos(pos.lat * kRadPerDeg);
+}
+
+void lf_moveAlongNose(LiveAc& ac) {
+    lf_moveAlongNose(ac, ac.stepNowM);
 }
 
 // On the ground an aircraft moves only along its nose, a pushback aside: while its way lies farther
@@ -276,10 +280,17 @@ void lf_stepOnCurve(LiveAc& ac) {
         ac.curve.origin.longitude += pos.lon - before.longitude;
         return;
     }
+    const bool reachesEnd = ac.curveT + ac.curveStep > kCurveEndT;
     ac.curveT = t;
     pos.lat = point.latitude;
     pos.lon = point.longitude;
     lf_turnTowards(ac, ac.phase == FlightPhase::PushingBack ? gf_wrap2pi(tangent + kPi) : tangent);
+    // Reaching the curve's end takes nothing off the tick's way: the rest of the step runs on along
+    // the nose, as the ticks after it do.
+    if (reachesEnd && ac.phase != FlightPhase::PushingBack) {
+        const double movedM = gf_distanceNm(before, point) * kMetresPerNm;
+        lf_moveAlongNose(ac, std::max(ac.stepNowM - movedM, 0.0));
+    }
 }
 
 // Along the straight line towards the leg's sample, by the step of the tick (stepNowM, handed on as

@@ -96,7 +96,8 @@ TEST_F(LagBound, FarBehindItPassesOverTheSamplesAlreadyDue) {
 }
 
 // In the air a leg ends where its way does: an early aircraft goes on to the next leg instead of flying
-// past the sample, a late one flies on to it. On the ground, or with no airborne leg to go on to, the
+// past the sample, a late one flies on to the sample ahead of it (a way that has turned it away from
+// the sample is cut when the sample falls due). On the ground, or with no airborne leg to go on to, the
 // leg ends when its sample falls due.
 TEST_F(LagBound, InTheAirALegEndsWhereItsWayDoes) {
     const PositionSample at = gf_sample(50, 8, now, kSpeedKt, 3000);
@@ -110,16 +111,19 @@ TEST_F(LagBound, InTheAirALegEndsWhereItsWayDoes) {
         double legLeftM;
         bool nextAirborne;
         bool onGround;
+        bool facesAway;
         bool ends;
     } cases[] = {
-        {"early, way flown", now + 500, 0, true, false, true},
-        {"early, way left", now + 500, 1, true, false, false},
-        {"early, a ground sample next", now + 500, 0, false, false, false},
-        {"late, way left", now - 500, 1, true, false, false},
-        {"late, way flown", now - 500, -1, true, false, true},
-        {"on time, way flown", now, 0, true, false, true},
-        {"on the ground, due", now, 1, true, true, true},
-        {"on the ground, way flown early", now + 500, 0, true, true, false},
+        {"early, way flown", now + 500, 0, true, false, false, true},
+        {"early, way left", now + 500, 1, true, false, false, false},
+        {"early, a ground sample next", now + 500, 0, false, false, false, false},
+        {"late, way left", now - 500, 1, true, false, false, false},
+        {"late, way left, turned away from the sample", now - 500, 1, true, false, true, true},
+        {"early, way left, turned away from the sample", now + 500, 1, true, false, true, false},
+        {"late, way flown", now - 500, -1, true, false, false, true},
+        {"on time, way flown", now, 0, true, false, false, true},
+        {"on the ground, due", now, 1, true, true, false, true},
+        {"on the ground, way flown early", now + 500, 0, true, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +132,7 @@ TEST_F(LagBound, InTheAirALegEndsWhereItsWayDoes) {
         LiveAc ac = lf_laggingAircraft(now, {f, c.nextAirborne ? next : ground}, 0);
         ac.legLeftM = c.legLeftM;
         ac.onGroundInSim = c.onGround;
+        if (c.facesAway) ac.simPosition.heading = 3 * kPi / 2;
         EXPECT_EQ(ac.legEnds(), c.ends);
     }
 }

@@ -321,9 +321,7 @@ std::map<FlightPhase, int> MotionProperties::runSeeds(std::initializer_list<std:
     return phases;
 }
 
-// Disabled until the motion keeps it: a take-off behind its records climbs to their heights before it reaches
-// their positions (height off samples).
-TEST_F(MotionProperties, DISABLED_GeneratedStreamsKeepEveryAircraftWithinItsLimits) {
+TEST_F(MotionProperties, GeneratedStreamsKeepEveryAircraftWithinItsLimits) {
     const std::vector<StreamWriterFn> writers{lf_flight, lf_approach, lf_takeOff,
                                               lf_taxi,   lf_pushback, lf_sparseZigZag};
     std::map<FlightPhase, int> phases = runSeeds({1, 2, 3, 4, 5, 6}, writers);
@@ -383,9 +381,7 @@ Lalo lf_setHighParkAirport() {
     return field;
 }
 
-// Disabled until the motion keeps it: a landing roll slows faster than the category brakes (speed step
-// excess).
-TEST_F(MotionProperties, DISABLED_LandingsAtAFieldAboveTheSeaTouchDownWhereTheirSamplesDo) {
+TEST_F(MotionProperties, LandingsAtAFieldAboveTheSeaTouchDownWhereTheirSamplesDo) {
     const Lalo field = lf_setHighParkAirport();
     std::mt19937 random(7);
     std::vector<FedSample> feed;

@@ -158,6 +158,35 @@ TEST_F(TickStep, TheCurveParameterStopsShortOfItsEnd) {
     EXPECT_NEAR(ac.simPosition.heading, 3 * kPi / 2, 1e-4);
 }
 
+// Taxiing at 30 m a tick along a curve of about 80 m, the tick that reaches its end runs on along the
+// nose by the rest of its step: no tick's way falls short of the step (a one-tick dip in the speed).
+TEST_F(TickStep, TheTickThatReachesTheCurvesEndKeepsItsWholeStep) {
+    LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
+    ac.phase = FlightPhase::Taxi;
+    ac.onGroundInSim = true;
+    ac.simPosition.heading = 0;
+    ac.curve.origin = {50, 8};
+    ac.curve.t0 = 0;
+    ac.curve.t1 = 1;
+    ac.curve.controlNorthM = 50;
+    ac.curve.controlEastM = 0;
+    ac.curve.endNorthM = 50;
+    ac.curve.endEastM = 50;
+    ac.stepNowM = 30;
+    ac.legFastestStepM = 30;
+    ac.legEndStepM = 30;
+    ac.legLeftM = 1000;
+    ac.turnStep = 10;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const Lalo before = gf_lalo(ac.simPosition);
+        ac.stepTick();
+        // The chord of a 30-m arc of the curve is 28.7 m where it turns most.
+        EXPECT_NEAR(gf_distanceNm(before, gf_lalo(ac.simPosition)) * kMetresPerNm, 30, 1.5);
+    }
+    EXPECT_DOUBLE_EQ(ac.curveT, 0.999999);
+}
+
 // The start of a take-off stream that crept sideways: on the ground, the curve to the first sample
 // leaves 97 degrees off the nose. Whether its steps are centimetres or too small to take a bearing
 // of, the aircraft turns on the spot until its way lies within 45 degrees of the nose, then moves.
