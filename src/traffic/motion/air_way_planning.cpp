@@ -225,6 +225,7 @@ void lf_relayLeg(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     ac.airPath.stepM = ac.stepNowM;
     ac.legLeftM = ac.airPath.lengthM();
     ac.legFastestStepM = fastestKt * kMetresPerNm / kTicksPerHour;
+    ac.legEndStepM = gf_legEndStepM(ac, 0);
 }
 
 }  // namespace

@@ -347,12 +347,14 @@ void LiveAc::setNextDue(std::int32_t ticks) {
     s1.dueTick = gf_tickAfter(std::max(due, now), 0);
 }
 
-double LiveAc::groundSpeedKt() const {
-    const PositionSample& s0 = samples[0];
-    const PositionSample& s1 = samples[1];
+double gf_legSpeedKt(const PositionSample& s0, const PositionSample& s1) {
     if (s0.groundSpeedKt != 0 || s1.groundSpeedKt != 0) return (s0.groundSpeedKt + s1.groundSpeedKt) / 2;
     const double span = static_cast<double>(lf_dueSpan(s0, s1));
     return std::max(gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) * kTicksPerHour / span, 1.0);
+}
+
+double LiveAc::groundSpeedKt() const {
+    return gf_legSpeedKt(samples[0], samples[1]);
 }
 
 void LiveAc::stepGround() {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the motion files.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/thread_roles.h"
@@ -10,6 +11,15 @@ namespace mrw {
 
 // In the air an aircraft catches up with its records at no more than this share of their pace.
 inline constexpr double kFastestPaceShare = 1.25;
+
+// The speed of a leg by its samples' speed fields: their mean, or where neither has one the pace of
+// their positions by their due ticks (at least 1 kt).
+double gf_legSpeedKt(const PositionSample& s0, const PositionSample& s1);
+// The step (metres a tick) a leg to samples[target] is to be down to at its sample: none before a stop
+// (the stream stands next, where only a helicopter stands in the air, or ends while the aircraft
+// taxies); on the ground the sample's speed; in the air the pace of the leg after it where that is
+// slower (the aircraft slows into it as its records do), else none below the leg's fastest.
+double gf_legEndStepM(const LiveAc& ac, std::size_t target);
 
 // Writes definition 401 (spoilers handle and both throttle levers, percent) on the object at once,
 // under g_simConnectMutex. Nothing without an object.

@@ -47,18 +47,6 @@ double lf_stepOfKt(double kt) {
     return kt * kMetresPerNm / kTicksPerHour;
 }
 
-// The step to be down to at the leg's sample: none before a stop (the stream stands next, where only
-// a helicopter stands in the air, or ends while the aircraft taxies); on the ground the sample's
-// speed; in the air no braking (the pace keeps to the records' times, not to the sample's).
-double lf_legEndStepM(const LiveAc& ac) {
-    const SampleStream& samples = ac.samples;
-    const PositionSample& s1 = samples[1];
-    const bool rolling = ac.takeOffRoll || ac.landingRoll || ac.approaching;
-    const bool mayStand = !s1.airborne || gf_acCategoryRecord(ac.category).hovers;
-    if (samples.size() >= 3 ? mayStand && samples[2].stationary : !s1.airborne && !rolling) return 0.0;
-    return s1.airborne ? ac.legFastestStepM : lf_stepOfKt(s1.groundSpeedKt);
-}
-
 // The pace of a moving leg for the tick steps: the way to go to the sample, the fastest step, the
 // direction of a straight step and the step to be down to at the sample.
 void lf_startLegPace(LiveAc& ac, double fastestKt) {
@@ -77,29 +65,29 @@ void lf_startLegPace(LiveAc& ac, double fastestKt) {
     if (ac.onGroundInSim && s1.airborne)
         fastestKt = std::min(fastestKt, lf_fastestLegSpeedKt(false, ac.samples[0], s1));
     ac.legFastestStepM = lf_stepOfKt(fastestKt);
-    ac.legEndStepM = lf_legEndStepM(ac);
+    ac.legEndStepM = gf_legEndStepM(ac, 1);
 }
 
 // The records' own pace on a leg in the air (kt): their speed fields (checked against their positions
-// as they came), or the pace of their positions by their due ticks where that is faster (an approach
-// keeps the fields from rising; on a turn the fields are the faster), but no more than twice the
-// fields (beyond, a position jumped).
-double lf_recordsPaceKt(const LiveAc& ac) {
-    const PositionSample& s0 = ac.samples[0];
-    const PositionSample& s1 = ac.samples[1];
-    const double fieldsKt = ac.groundSpeedKt();
+// as they came), or the pace of their positions by their due ticks where that is faster, but by no
+// more than this share: a record's position may lag its time stamp by seconds, so that one leg's
+// pace says little more than that a field lags a little behind a change of speed.
+constexpr double kPositionsPaceShare = 1.1;
+
+double lf_recordsPaceKt(const PositionSample& s0, const PositionSample& s1) {
+    const double fieldsKt = gf_legSpeedKt(s0, s1);
     const std::int64_t gap = static_cast<std::int64_t>(s1.dueTick) - s0.dueTick;
     if (gap < kEngineTicksPerSecond) return fieldsKt;
     const double positionsKt =
         gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) * kTicksPerHour / static_cast<double>(gap);
-    return positionsKt <= 2 * fieldsKt ? std::max(fieldsKt, positionsKt) : fieldsKt;
+    return std::max(fieldsKt, std::min(positionsKt, kPositionsPaceShare * fieldsKt));
 }
 
 // An air leg is flown at the records' pace, by the share of it that the aircraft's lead or lag on its
 // records has come to (never faster than the way's turns allow); the ticks it takes at that pace.
 std::int32_t lf_startAirLegPace(LiveAc& ac, double& fastestKt, const AirPath& flown)
     REQUIRES(g_mainWorkerRole) {
-    const double paceKt = lf_recordsPaceKt(ac);
+    const double paceKt = lf_recordsPaceKt(ac.samples[0], ac.samples[1]);
     ac.legRecordStepM = lf_stepOfKt(paceKt);
     fastestKt = gf_planAirPath(ac, std::max(fastestKt, kFastestPaceShare * paceKt), flown);
     const double flownKt = std::max(std::min(paceKt * ac.paceFactor, fastestKt), 1.0);
@@ -134,6 +122,19 @@ void lf_touchAndGo(LiveAc& ac) {
 }
 
 }  // namespace
+
+double gf_legEndStepM(const LiveAc& ac, std::size_t target) {
+    const SampleStream& samples = ac.samples;
+    const PositionSample& s1 = samples[target];
+    const bool hasNext = samples.size() > target + 1;
+    const bool rolling = ac.takeOffRoll || ac.landingRoll || ac.approaching;
+    const bool mayStand = !s1.airborne || gf_acCategoryRecord(ac.category).hovers;
+    if (hasNext ? mayStand && samples[target + 1].stationary : !s1.airborne && !rolling) return 0.0;
+    if (!s1.airborne) return lf_stepOfKt(s1.groundSpeedKt);
+    if (!hasNext || !samples[target + 1].airborne || samples[target + 1].stationary) return ac.legFastestStepM;
+    const double nextStepM = lf_stepOfKt(lf_recordsPaceKt(s1, samples[target + 1]) * ac.paceFactor);
+    return std::min(ac.legFastestStepM, nextStepM);
+}
 
 void LiveAc::resetTimingLimits() {
     lateLimit = takeOffRoll ? 5000 : 3000;

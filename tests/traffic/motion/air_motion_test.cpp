@@ -117,11 +117,9 @@ TEST_F(AirMotion, TheHeadingRateNeverExceedsTheTurnRate) {
     EXPECT_LE(std::fabs(ac.bankStep), maxBankRatePerTick(AcCategory::Heavy));
 }
 
-// A late aircraft catches up on a leg between a slow and a fast sample at a quarter above the faster
-// one's speed, whichever of the two it is.
 // A late leg keeps its records' time: the aircraft flies it at their pace (the mean of their speed
-// fields here, the positions giving no pace backwards in time) by the share its lag asks for, which
-// grows slowly to no more than a quarter above it.
+// fields) by the share its lag asks for, which grows slowly to no more than a quarter above it. The leg
+// after it is faster still, so that no slowing into it caps the step.
 TEST_F(AirMotion, ALateLegKeepsItsRecordsTimeAndIsCaughtUpAtAQuarterAboveTheirPace) {
     for (const auto& [fromKt, toKt] : {std::pair{100.0, 200.0}, std::pair{200.0, 100.0}}) {
         SCOPED_TRACE(::testing::Message() << fromKt << " to " << toKt << " kt");
@@ -130,7 +128,7 @@ TEST_F(AirMotion, ALateLegKeepsItsRecordsTimeAndIsCaughtUpAtAQuarterAboveTheirPa
         ac.heightAboveGround = 2500;
         const PositionSample s0 = gf_sample(34.2, -118.4, now, fromKt, 5000);
         const PositionSample late = gf_sampleAt(s0, 0, 2000, now - 2000, toKt, 5000);  // long overdue
-        ac.samples = {s0, late, gf_sampleAt(late, 0, 8000, now + 2000, toKt, 5000)};
+        ac.samples = {s0, late, gf_sampleAt(late, 0, 8000, now + 2000, 400, 5000)};
         ac.nextPosMain();
         EXPECT_EQ(ac.samples.front().dueTick, late.dueTick);
         const double paceStepM = (fromKt + toKt) / 2 * kMetresPerNm / kTicksPerHour;
@@ -143,6 +141,33 @@ TEST_F(AirMotion, ALateLegKeepsItsRecordsTimeAndIsCaughtUpAtAQuarterAboveTheirPa
         }
         EXPECT_LE(fastestStepM, 1.25 * paceStepM + 1e-9);
         EXPECT_GT(fastestStepM, 1.2 * paceStepM);
+    }
+}
+
+// An air leg ends at the pace of the leg after it (by the aircraft's share of it) where that is below
+// the leg's fastest step (a quarter above its own pace), so that the aircraft slows into it as its
+// records do; before a faster one it keeps the leg's fastest step to the sample.
+TEST_F(AirMotion, ALegEndsAtThePaceOfASlowerLegAfterIt) {
+    const struct {
+        double nextKt;
+        bool slowsInto;
+    } cases[] = {{100, true}, {200, true}, {400, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nextKt);
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 34.2, -118.4, 5000);
+        ac.heightAboveGround = 2500;
+        const PositionSample s0 = gf_sample(34.2, -118.4, now, 200, 5000);
+        // Positions closer than their fields say: the fields are the pace.
+        const PositionSample s1 = gf_sampleAt(s0, 0, 3000, now + 3000, 200, 5000);
+        ac.samples = {s0, s1, gf_sampleAt(s1, 0, 1500, now + 6000, c.nextKt, 5000)};
+        ac.nextPosMain();
+        const double nextStepM = (200 + c.nextKt) / 2 * kMetresPerNm / kTicksPerHour;
+        EXPECT_NEAR(ac.legFastestStepM, 1.25 * 200 * kMetresPerNm / kTicksPerHour, 1e-9);
+        if (c.slowsInto) {
+            EXPECT_NEAR(ac.legEndStepM, nextStepM, 1e-9);
+        } else {
+            EXPECT_DOUBLE_EQ(ac.legEndStepM, ac.legFastestStepM);
+        }
     }
 }
 

@@ -72,15 +72,15 @@ TEST_F(SampleStream, APastDueTargetIsFlownInTwentyFiveTicksNeverFewer) {
 
 TEST_F(SampleStream, ALegIsNeverFlownFasterThanItsSamplesAllow) {
     // 5 km at 100 kt due within a second: in the air the leg keeps its records' due tick (the
-    // aircraft is behind them) and is flown at their speed fields, the pace of positions a second
-    // apart being no speed.
+    // aircraft is behind them) and is flown at their speed fields, no more than a tenth above them
+    // for the pace of their positions.
     LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
     const PositionSample s0 = gf_sample(50, 8, now - 200, 100, 3000);
     const PositionSample s1 = gf_sampleAt(s0, 0, 5000, now - 100, 100, 3000);
     ac.samples = {s0, s1};
     ac.nextPosMain();
     EXPECT_EQ(ac.samples.front().dueTick, s1.dueTick);
-    EXPECT_NEAR(ac.legRecordStepM, 100 * kMetresPerNm / kTicksPerHour, 1e-9);
+    EXPECT_NEAR(ac.legRecordStepM, 110 * kMetresPerNm / kTicksPerHour, 1e-9);
     const double perTickNm = gf_distanceNm({50, 8}, {50 + ac.latStep, 8 + ac.lonStep});
     EXPECT_LE(perTickNm, 125.0 / kTicksPerHour * 1.0001);
 }
