@@ -229,9 +229,7 @@ TEST_F(GeneratedStreams, FastLightTypesKeepPaceWithTheirRecords) {
 // A calibration King Air at 164 kt descending over the park airport to two records just below the
 // field's elevation (still airborne), then climbing away, turning back and on, reported every 5 s,
 // its track fields rotated from the bearing of its positions. It flies a low pass, not a touchdown.
-// Disabled until the motion keeps it: it still touches down once: the records just below the field bring it
-// within reach of the ground before the records that climb again make them a low pass.
-TEST_F(GeneratedStreams, DISABLED_ALowPassWithRotatedTracksStaysNearItsRecordsAndNeverTouchesDown) {
+TEST_F(GeneratedStreams, ALowPassWithRotatedTracksStaysNearItsRecordsAndNeverTouchesDown) {
     for (const double rotationDeg : {0.0, 100.0, -100.0}) {
         SCOPED_TRACE(::testing::Message() << "tracks rotated " << rotationDeg << " deg");
         SetUp();
