@@ -427,17 +427,10 @@ bool lf_flareDue(const LiveAc& ac) {
     return ac.flareStage != 0 || ac.samples.empty() || !ac.samples.front().airborne;
 }
 
-// Records that fly on and climb again, none on the ground between, make a low pass: the aircraft at
-// flying speed keeps its wheels off the ground, though its records may lie below it (their altimetry).
-constexpr double kClimbsAgainFt = 50;
+// Records that fly on and climb again make a low pass: the aircraft at flying speed keeps its wheels off
+// the ground, though its records may lie below it (their altimetry); a touch-and-go's come down to
+// the ground on the leg to its record there.
 constexpr double kLowPassClearanceFt = 10;
-
-bool lf_recordsClimbAgain(const SampleStream& samples) {
-    const double legFt = samples.front().altitudeFt;
-    for (std::size_t i = 1; i < samples.size() && samples[i].airborne; ++i)
-        if (samples[i].altitudeFt > legFt + kClimbsAgainFt) return true;
-    return false;
-}
 
 // The lowest a low pass flies: asked only once the aircraft is down there.
 void lf_keepLowPassAboveGround(LiveAc& ac) {
@@ -445,7 +438,7 @@ void lf_keepLowPassAboveGround(LiveAc& ac) {
     const double lowestFt = ac.groundFt + ac.staticCgFt + kLowPassClearanceFt;
     if (altitude >= lowestFt || lf_flareDue(ac)) return;
     if (gf_stepSpeedMps(ac) * 3600 / kMetresPerNm < liftOffSpeedKt(ac.category)) return;
-    if (lf_recordsClimbAgain(ac.samples)) altitude = lowestFt;
+    if (gf_recordsClimbAgain(ac.samples, ac.groundFt)) altitude = lowestFt;
 }
 
 void lf_stepVertical(LiveAc& ac) {

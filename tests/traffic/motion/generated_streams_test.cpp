@@ -254,9 +254,7 @@ TEST_F(GeneratedStreams, ALowPassWithRotatedTracksStaysNearItsRecordsAndNeverTou
 
 // Records that end as the aircraft climbs away from the runway: made-up samples climb on, whether the
 // aircraft is still on the ground in its rotation or has lifted off; it leaves in the air.
-// Disabled until the motion keeps it: the touch-and-go row still rolls to a stop: its take-off roll is not
-// started when the climbing records come while it is still on its approach.
-TEST_F(GeneratedStreams, DISABLED_RecordsEndingInAClimbFromTheRunwayAreFlownOnUpwards) {
+TEST_F(GeneratedStreams, RecordsEndingInAClimbFromTheRunwayAreFlownOnUpwards) {
     enum class Pattern { TouchAndGo, TakeOff };
     const struct {
         Pattern pattern;

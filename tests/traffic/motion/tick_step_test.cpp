@@ -236,9 +236,9 @@ TEST_F(TickStep, OnlyAnAircraftInAnAirPhaseFliesItsWay) {
     }
 }
 
-// Low over the ground at flying speed, an aircraft whose records fly on and climb again keeps its wheels
-// off the ground (records below the ground are its altimetry); one whose records do not climb again
-// before one on the ground, or that flies slower than it lifts off, may come down to it.
+// Low over the ground at flying speed, an aircraft whose records climb again keeps its wheels off the
+// ground (records below the ground are its altimetry) until its leg's record is on the ground; one whose
+// records do not climb again, or that flies slower than it lifts off, may come down to it.
 TEST_F(TickStep, ALowPassKeepsOffTheGroundOnlyWhileItsRecordsClimbAgain) {
     constexpr double kGroundFt = 125;
     constexpr double kLowestFt = kGroundFt + 8 + 10;  // the CG's height and the clearance above it
@@ -251,7 +251,8 @@ TEST_F(TickStep, ALowPassKeepsOffTheGroundOnlyWhileItsRecordsClimbAgain) {
     } cases[] = {
         {"climbs again", 160, 108, {108, 300}, true},
         {"climbs 50 ft at most", 160, 108, {140, 158}, false},
-        {"on the ground before the climb", 160, 108, {0, 300}, false},
+        {"on the ground before the climb", 160, 108, {0, 300}, true},
+        {"climbs 50 ft above the ground it touched", 160, 140, {0, 175}, false},
         {"the leg's record on the ground", 160, 0, {300}, false},
         {"no records after the leg's", 160, 108, {}, false},
         {"slower than it lifts off", 80, 108, {108, 300}, false},
