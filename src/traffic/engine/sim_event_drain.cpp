@@ -76,6 +76,7 @@ void lf_onInRange(const SimEvent& event) REQUIRES(g_mainWorkerRole) {
         aircraft->rotationCounter = 1;
     }
     aircraft->heightAboveGround = event.value2;
+    aircraft->groundFt = event.value1;
     if (aircraft->onGroundInSim || aircraft->rotationCounter >= 2)
         aircraft->simPosition.altitudeFt = event.value1 + aircraft->staticCgFt;
 }

@@ -151,6 +151,7 @@ struct LiveAc : StaticAc {
     double crabRad = 0.0;  // the nose's angle off its way in the air now (into the wind)
     double targetHeading = 0.0;
     double heightAboveGround = 2500.0;
+    double groundFt = 0.0;  // the ground's height under it, as the simulator last reported it
     double curveT = 0.0;
     double curveStep = 0.0;  // set every tick from stepNowM
     // The speed flown, as the metres moved per tick: each tick it moves towards what reaches the leg's

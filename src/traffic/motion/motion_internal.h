@@ -35,5 +35,9 @@ double gf_planAirPath(LiveAc& ac, double fastestKt, const AirPath& flown) REQUIR
 void gf_replanAirLeg(LiveAc& ac) REQUIRES(g_mainWorkerRole);
 // Fits the way of an aircraft whose way waits for a fit (airWayToFit), when the tick has one left.
 void gf_fitWaitingAirWay(LiveAc& ac) REQUIRES(g_mainWorkerRole);
+// The records queued climb again: an airborne one lies more than kClimbsAgainFt above the lowest
+// before it, a record on the ground counting at the ground's height (a low pass, or a touch-and-go).
+inline constexpr double kClimbsAgainFt = 50;
+bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt);
 
 }  // namespace mrw

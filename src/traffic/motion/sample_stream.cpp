@@ -195,6 +195,10 @@ void LiveAc::advanceToNextSample() {
         if (!s1.stationary) targetHeading = gf_bearingRad(gf_lalo(s0), gf_lalo(s1));
     }
     if (onGroundInSim) {
+        // Records that climb again make the landing a touch-and-go, though they came while it was on its
+        // approach: once it has come down on all its wheels, its wings level.
+        if (landingRoll && !takeOffRoll && !derotating && gf_recordsClimbAgain(samples, groundFt))
+            lf_touchAndGo(*this);
         nextPosGround();
     } else {
         stepAir();

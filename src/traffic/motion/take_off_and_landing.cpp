@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/geometry.h"
 #include "foundation/log.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
+#include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/sim/aircraft_commands.h"
 
@@ -23,6 +25,16 @@ double lf_offHeadingDeg(const LiveAc& ac, const PositionSample& from, const Posi
 }
 
 }  // namespace
+
+bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt) {
+    double lowestFt = std::numeric_limits<double>::infinity();
+    for (const PositionSample& s : samples) {
+        const double ft = s.airborne ? s.altitudeFt : groundFt;
+        if (s.airborne && ft > lowestFt + kClimbsAgainFt) return true;
+        lowestFt = std::min(lowestFt, ft);
+    }
+    return false;
+}
 
 void LiveAc::startTakeOff() {
     rotationCounter = std::max(rotationTicks, 1);

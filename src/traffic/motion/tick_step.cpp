@@ -438,6 +438,20 @@ bool lf_flareDue(const LiveAc& ac) {
     return ac.flareStage != 0 || ac.samples.empty() || !ac.samples.front().airborne;
 }
 
+// Records that fly on and climb again make a low pass: the aircraft at flying speed keeps its wheels off
+// the ground, though its records may lie below it (their altimetry); a touch-and-go's come down to
+// the ground on the leg to its record there.
+constexpr double kLowPassClearanceFt = 10;
+
+// The lowest a low pass flies: asked only once the aircraft is down there.
+void lf_keepLowPassAboveGround(LiveAc& ac) {
+    double& altitude = ac.simPosition.altitudeFt;
+    const double lowestFt = ac.groundFt + ac.staticCgFt + kLowPassClearanceFt;
+    if (altitude >= lowestFt || lf_flareDue(ac)) return;
+    if (gf_stepSpeedMps(ac) * 3600 / kMetresPerNm < liftOffSpeedKt(ac.category)) return;
+    if (gf_recordsClimbAgain(ac.samples, ac.groundFt)) altitude = lowestFt;
+}
+
 void lf_stepVertical(LiveAc& ac) {
     SimPosition& pos = ac.simPosition;
     if (ac.heightAboveGround <= 400 && ac.approaching && !ac.onGroundInSim && lf_flareDue(ac))
@@ -469,6 +483,7 @@ void lf_stepVertical(LiveAc& ac) {
         // to reach the cache.
         pos.bank += ac.bankStep;
         lf_climbToStop(ac, lf_altitudeStepAlongLeg(ac));
+        lf_keepLowPassAboveGround(ac);
         pos.pitch += ac.pitchStep;
     }
 }

@@ -229,9 +229,7 @@ TEST_F(GeneratedStreams, FastLightTypesKeepPaceWithTheirRecords) {
 // A calibration King Air at 164 kt descending over the park airport to two records just below the
 // field's elevation (still airborne), then climbing away, turning back and on, reported every 5 s,
 // its track fields rotated from the bearing of its positions. It flies a low pass, not a touchdown.
-// Disabled until the motion keeps it: it still touches down once: the records just below the field bring it
-// within reach of the ground before the records that climb again make them a low pass.
-TEST_F(GeneratedStreams, DISABLED_ALowPassWithRotatedTracksStaysNearItsRecordsAndNeverTouchesDown) {
+TEST_F(GeneratedStreams, ALowPassWithRotatedTracksStaysNearItsRecordsAndNeverTouchesDown) {
     for (const double rotationDeg : {0.0, 100.0, -100.0}) {
         SCOPED_TRACE(::testing::Message() << "tracks rotated " << rotationDeg << " deg");
         SetUp();
@@ -256,9 +254,7 @@ TEST_F(GeneratedStreams, DISABLED_ALowPassWithRotatedTracksStaysNearItsRecordsAn
 
 // Records that end as the aircraft climbs away from the runway: made-up samples climb on, whether the
 // aircraft is still on the ground in its rotation or has lifted off; it leaves in the air.
-// Disabled until the motion keeps it: the touch-and-go row still rolls to a stop: its take-off roll is not
-// started when the climbing records come while it is still on its approach.
-TEST_F(GeneratedStreams, DISABLED_RecordsEndingInAClimbFromTheRunwayAreFlownOnUpwards) {
+TEST_F(GeneratedStreams, RecordsEndingInAClimbFromTheRunwayAreFlownOnUpwards) {
     enum class Pattern { TouchAndGo, TakeOff };
     const struct {
         Pattern pattern;
