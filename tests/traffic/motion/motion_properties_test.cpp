@@ -557,9 +557,7 @@ void lf_circlingHelicopter(std::mt19937& r, std::vector<FedSample>& feed, std::u
     w.circle(300, 200);
 }
 
-// Disabled until the motion keeps it: the helicopter flies wider circles than its records and turns 360
-// degrees short of them.
-TEST_F(MotionProperties, DISABLED_ACirclingHelicopterFollowsItsRecordsWithoutBeingCreatedAgain) {
+TEST_F(MotionProperties, ACirclingHelicopterFollowsItsRecordsWithoutBeingCreatedAgain) {
     runSeeds({1, 2, 3, 4}, {lf_circlingHelicopter});
 }
 
