@@ -84,10 +84,10 @@ double lf_brakedStep(double step, double leftM, double endStep, double brake) {
 
 // In the air a lead or lag on the records is made up at a share of their pace that grows by its
 // ticks over these, no faster or slower than these shares; the share changes by no more than this a
-// tick, so that a record handed on late does not make the speed hunt.
-constexpr double kLagMadeUpTicks = 2000;
+// tick, so that records handed on late or a way longer than their line do not make the speed hunt.
+constexpr double kLagMadeUpTicks = 6000;
 constexpr double kSlowestShare = 0.8;
-constexpr double kShareChangePerTick = 0.25 / 1000;
+constexpr double kShareChangePerTick = 0.05 / 1000;
 
 // The step that keeps to the records: in the air their pace by the share the lead or lag asks for; on
 // the ground (and on a leg laid there) the step that reaches the leg's sample when it falls due.

@@ -118,8 +118,8 @@ TEST_F(AirMotion, TheHeadingRateNeverExceedsTheTurnRate) {
 }
 
 // A late leg keeps its records' time: the aircraft flies it at their pace (the mean of their speed
-// fields) by the share its lag asks for, which grows slowly to no more than a quarter above it. The leg
-// after it is faster still, so that no slowing into it caps the step.
+// fields) by the share its lag asks for, which grows slowly (a twentieth in ten seconds) to no more
+// than a quarter above it. The leg after it is faster still, so that no slowing into it caps the step.
 TEST_F(AirMotion, ALateLegKeepsItsRecordsTimeAndIsCaughtUpAtAQuarterAboveTheirPace) {
     for (const auto& [fromKt, toKt] : {std::pair{100.0, 200.0}, std::pair{200.0, 100.0}}) {
         SCOPED_TRACE(::testing::Message() << fromKt << " to " << toKt << " kt");
@@ -127,17 +127,20 @@ TEST_F(AirMotion, ALateLegKeepsItsRecordsTimeAndIsCaughtUpAtAQuarterAboveTheirPa
         LiveAc ac = gf_activeAircraft(AcCategory::Large, 34.2, -118.4, 5000);
         ac.heightAboveGround = 2500;
         const PositionSample s0 = gf_sample(34.2, -118.4, now, fromKt, 5000);
-        const PositionSample late = gf_sampleAt(s0, 0, 2000, now - 2000, toKt, 5000);  // long overdue
+        const PositionSample late = gf_sampleAt(s0, 0, 12000, now - 2000, toKt, 5000);  // long overdue
         ac.samples = {s0, late, gf_sampleAt(late, 0, 8000, now + 2000, 400, 5000)};
         ac.nextPosMain();
         EXPECT_EQ(ac.samples.front().dueTick, late.dueTick);
         const double paceStepM = (fromKt + toKt) / 2 * kMetresPerNm / kTicksPerHour;
         EXPECT_NEAR(ac.legRecordStepM, paceStepM, 1e-9);
         double fastestStepM = 0;
-        for (int tick = 0; tick < 2500; ++tick) {
+        for (int tick = 0; tick < 6000; ++tick) {
             ac.stepTick();
             fastestStepM = std::max(fastestStepM, ac.stepNowM);
             ++g_engineTick;
+            if (tick == 1000) {
+                EXPECT_LE(ac.stepNowM, 1.051 * paceStepM);
+            }
         }
         EXPECT_LE(fastestStepM, 1.25 * paceStepM + 1e-9);
         EXPECT_GT(fastestStepM, 1.2 * paceStepM);

@@ -361,9 +361,7 @@ TEST_F(MotionProperties, SamplesClimbingFasterThanTheProfileAreCaughtUpWithoutOv
 
 // With these draws two take-off streams begin with a slow curve to a first sample off the nose, in
 // steps too small to take a bearing of; the aircraft crept sideways there.
-// Disabled until the motion keeps it: a take-off behind its records climbs off their heights (height off
-// samples).
-TEST_F(MotionProperties, DISABLED_StreamsStartingOnASlowCurveOffTheNoseKeepWithinTheirLimits) {
+TEST_F(MotionProperties, StreamsStartingOnASlowCurveOffTheNoseKeepWithinTheirLimits) {
     const std::vector<StreamWriterFn> writers{lf_flight,   lf_approachSharingDraws, lf_takeOff, lf_taxi,
                                               lf_pushback, lf_sparseZigZag};
     std::map<FlightPhase, int> phases = runSeeds({1U, 5U}, writers);
