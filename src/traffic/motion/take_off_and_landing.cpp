@@ -91,14 +91,16 @@ bool LiveAc::checkNewPosDuringLanding(PositionSample& sample) {
             samples.push_back(here);
         }
     }
-    if (streamEndState > 0) {
+    // After a run-out the last sample was made up, slowing on its own: it holds no record's speed down.
+    const bool lastMadeUp = streamEndState > 0;
+    if (lastMadeUp) {
         streamEndState = 0;
         resetTimingLimits();
     }
     const PositionSample& last = samples.back();
     if (gf_samePosition(gf_lalo(last), gf_lalo(sample))) {
         sample.stationary = true;
-    } else if (sample.groundSpeedKt > last.groundSpeedKt && sample.groundSpeedKt > 40) {
+    } else if (!lastMadeUp && sample.groundSpeedKt > last.groundSpeedKt && sample.groundSpeedKt > 40) {
         sample.groundSpeedKt = last.groundSpeedKt;
     }
     return true;

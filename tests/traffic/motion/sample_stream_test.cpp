@@ -148,6 +148,25 @@ TEST_F(SampleStream, ATouchAndGoRollsIntoATakeOffWithoutChangingThePreviousPhase
     EXPECT_EQ(ac.samples.size(), 2U);
 }
 
+// On an approach a record never speeds the aircraft up beyond the sample before it, unless that one
+// was made up after the stream ran out (made-up samples slow on their own and are no record).
+TEST_F(SampleStream, OnAnApproachOnlyARecordHoldsTheNextOnesSpeedDown) {
+    for (const bool madeUp : {false, true}) {
+        SCOPED_TRACE(madeUp);
+        test::gf_resetMotionState(now);
+        LiveAc ac = gf_activeAircraft(AcCategory::Light, 50, 8, 1500);
+        ac.phase = FlightPhase::Flying;
+        ac.approaching = true;
+        ac.streamEndState = madeUp ? 1 : 0;
+        const PositionSample s0 = gf_sample(50, 8, now, 45, 1500);
+        ac.samples = {s0};
+        PositionSample next = gf_sampleAt(s0, 0, 600, now + 1500, 65, 1400);
+        ASSERT_TRUE(ac.checkNewPosDuringLanding(next));
+        EXPECT_DOUBLE_EQ(next.groundSpeedKt, madeUp ? 65 : 45);
+        EXPECT_EQ(ac.streamEndState, 0);
+    }
+}
+
 // Fast samples on the ground start the take-off roll of a taxiing aircraft; during a landing roll they
 // are its roll-out (the aircraft touched down a little before its samples did), and it rolls on.
 TEST_F(SampleStream, FastGroundSamplesStartATakeOffRollButNotDuringTheLandingRoll) {
