@@ -121,6 +121,13 @@ bool lf_farAboveGround(const PositionSample& airborne, const PositionSample& gro
 // it is a broken field of a flying aircraft.
 constexpr double kFastestTaxiKt = 40;
 
+// A ground record whose speed field is under half what the category lifts off at, while its positions
+// moved at least at that speed from the record before, is a broken field too: an aircraft braking to
+// taxi speed averages well below lift-off speed over a gap the pace is measured across.
+bool lf_slowFieldAtFlyingPace(double fieldKt, double paceKt, double liftOffKt) {
+    return fieldKt < liftOffKt / 2 && paceKt >= liftOffKt;
+}
+
 // Flies on as the record before it did, at the pace of its positions.
 void lf_keepAirborne(PositionSample& sample, double altitudeFt, double paceKt) {
     sample.airborne = true;
@@ -181,11 +188,15 @@ void LiveAc::checkRecordFields(PositionSample& sample) {
     const std::optional<double> longPace =
         recordBefore ? lf_measuredPaceKt(*recordBefore, sample) : std::nullopt;
     const CategoryPerformance& performance = gf_categoryPerformance(category);
+    // The field as fed: the speed check puts the pace in place of one it finds broken.
+    const double fieldKt = sample.groundSpeedKt;
     lf_checkSpeed(sample, {pace, longPace}, performance.highestGroundSpeedKt);
     if (!gf_acCategoryRecord(category).hovers && !samples.empty()) {
         if (sample.airborne) {
             lf_judgeGroundRun(samples, sample, performance.liftOffSpeedKt);
-        } else if (before.airborne && pace && *pace > kFastestTaxiKt && lf_farAboveGround(before, sample)) {
+        } else if (before.airborne && pace &&
+                   ((*pace > kFastestTaxiKt && lf_farAboveGround(before, sample)) ||
+                    lf_slowFieldAtFlyingPace(fieldKt, *pace, performance.liftOffSpeedKt))) {
             lf_keepAirborne(sample, before.altitudeFt, *pace);
         }
     }

@@ -514,9 +514,7 @@ void lf_slowRecordsLow(std::mt19937& r, std::vector<FedSample>& feed, std::uint3
     w.leg(120, 0.5, 95, 0);
 }
 
-// Disabled until the motion keeps it: a take-off behind its records stays below their heights (height off
-// samples).
-TEST_F(MotionProperties, DISABLED_SlowRecordsAmidAirborneOnesMakeNoLanding) {
+TEST_F(MotionProperties, SlowRecordsAmidAirborneOnesMakeNoLanding) {
     std::map<FlightPhase, int> phases;
     for (std::uint32_t seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);

@@ -169,28 +169,37 @@ TEST_F(RecordFields, APositionThatLagsItsStampMakesNoPace) {
 }
 
 // Records at taxi speed in the air: out of reach of the ground from the airborne record before them,
-// at a pace nothing taxies at, they fly on at its height; within reach they stay on the ground, and
-// become a low pass only when the next record is airborne again and each was flown at a pace the
-// category lifts off at. A landing roll and a touch-and-go keep their ground records. (The park
-// airport, KLAX, lies at 125 ft.)
+// at a pace nothing taxies at, they fly on at its height; so do those within reach whose field is
+// under half the category's lift-off speed while their positions moved at least at it (no landing
+// brakes that far within a record's gap). Other records within reach stay on the ground, and become
+// a low pass only when the next record is airborne again and each was flown at a pace the category
+// lifts off at. A landing roll and a touch-and-go keep their ground records. (The park airport,
+// KLAX, lies at 125 ft; a light aircraft lifts off at 90 kt.)
 TEST_F(RecordFields, RecordsOnTheGroundThatTheAircraftCannotBeOnFlyOn) {
     const struct {
         const char* what;
         AcCategory category;
         double beforeFt;
         std::vector<double> groundPaceKt;  // of the ground records, 10 s apart
+        double fieldKt;                    // the ground records' speed field
         double nextFt;                     // of the record after them; 0 none
         bool airborne;                     // the ground records after the last one
     } cases[] = {
-        {"far above, flown at 100 kt", AcCategory::Light, 1300, {100, 100, 100}, 0, true},
-        {"far above, taxiing at 30 kt", AcCategory::Light, 1300, {30}, 0, false},
-        {"far above, 41 kt", AcCategory::Light, 1300, {41}, 0, true},
-        {"400 ft above, within reach", AcCategory::Light, 525, {100}, 0, false},
-        {"a low pass at 164 kt climbing away", AcCategory::Light, 400, {164, 164}, 600, true},
-        {"a late airliner's landing roll", AcCategory::Heavy, 575, {84, 52, 48}, 0, false},
-        {"a roll at 84 kt, then airborne", AcCategory::Heavy, 575, {84}, 600, false},
-        {"a touch-and-go", AcCategory::Light, 400, {60, 55}, 500, false},
-        {"a helicopter landing anywhere", AcCategory::Rotorcraft, 1300, {100}, 0, false},
+        {"far above, flown at 100 kt", AcCategory::Light, 1300, {100, 100, 100}, 20, 0, true},
+        {"far above, taxiing at 30 kt", AcCategory::Light, 1300, {30}, 20, 0, false},
+        {"far above, 41 kt", AcCategory::Light, 1300, {41}, 20, 0, true},
+        // Within reach, a field far below what the category flies at, from positions that moved
+        // at a flying pace, is broken, however near the ground: the record flies on.
+        {"400 ft above, within reach, a 20-kt field", AcCategory::Light, 525, {100}, 20, 0, true},
+        {"within reach, two 20-kt fields at 91 kt", AcCategory::Light, 525, {91, 91}, 20, 0, true},
+        {"within reach, a 44-kt field", AcCategory::Light, 525, {100}, 44, 0, true},
+        {"within reach, a 45-kt field", AcCategory::Light, 525, {100}, 45, 0, false},
+        {"within reach, a 20-kt field at 89 kt", AcCategory::Light, 525, {89}, 20, 0, false},
+        {"a low pass at 164 kt climbing away", AcCategory::Light, 400, {164, 164}, 20, 600, true},
+        {"a late airliner's landing roll", AcCategory::Heavy, 575, {84, 52, 48}, 20, 0, false},
+        {"a roll at 84 kt, then airborne", AcCategory::Heavy, 575, {84}, 20, 600, false},
+        {"a touch-and-go", AcCategory::Light, 400, {60, 55}, 20, 500, false},
+        {"a helicopter landing anywhere", AcCategory::Rotorcraft, 1300, {100}, 20, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +214,7 @@ TEST_F(RecordFields, RecordsOnTheGroundThatTheAircraftCannotBeOnFlyOn) {
         PositionSample last = before;
         for (const double paceKt : c.groundPaceKt) {
             due += 1000;
-            PositionSample ground = gf_sampleAt(last, 180, paceKt * kMetresPerNm / 3600 * 10, due, 20);
+            PositionSample ground = gf_sampleAt(last, 180, paceKt * kMetresPerNm / 3600 * 10, due, c.fieldKt);
             ground.trackDeg = 180;
             ac.checkRecordFields(ground);
             ac.samples.push_back(ground);
