@@ -515,7 +515,6 @@ void lf_slowRecordsLow(std::mt19937& r, std::vector<FedSample>& feed, std::uint3
 }
 
 TEST_F(MotionProperties, SlowRecordsAmidAirborneOnesMakeNoLanding) {
-    std::map<FlightPhase, int> phases;
     for (std::uint32_t seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         SetUp();
