@@ -13,8 +13,11 @@
 #include "foundation/geometry.h"
 #include "foundation/log.h"
 #include "foundation/thread_safety.h"
+#include "traffic/model/angles_and_positions.h"
+#include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/sim_queues.h"
+#include "traffic/motion/air_tables.h"
 #include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/parking/static_parking.h"
@@ -80,8 +83,86 @@ void lf_leaveStandOrWait(LiveAc& ac) {
     }
 }
 
-// A taxi leg: a curve through the next sample, a mid sample, or a straight leg.
-void lf_shapeTaxiLeg(LiveAc& ac) {
+// A take-off roll is timed at the category's ground acceleration, which the tick steps keep a little
+// below: they speed up at their limit all the way and reach the lift-off speed within a few percent of
+// it. An aircraft, or the sample it sets out from, within this share of the lift-off speed lifts off
+// from there. The roll takes no more than this share of the way to the first airborne record, leaving
+// the rest for the climb to it.
+constexpr double kRollDoneShare = 0.9;
+constexpr double kLongestRollShare = 2.0 / 3;
+
+constexpr double lf_mpsOfKt(double kt) {
+    return kt * kMetresPerNm / 3600;
+}
+
+// The aircraft's speed now (m/s); a new aircraft takes the pace of its first leg at once.
+double lf_speedNowMps(const LiveAc& ac) {
+    return ac.stepNowM < 0 ? lf_mpsOfKt(ac.samples[0].groundSpeedKt) : ac.stepNowM / kSecondsPerTick;
+}
+
+// The fewest ticks in which the aircraft goes `metres` on the ground from `fromMps`, speeding up as
+// fast as its category may.
+double lf_leastGroundTicks(const LiveAc& ac, double metres, double fromMps) {
+    const double accel = gf_categoryPerformance(ac.category).groundAccelMps2;
+    return (std::sqrt(fromMps * fromMps + 2 * accel * metres) - fromMps) / accel * kEngineTicksPerSecond;
+}
+
+// The speed a take-off roll lifts off at: the category's, or its first airborne record's where that is
+// slower (an aircraft does not slow down once it has lifted off).
+double lf_liftOffKt(const LiveAc& ac) {
+    const double categoryKt = liftOffSpeedKt(ac.category);
+    const double recordKt = ac.samples[1].groundSpeedKt;
+    return recordKt > 0 ? std::min(categoryKt, recordKt) : categoryKt;
+}
+
+// The ground sample where a take-off roll from `fromMps` ends: on the way to the first airborne
+// record, at the lift-off speed (which its field carries, though a roll cut short by the way reaches
+// less), due when the roll gets there.
+PositionSample lf_rollEnd(const LiveAc& ac, double fromMps, double liftOffKt) {
+    const PositionSample& airborne = ac.samples[1];
+    const double liftOffMps = lf_mpsOfKt(liftOffKt);
+    const double accel = gf_categoryPerformance(ac.category).groundAccelMps2;
+    const Lalo from = gf_lalo(ac.simPosition);
+    const double wayM = gf_distanceNm(from, gf_lalo(airborne)) * kMetresPerNm;
+    const double rollM =
+        std::min((liftOffMps * liftOffMps - fromMps * fromMps) / (2 * accel), kLongestRollShare * wayM);
+    const double bearing = gf_bearingRad(from, gf_lalo(airborne));
+    const Lalo at = gf_destinationPoint(from, bearing, rollM / kMetresPerNm * kFeetPerNm);
+    PositionSample end = ac.samples[0];
+    end.lat = at.latitude;
+    end.lon = at.longitude;
+    end.altitudeFt = 0;
+    end.airborne = false;
+    end.stationary = false;
+    end.groundSpeedKt = liftOffKt;
+    end.trackDeg = bearing * kDegPerRad;
+    end.verticalRateFpm = 0;
+    end.headingFromAdsb = false;
+    end.rollRad.reset();
+    end.headingRad.reset();
+    end.dueTick = gf_tickAfter(g_engineTick.load(), gf_roundTicks(lf_leastGroundTicks(ac, rollM, fromMps)));
+    return end;
+}
+
+// Taxiing slower than it lifts off towards a record already in the air (standing at the runway's end,
+// the feed's next record came once it had climbed), the aircraft rolls first, to the roll's end, and
+// lifts off from there as from any roll. False where it lifts off from where it is.
+bool lf_insertTakeOffRoll(LiveAc& ac) {
+    auto& samples = ac.samples;
+    if (ac.phase != FlightPhase::Taxi || (ac.landingRoll && !ac.takeOffRoll) || !samples[1].airborne)
+        return false;
+    const double sampleMps = lf_mpsOfKt(samples[0].groundSpeedKt);
+    const double nowMps = lf_speedNowMps(ac);
+    const double liftOffKt = lf_liftOffKt(ac);
+    if (std::max(nowMps, sampleMps) >= kRollDoneShare * lf_mpsOfKt(liftOffKt)) return false;
+    samples.insert(samples.begin() + 1, lf_rollEnd(ac, nowMps, liftOffKt));
+    if (!ac.takeOffRoll) ac.startTakeOffRoll();
+    return true;
+}
+
+// The way through the next samples on the ground: a curve through the next sample, a mid sample, or
+// a straight leg.
+void lf_layTaxiWay(LiveAc& ac) {
     auto& samples = ac.samples;
     if (samples.size() >= 3) {
         if (samples[2].stationary) {
@@ -105,6 +186,11 @@ void lf_shapeTaxiLeg(LiveAc& ac) {
     } else if (ac.streamEndState <= 0) {
         ac.splitOnSpeedChange();
     }
+}
+
+// A taxi leg: a take-off roll, or the way through the next samples; the turn on the spot it begins with.
+void lf_shapeTaxiLeg(LiveAc& ac) {
+    if (!lf_insertTakeOffRoll(ac)) lf_layTaxiWay(ac);
     if (ac.curve.exists()) {
         ac.turnInPlace = false;
     } else {
@@ -303,7 +389,12 @@ void LiveAc::timeGroundLeg() {
     }
     turnStep = turnRatePerTick;
     const double legNm = gf_distanceNm(gf_lalo(s0), gf_lalo(s1));
-    const std::int32_t t = std::max(gf_roundTicks(legNm * kTicksPerHour / groundSpeedKt()), 25);
+    // A ground leg ends when it falls due, wherever the aircraft is: never sooner than it can get there
+    // (a roll from a stand-still, though the samples' speed fields say it was rolling already).
+    const double leastTicks =
+        std::ceil(lf_leastGroundTicks(*this, legNm * kMetresPerNm, lf_speedNowMps(*this)));
+    const std::int32_t t =
+        std::max({gf_roundTicks(legNm * kTicksPerHour / groundSpeedKt()), gf_roundTicks(leastTicks), 25});
     if (curve.exists() || turnInPlace) {
         const double a = turnInPlace ? turnInPlaceDeg : curveAngleDeg;
         const std::int32_t k = std::max(gf_roundTicks(a / turnStep / 100), 1);

@@ -290,6 +290,61 @@ TEST_F(GeneratedStreams, RecordsEndingInAClimbFromTheRunwayAreFlownOnUpwards) {
     }
 }
 
+// A light aircraft taxies onto the runway at 15 kt and stands there (its last two ground records at
+// one spot, their speed fields `standingKt`: the feed may leave a taxi speed in them); the feed's next
+// record is already airborne, `gapS` later and `rollM` on, 300 ft or more above the field at 65 kt,
+// and it climbs on at 70 to 80 kt, reported every 10 to 20 s. It rolls to its lift-off speed and
+// climbs to its records, keeping near their times; it does not crawl into the air.
+struct StandingStart {
+    double gapS;
+    double rollM;
+    double firstAboveFieldFt;
+    double standingKt;
+};
+
+void lf_standingStart(std::vector<FedSample>& feed, std::uint32_t hexid, const StandingStart& c) {
+    constexpr double kCourseDeg = 250;
+    constexpr double kTaxiKt = 15;
+    const AcCategory light = AcCategory::Light;
+    const Lalo entry = gf_offset(kKlax, kCourseDeg + 180, 0.8);
+    const auto along = [&](double nm) { return gf_offset(entry, kCourseDeg, nm); };
+    // Onto the runway, 15 kt for 30 s, to its holding spot, where it stands for 20 s.
+    for (double s = 0; s <= 30; s += 6)
+        feed.push_back(lf_record(hexid, light, s, along(kTaxiKt * s / 3600), s < 30 ? kTaxiKt : c.standingKt,
+                                 0, 0, kCourseDeg));
+    const double standNm = kTaxiKt * 30 / 3600;
+    feed.push_back(lf_record(hexid, light, 50, along(standNm), c.standingKt, 0, 0, kCourseDeg));
+    // Airborne from the first record on: seconds after the standing record, metres on, ft above the
+    // field, kt.
+    const struct {
+        double s, m, ft, kt;
+    } climb[] = {{c.gapS, c.rollM, c.firstAboveFieldFt, 65},
+                 {c.gapS + 10, c.rollM + 10 * 69 * kMetresPerNm / 3600, c.firstAboveFieldFt + 175, 69},
+                 {c.gapS + 30, c.rollM + 30 * 72 * kMetresPerNm / 3600, c.firstAboveFieldFt + 350, 75},
+                 {c.gapS + 50, c.rollM + 50 * 73 * kMetresPerNm / 3600, c.firstAboveFieldFt + 625, 74},
+                 {c.gapS + 70, c.rollM + 70 * 75 * kMetresPerNm / 3600, c.firstAboveFieldFt + 975, 80},
+                 {c.gapS + 90, c.rollM + 90 * 77 * kMetresPerNm / 3600, c.firstAboveFieldFt + 1300, 80}};
+    for (const auto& r : climb)
+        feed.push_back(lf_record(hexid, light, 50 + r.s, along(standNm + r.m / kMetresPerNm), r.kt,
+                                 kField + r.ft, 1000, kCourseDeg));
+}
+
+TEST_F(GeneratedStreams, AStandingLightAircraftWhoseNextRecordIsAirborneRollsToLiftOff) {
+    const StandingStart cases[] = {
+        {23, 800, 300, 0}, {20, 800, 325, 0}, {25, 900, 350, 0}, {23, 800, 300, 19}};
+    for (const StandingStart& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "airborne " << c.gapS << " s and " << c.rollM << " m on, " << c.firstAboveFieldFt
+                     << " ft up, standing at " << c.standingKt << " kt");
+        SetUp();
+        std::vector<FedSample> feed;
+        lf_standingStart(feed, 0x600801, c);
+        run(feed);
+        EXPECT_LE(measured(Watched::AirSpeedRatio).value, 1.3) << world().worstCasesText();
+        EXPECT_LE(measured(Watched::BehindSamples).value, 20) << world().worstCasesText();
+    }
+}
+
 // A zero-g flight's parabolas: pulled up at 19,000 fpm from 20,000 to 27,600 ft slowing from 480 to
 // 190 kt, pushed over and down again at 19,000 fpm to 480 kt, four times, reported every 4 to 8 s.
 TEST_F(GeneratedStreams, ParabolasAtNineteenThousandFeetAMinuteKeepTheLagAndTheSpeedBounded) {

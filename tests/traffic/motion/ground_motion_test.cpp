@@ -109,6 +109,27 @@ TEST_F(GroundMotion, ALegWithoutSpeedsTakesItsDistanceOverItsTime) {
     EXPECT_NEAR(ac.groundSpeedKt(), 0.1 * kTicksPerHour / 25, 1e-2);
 }
 
+// A ground leg ends when it falls due, wherever the aircraft is: it is never due sooner than the
+// aircraft gets there from its speed now, speeding up at its category's ground acceleration (an
+// airliner 2.2 m/s2), however fast its samples' speed fields say the leg is.
+TEST_F(GroundMotion, AGroundLegIsNeverDueSoonerThanTheAircraftCanGetThere) {
+    const struct {
+        double nowKt;
+        std::int32_t want;
+    } cases[] = {
+        {0, 1652},   // standing: 300 m at 2.2 m/s2 take 16.51 s, its samples' 54 kt on average 10.8 s
+        {41, 1080},  // moving at its sample's speed: 9.5 s at the least, its samples' 10.8 s stand
+    };
+    for (const auto& c : cases) {
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
+        ac.stepNowM = c.nowKt * kMetresPerNm / kTicksPerHour;
+        const PositionSample s0 = gf_sample(50, 8, now, 41);
+        ac.samples = {s0, gf_sampleAt(s0, 0, 300, now + 1000, 67)};
+        ac.timeGroundLeg();
+        EXPECT_EQ(ac.samples[1].dueTick - now, c.want) << c.nowKt << " kt";
+    }
+}
+
 TEST_F(GroundMotion, ALandingRollSlowingTo90KnotsCleansUpButKeepsTheThrottle) {
     for (const double knots : {120.0, 91.0, 90.0, 60.0}) {
         SCOPED_TRACE(knots);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "foundation/geometry.h"
 #include "traffic/engine/sim_event_drain.h"
+#include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/engine_lookups.h"
 #include "traffic/model/sim_events.h"
@@ -81,6 +83,57 @@ TEST_F(TakeOff, TheLiftOffArrivesAtItsFirstAirborneSample) {
         const double altitude = lf_altitudeAt(ac, s1.dueTick);
         EXPECT_EQ(ac.phase, FlightPhase::TakeOff);
         EXPECT_NEAR(altitude, targetFt, 10);
+    }
+}
+
+// Standing or taxiing slower than it lifts off, an aircraft whose next sample is airborne rolls first:
+// to a ground sample on the way where its category's ground acceleration takes it to the lift-off speed
+// (the category's, or the airborne sample's where slower), due when it gets there, at most two thirds
+// of the way on. Within a tenth of that speed, by its own or its sample's speed, it lifts off from where
+// it is; a helicopter lifts off standing.
+TEST_F(TakeOff, AnAircraftSlowerThanItLiftsOffRollsToItsLiftOffSpeedFirst) {
+    const struct {
+        AcCategory category;
+        double nowKt, sampleKt, airborneKt, wayM;
+        bool rolls;
+        double liftOffKt;
+    } cases[] = {
+        {AcCategory::Light, 0, 0, 65, 800, true, 65},       // standing; its record flies slower
+        {AcCategory::Light, 15, 15, 120, 1500, true, 90},   // taxiing; the category's lift-off speed
+        {AcCategory::Large, 0, 0, 160, 1000, true, 140},    // the roll cut to two thirds of the way
+        {AcCategory::Light, 0, 41, 65, 800, true, 65},      // its sample's field says more than it moves
+        {AcCategory::Light, 59, 62, 65, 800, false, 0},     // within a tenth of it
+        {AcCategory::Light, 0, 62, 65, 800, false, 0},      // its sample within a tenth of it
+        {AcCategory::Rotorcraft, 0, 0, 40, 800, false, 0},  // lifts off standing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "category " << static_cast<int>(c.category) << ", at " << c.nowKt
+                                          << " kt, its sample " << c.sampleKt << " kt, the airborne one "
+                                          << c.airborneKt << " kt");
+        SetUp();
+        LiveAc& ac = lf_aircraftAtKlax(c.category);
+        ac.stepNowM = c.nowKt * kMetresPerNm / kTicksPerHour;
+        const PositionSample s0 = gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, c.sampleKt);
+        const PositionSample s1 =
+            gf_sampleAt(s0, 0, c.wayM, now + 2500, c.airborneKt, test::kKlaxElevationFt + 300, 1000);
+        ac.samples = {s0, s1,
+                      gf_sampleAt(s1, 0, 500, now + 3500, c.airborneKt, test::kKlaxElevationFt + 500)};
+        ac.nextPosGround();
+        EXPECT_EQ(ac.phase, FlightPhase::Taxi);
+        ASSERT_EQ(ac.samples[1].airborne, !c.rolls) << "a ground sample where the roll ends";
+        if (!c.rolls) continue;
+        const PositionSample& end = ac.samples[1];
+        EXPECT_TRUE(ac.takeOffRoll);
+        EXPECT_DOUBLE_EQ(end.groundSpeedKt, c.liftOffKt);
+        const double accel = gf_categoryPerformance(c.category).groundAccelMps2;
+        const double fromMps = c.nowKt * kMetresPerNm / 3600;
+        const double liftOffMps = c.liftOffKt * kMetresPerNm / 3600;
+        const double rollM =
+            std::min((liftOffMps * liftOffMps - fromMps * fromMps) / (2 * accel), 2.0 / 3 * c.wayM);
+        EXPECT_NEAR(gf_distanceNm(gf_lalo(s0), gf_lalo(end)) * kMetresPerNm, rollM, 0.5);
+        EXPECT_NEAR(gf_bearingRad(gf_lalo(s0), gf_lalo(end)), 0, 1e-6);
+        const double rollS = (std::sqrt(fromMps * fromMps + 2 * accel * rollM) - fromMps) / accel;
+        EXPECT_NEAR(end.dueTick - now, rollS * 100, 2);
     }
 }
 
