@@ -30,10 +30,15 @@ bool lf_lagKnown(const LiveAc& ac) {
 // and lands: a jump there would be seen on the runway.
 constexpr std::int32_t kClimbStartedCounter = -300;
 
+// Neither approaching nor in the flare: the legs are the records' way, not the way to the runway.
+bool lf_offTheApproach(const LiveAc& ac) {
+    return !ac.approaching && ac.flareStage == 0;
+}
+
 bool lf_mayJump(const LiveAc& ac) {
     const bool climbing = ac.phase == FlightPhase::Flying ||
                           (ac.phase == FlightPhase::TakeOff && ac.rotationCounter <= kClimbStartedCounter);
-    return climbing && !ac.approaching && ac.flareStage == 0;
+    return climbing && lf_offTheApproach(ac);
 }
 
 // The leg starts anew at the next tick from a sample at the aircraft (the way it flew so far is left
@@ -95,7 +100,8 @@ bool lf_sampleAhead(const LiveAc& ac) {
 
 bool LiveAc::legEnds() const {
     const bool due = samples.front().dueTick <= g_engineTick.load();
-    if (!samples.front().airborne || !lf_lagKnown(*this) || !lf_mayJump(*this)) return due;
+    const PositionSample& front = samples.front();
+    if (onGroundInSim || !front.airborne || front.stationary || !lf_offTheApproach(*this)) return due;
     // Short of the sample ahead of it, a late aircraft flies on to it (the lag bound sees that it is
     // not too late) rather than cutting across to the next one, off its records' way and their
     // heights; a way that turns it away from the sample (a loop laid to meet the sample's track) is

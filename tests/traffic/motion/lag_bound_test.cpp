@@ -135,6 +135,14 @@ TEST_F(LagBound, InTheAirALegEndsWhereItsWayDoes) {
         if (c.facesAway) ac.simPosition.heading = 3 * kPi / 2;
         EXPECT_EQ(ac.legEnds(), c.ends);
     }
+    // A leg laid on the ground that lifts off ends where its way does as well, once in the air.
+    PositionSample f = front;
+    f.dueTick = now - 500;
+    LiveAc liftingOff = lf_laggingAircraft(now, {f, next}, 0);
+    liftingOff.airLegTicks = 0;
+    liftingOff.legRecordStepM = 0;
+    liftingOff.legLeftM = 1;
+    EXPECT_FALSE(liftingOff.legEnds());
 }
 
 // Placed again, or passed over to a leg that starts where it is, the aircraft is at its front sample:
