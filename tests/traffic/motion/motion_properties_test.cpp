@@ -638,9 +638,9 @@ std::vector<FedSample> lf_readRecording() {
     return feed;
 }
 
-// Disabled until the motion keeps it: five properties still break on it: a climb-out ahead of its records'
-// heights, a climb in a descent, a touchdown 658 m long, a speed ratio of 1.44 for 6 ticks, 3.5 km beyond the
-// newest record.
+// Disabled until the motion keeps it: two properties still break on it: a circling helicopter cut short of a
+// record behind it climbs 75 ft in a descent, and an airliner passing a record a kilometre to its side in a
+// wide climbing turn is 150.4 ft above its matched leg's records for 2 ticks.
 TEST_F(MotionProperties, DISABLED_TheRealRecordingAtKlaxKeepsEveryAircraftWithinItsLimits) {
     mrwtest::TrafficReaderState reader;
     mrwtest::TrafficReaderState::setKlaxParkAirport();
