@@ -135,37 +135,11 @@ TEST_F(TickStep, TakeOffClimbsInTakeOffUntil800FeetAboveGround) {
     EXPECT_EQ(ac.throttleIndex, 3);
 }
 
-TEST_F(TickStep, TheCurveParameterStopsShortOfItsEnd) {
+// An aircraft at 50 N 8 E on a curve of about 80 m north, then east, paced at 30 m a tick far from its
+// sample (the curve is through in three ticks), turning at once to see its target heading.
+LiveAc lf_aircraftOnCurve(FlightPhase phase) {
     LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
-    ac.curve.origin = {50, 8};
-    ac.curve.t0 = 0;
-    ac.curve.t1 = 1;
-    ac.curve.controlNorthM = 50;
-    ac.curve.controlEastM = 0;
-    ac.curve.endNorthM = 50;
-    ac.curve.endEastM = 50;
-    // Paced at 30 m a tick, far from its sample: the curve is through in three ticks.
-    ac.stepNowM = 30;
-    ac.legFastestStepM = 30;
-    ac.legEndStepM = 30;
-    ac.legLeftM = 1000;
-    ac.turnStep = 10;  // turn at once to see the target heading
-    ac.phase = FlightPhase::PushingBack;
-    for (int i = 0; i < 5; ++i)
-        ac.stepTick();
-    EXPECT_DOUBLE_EQ(ac.curveT, 0.999999);
-    EXPECT_NEAR(ac.simPosition.lat, 50 + 50 / kMetresPerDegree, 1e-8);
-    // Pushing back, the aircraft faces against the curve: tangent east, nose west.
-    EXPECT_NEAR(ac.simPosition.heading, 3 * kPi / 2, 1e-4);
-}
-
-// Taxiing at 30 m a tick along a curve of about 80 m, the tick that reaches its end runs on along the
-// nose by the rest of its step: no tick's way falls short of the step (a one-tick dip in the speed).
-TEST_F(TickStep, TheTickThatReachesTheCurvesEndKeepsItsWholeStep) {
-    LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
-    ac.phase = FlightPhase::Taxi;
-    ac.onGroundInSim = true;
-    ac.simPosition.heading = 0;
+    ac.phase = phase;
     ac.curve.origin = {50, 8};
     ac.curve.t0 = 0;
     ac.curve.t1 = 1;
@@ -178,6 +152,25 @@ TEST_F(TickStep, TheTickThatReachesTheCurvesEndKeepsItsWholeStep) {
     ac.legEndStepM = 30;
     ac.legLeftM = 1000;
     ac.turnStep = 10;
+    return ac;
+}
+
+TEST_F(TickStep, TheCurveParameterStopsShortOfItsEnd) {
+    LiveAc ac = lf_aircraftOnCurve(FlightPhase::PushingBack);
+    for (int i = 0; i < 5; ++i)
+        ac.stepTick();
+    EXPECT_DOUBLE_EQ(ac.curveT, 0.999999);
+    EXPECT_NEAR(ac.simPosition.lat, 50 + 50 / kMetresPerDegree, 1e-8);
+    // Pushing back, the aircraft faces against the curve: tangent east, nose west.
+    EXPECT_NEAR(ac.simPosition.heading, 3 * kPi / 2, 1e-4);
+}
+
+// Taxiing at 30 m a tick along a curve of about 80 m, the tick that reaches its end runs on along the
+// nose by the rest of its step: no tick's way falls short of the step (a one-tick dip in the speed).
+TEST_F(TickStep, TheTickThatReachesTheCurvesEndKeepsItsWholeStep) {
+    LiveAc ac = lf_aircraftOnCurve(FlightPhase::Taxi);
+    ac.onGroundInSim = true;
+    ac.simPosition.heading = 0;
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const Lalo before = gf_lalo(ac.simPosition);
