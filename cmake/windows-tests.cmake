@@ -36,8 +36,10 @@ add_test(NAME test_portability COMMAND test_portability)
 set_tests_properties(test_portability PROPERTIES TIMEOUT 300 ENVIRONMENT
   "${MRW_TEST_PLATFORM_ENVIRONMENT};MRW_ROAMING_APPDATA=${MRW_TEST_HOME}/roaming;MRW_LOCAL_APPDATA=${MRW_TEST_HOME}/local;MRW_DOWNLOAD_SITE=http://127.0.0.1:9")
 
-# The wrapper itself: a program that dies of an unhandled exception must fail its test.
+# The wrapper itself: a program that dies of an unhandled exception must fail its test. It runs on
+# its own: Wine's debugger, started for the crash while the first test programs start beside it, was
+# once seen to hang until the time-out.
 add_executable(unhandled_exception_probe ${CMAKE_CURRENT_SOURCE_DIR}/wine/unhandled_exception_probe.cpp)
 add_test(NAME RunUnderWine.ACrashedProgramFails COMMAND unhandled_exception_probe)
-set_tests_properties(RunUnderWine.ACrashedProgramFails PROPERTIES WILL_FAIL TRUE TIMEOUT 120
+set_tests_properties(RunUnderWine.ACrashedProgramFails PROPERTIES WILL_FAIL TRUE TIMEOUT 120 RUN_SERIAL TRUE
   ENVIRONMENT "${MRW_TEST_PLATFORM_ENVIRONMENT}")
