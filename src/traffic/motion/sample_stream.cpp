@@ -121,6 +121,17 @@ void lf_touchAndGo(LiveAc& ac) {
     ac.earlyLimit = 3000;
 }
 
+// In the air, off the approach, the leg's sample is already due and lies behind the aircraft, with an
+// airborne one after it: turning back to it would only make the aircraft later still.
+bool lf_dueBehind(const LiveAc& ac) {
+    const SampleStream& samples = ac.samples;
+    if (ac.onGroundInSim || ac.approaching || ac.flareStage != 0 || samples.size() < 3) return false;
+    const PositionSample& s1 = samples[1];
+    if (!s1.airborne || !samples[2].airborne || s1.dueTick > g_engineTick.load()) return false;
+    const double bearing = gf_bearingRad(gf_lalo(ac.simPosition), gf_lalo(s1));
+    return std::fabs(gf_wrapPi(bearing - ac.simPosition.heading)) >= kPi / 2;
+}
+
 }  // namespace
 
 double gf_legEndStepM(const LiveAc& ac, std::size_t target) {
@@ -164,7 +175,8 @@ void LiveAc::nextPosMain() {
                 }
             }
             const bool passedOver =
-                !onGroundInSim && samples[1].stationary && !gf_acCategoryRecord(category).hovers;
+                (!onGroundInSim && samples[1].stationary && !gf_acCategoryRecord(category).hovers) ||
+                lf_dueBehind(*this);
             if (!passedOver) {
                 advanceToNextSample();
                 return;

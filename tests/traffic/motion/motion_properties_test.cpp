@@ -638,9 +638,8 @@ std::vector<FedSample> lf_readRecording() {
     return feed;
 }
 
-// Disabled until the motion keeps it: two properties still break on it: a circling helicopter cut short of a
-// record behind it climbs 75 ft in a descent, and an airliner passing a record a kilometre to its side in a
-// wide climbing turn is 150.4 ft above its matched leg's records for 2 ticks.
+// Disabled until the motion keeps it: an airliner passing a record a kilometre to its side in a wide climbing
+// turn is 150.4 ft above its matched leg's records for 2 ticks (height off samples).
 TEST_F(MotionProperties, DISABLED_TheRealRecordingAtKlaxKeepsEveryAircraftWithinItsLimits) {
     mrwtest::TrafficReaderState reader;
     mrwtest::TrafficReaderState::setKlaxParkAirport();

@@ -70,6 +70,43 @@ TEST_F(SampleStream, APastDueTargetIsFlownInTwentyFiveTicksNeverFewer) {
     EXPECT_NEAR(ac.latStep, (s1.lat - 50) / 25, 1e-15);
 }
 
+// In the air a leg's sample that is already due and lies behind the aircraft is passed over when an
+// airborne one follows it; ahead of the nose, not yet due, on an approach, or with none after it, it is
+// flown to.
+TEST_F(SampleStream, ASampleDueBehindTheAircraftIsPassedOver) {
+    const struct {
+        const char* what;
+        double bearingDeg;  // of the leg's sample from the aircraft, which heads north
+        std::int32_t dueIn;
+        bool approaching;
+        bool nextOne;
+        bool passedOver;
+    } cases[] = {
+        {"due, behind", 180, -100, false, true, true},
+        {"due, a little behind the beam", 100, -100, false, true, true},
+        {"due, a little ahead of the beam", 80, -100, false, true, false},
+        {"due, ahead", 60, -100, false, true, false},
+        {"not yet due, behind", 180, 100, false, true, false},
+        {"due, behind, on an approach", 180, -100, true, true, false},
+        {"due, behind, none after it", 180, -100, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::gf_resetMotionState(now);
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
+        ac.simPosition.heading = 0;
+        const PositionSample s0 = gf_sample(50, 8, now - 1000, 150, 3000);
+        const PositionSample s1 = gf_sampleAt(s0, c.bearingDeg, 1000, now + c.dueIn, 150, 3000);
+        const PositionSample s2 = gf_sampleAt(s0, 0, 5000, now + 3000, 150, 3000);
+        ac.samples = {s0, s1};
+        if (c.nextOne) ac.samples.push_back(s2);
+        ac.approaching = c.approaching;
+        ac.nextPosMain();
+        ASSERT_FALSE(ac.samples.empty());
+        EXPECT_EQ(gf_lalo(ac.samples.front()), gf_lalo(c.passedOver ? s2 : s1));
+    }
+}
+
 TEST_F(SampleStream, ALegIsNeverFlownFasterThanItsSamplesAllow) {
     // 5 km at 100 kt due within a second: in the air the leg keeps its records' due tick (the
     // aircraft is behind them) and is flown at their speed fields, no more than a tenth above them
