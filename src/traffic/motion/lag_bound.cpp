@@ -7,6 +7,7 @@
 
 #include "foundation/geometry.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 
 namespace mrw {
@@ -30,15 +31,10 @@ bool lf_lagKnown(const LiveAc& ac) {
 // and lands: a jump there would be seen on the runway.
 constexpr std::int32_t kClimbStartedCounter = -300;
 
-// Neither approaching nor in the flare: the legs are the records' way, not the way to the runway.
-bool lf_offTheApproach(const LiveAc& ac) {
-    return !ac.approaching && ac.flareStage == 0;
-}
-
 bool lf_mayJump(const LiveAc& ac) {
     const bool climbing = ac.phase == FlightPhase::Flying ||
                           (ac.phase == FlightPhase::TakeOff && ac.rotationCounter <= kClimbStartedCounter);
-    return climbing && lf_offTheApproach(ac);
+    return climbing && gf_offTheApproach(ac);
 }
 
 // The leg starts anew at the next tick from a sample at the aircraft (the way it flew so far is left
@@ -90,24 +86,27 @@ void lf_placeAtRecords(LiveAc& ac) {
     ++ac.placedAgain;
 }
 
-// The front sample lies ahead of the nose rather than abeam or behind it.
-bool lf_sampleAhead(const LiveAc& ac) {
-    const double bearing = gf_bearingRad(gf_lalo(ac.simPosition), gf_lalo(ac.samples.front()));
-    return std::fabs(gf_wrapPi(bearing - ac.simPosition.heading)) < kPi / 2;
+}  // namespace
+
+bool gf_offTheApproach(const LiveAc& ac) {
+    return !ac.approaching && ac.flareStage == 0;
 }
 
-}  // namespace
+bool gf_aheadOfTheNose(const LiveAc& ac, const PositionSample& sample) {
+    const double bearing = gf_bearingRad(gf_lalo(ac.simPosition), gf_lalo(sample));
+    return std::fabs(gf_wrapPi(bearing - ac.simPosition.heading)) < kPi / 2;
+}
 
 bool LiveAc::legEnds() const {
     const bool due = samples.front().dueTick <= g_engineTick.load();
     const PositionSample& front = samples.front();
-    if (onGroundInSim || !front.airborne || front.stationary || !lf_offTheApproach(*this)) return due;
+    if (onGroundInSim || !front.airborne || front.stationary || !gf_offTheApproach(*this)) return due;
     // Short of the sample ahead of it, a late aircraft flies on to it (the lag bound sees that it is
     // not too late) rather than cutting across to the next one, off its records' way and their
     // heights; a way that turns it away from the sample (a loop laid to meet the sample's track) is
     // cut when the sample falls due. Beyond the sample, an early one goes on to the next leg rather
     // than past it.
-    if (legLeftM > 0) return due && !lf_sampleAhead(*this);
+    if (legLeftM > 0) return due && !gf_aheadOfTheNose(*this, front);
     return due || (samples.size() >= 2 && samples[1].airborne);
 }
 

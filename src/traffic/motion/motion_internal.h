@@ -21,6 +21,11 @@ double gf_legSpeedKt(const PositionSample& s0, const PositionSample& s1);
 // slower (the aircraft slows into it as its records do), else none below the leg's fastest.
 double gf_legEndStepM(const LiveAc& ac, std::size_t target);
 
+// Neither approaching nor in the flare: the legs are the records' way, not the way to the runway.
+bool gf_offTheApproach(const LiveAc& ac);
+// The sample lies ahead of the aircraft's nose rather than abeam or behind it.
+bool gf_aheadOfTheNose(const LiveAc& ac, const PositionSample& sample);
+
 // Writes definition 401 (spoilers handle and both throttle levers, percent) on the object at once,
 // under g_simConnectMutex. Nothing without an object.
 void gf_writeSpoilersThrottle(std::uint32_t objectId, double spoilersPercent, double throttlePercent);

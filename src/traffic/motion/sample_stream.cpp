@@ -125,11 +125,10 @@ void lf_touchAndGo(LiveAc& ac) {
 // airborne one after it: turning back to it would only make the aircraft later still.
 bool lf_dueBehind(const LiveAc& ac) {
     const SampleStream& samples = ac.samples;
-    if (ac.onGroundInSim || ac.approaching || ac.flareStage != 0 || samples.size() < 3) return false;
+    if (ac.onGroundInSim || !gf_offTheApproach(ac) || samples.size() < 3) return false;
     const PositionSample& s1 = samples[1];
     if (!s1.airborne || !samples[2].airborne || s1.dueTick > g_engineTick.load()) return false;
-    const double bearing = gf_bearingRad(gf_lalo(ac.simPosition), gf_lalo(s1));
-    return std::fabs(gf_wrapPi(bearing - ac.simPosition.heading)) >= kPi / 2;
+    return !gf_aheadOfTheNose(ac, s1);
 }
 
 }  // namespace
