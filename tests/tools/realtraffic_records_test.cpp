@@ -41,6 +41,8 @@ TEST(RealTrafficRecords, RecordingEntriesKeepTheirPacing) {
     EXPECT_TRUE(entries[3].weather);
     EXPECT_EQ(entries[3].offsetSeconds, 12.5);
     EXPECT_EQ(entries[4].offsetSeconds, 12.5);  // late record: sent in file order, at once
+    EXPECT_EQ(entries[4].stampSeconds, 11.0);   // with its own time stamp
+    EXPECT_EQ(entries[2].stampSeconds, 12.5);
     EXPECT_THROW(rtpeer::readRecording(dir / "missing.csv"), std::runtime_error);
 }
 

@@ -86,9 +86,9 @@ std::vector<RecordingEntry> readRecording(const std::filesystem::path& path) {
             }
             if (!firstTime) firstTime = time;
             offset = std::max(offset, time - *firstTime);  // a late record is sent in file order
-            entries.push_back({false, offset, line});
+            entries.push_back({false, offset, time - *firstTime, line});
         } else if (line.starts_with("{")) {
-            entries.push_back({true, offset, line});
+            entries.push_back({true, offset, 0.0, line});
         }
     }
     return entries;

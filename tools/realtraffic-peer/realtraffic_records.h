@@ -15,6 +15,7 @@ namespace rtpeer {
 struct RecordingEntry {
     bool weather = false;
     double offsetSeconds = 0.0;  // after the recording's first traffic record
+    double stampSeconds = 0.0;   // traffic: the record's own time stamp, after the first record's
     std::string text;            // traffic: the record as recorded; weather: the JSON datagram
 };
 

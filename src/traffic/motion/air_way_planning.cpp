@@ -80,15 +80,43 @@ double lf_largestCurvature(const LiveAc& ac, double mps) {
     return curvature;
 }
 
+// A way laid to samples[target] ends before samples[i]: on the ground (where the aircraft goes after
+// its touchdown is the ground's concern, not a turn to anticipate before it), at a sample that stands,
+// or too far ahead.
+bool lf_beyondWay(const SampleStream& samples, std::size_t target, std::size_t i) {
+    const PositionSample& s = samples[i];
+    return i > target &&
+           (s.stationary || !samples[i - 1].airborne || s.dueTick - samples[target].dueTick > kWayAheadTicks);
+}
+
+// The straight line from `here` through the samples a way may be laid through.
+double lf_wayReachM(const SampleStream& samples, std::size_t target, Lalo here) {
+    double metres = 0;
+    Lalo from = here;
+    for (std::size_t i = target; i < samples.size() && i < target + kWayPoints; ++i) {
+        if (lf_beyondWay(samples, target, i)) break;
+        metres += gf_distanceNm(from, gf_lalo(samples[i])) * kMetresPerNm;
+        from = gf_lalo(samples[i]);
+    }
+    return metres;
+}
+
 // What a way may ask of the aircraft. It is laid for the samples' own speed: an aircraft flying
 // faster (catching up) slows to it as fast as it may where the way turns harder than its speed now
 // allows, and catches up on the straighter legs. Its roll is that of the faster of the two speeds.
+// An aircraft flying slower is laid no faster than it can speed up to along the way: a way laid for
+// a speed it never reaches turns wider than it needs, off its samples' line.
 AirWayLimits lf_wayLimits(const LiveAc& ac, std::size_t target) {
     const double samplesKt =
         std::max(ac.samples[target > 0 ? target - 1 : 0].groundSpeedKt, ac.samples[target].groundSpeedKt);
-    const double samplesMps = samplesKt * kMetresPerNm / 3600;
-    const double laidMps = std::max(samplesMps, 1.0);
-    const double nowMps = std::max(std::max(ac.stepNowM, 0.0) / kSecondsPerTick, laidMps);
+    const double flownMps = std::max(ac.stepNowM, 0.0) / kSecondsPerTick;
+    double laidMps = std::max(samplesKt * kMetresPerNm / 3600, 1.0);
+    if (flownMps >= 1.0) {
+        const double accel = gf_categoryPerformance(ac.category).airAccelMps2;
+        const double reachM = lf_wayReachM(ac.samples, target, gf_lalo(ac.simPosition));
+        laidMps = std::min(laidMps, std::sqrt(flownMps * flownMps + 2 * accel * reachM));
+    }
+    const double nowMps = std::max(flownMps, laidMps);
     const double decel = kShareOfLimit * gf_categoryPerformance(ac.category).airDecelMps2;
     AirWayLimits limits;
     limits.curvatureNow = lf_largestCurvature(ac, nowMps);
@@ -134,12 +162,8 @@ std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double
     std::size_t count = 0;
     FlatPoint before;
     for (std::size_t i = target; i < samples.size() && count < kWayPoints; ++i) {
+        if (lf_beyondWay(samples, target, i)) break;
         const PositionSample& s = samples[i];
-        // The way in the air ends on the ground: where the aircraft goes after its touchdown is the
-        // ground's concern, not a turn to anticipate before it.
-        if (i > target && (s.stationary || !samples[i - 1].airborne ||
-                           s.dueTick - samples[target].dueTick > kWayAheadTicks))
-            break;
         const FlatPoint p = lf_flat(here, s);
         if (std::hypot(p.eastM - before.eastM, p.northM - before.northM) < kClosestPointM) {
             if (i == target) return 0;

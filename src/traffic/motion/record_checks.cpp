@@ -89,10 +89,24 @@ constexpr double kBrokenTrackRad = 60 * kRadPerDeg;
 constexpr double kBrokenMeanRad = 45 * kRadPerDeg;
 constexpr double kLargestCrabRad = 25 * kRadPerDeg;
 
-void lf_checkTrack(PositionSample& sample, const PositionSample& before) {
+// The seconds the category takes to turn half a circle at the speed: at its largest bank in a
+// coordinated turn, or its turn rate, whichever turns slower.
+double lf_halfCircleSeconds(const CategoryPerformance& performance, double mps) {
+    const double bankedRadPerS =
+        kGravityMps2 * std::tan(performance.maxBankDeg * kRadPerDeg) / std::max(mps, 1.0);
+    return kPi / std::min(bankedRadPerS, performance.turnRateDegPerS * kRadPerDeg);
+}
+
+void lf_checkTrack(PositionSample& sample, const PositionSample& before,
+                   const CategoryPerformance& performance) {
     // A record without a track (0) has nothing to check.
     if (sample.trackDeg == 0) return;
-    if (gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm < kLeastTrackedM) return;
+    const double metres = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
+    if (metres < kLeastTrackedM) return;
+    // Over a gap long enough to turn half a circle (a helicopter circling between its reports) the
+    // line between the positions says nothing of the track at the end.
+    const double seconds = (sample.dueTick - before.dueTick) * kSecondsPerTick;
+    if (seconds >= lf_halfCircleSeconds(performance, metres / seconds)) return;
     const double line = gf_bearingRad(gf_lalo(before), gf_lalo(sample));
     const double off = gf_wrapPi(sample.trackDeg * kRadPerDeg - line);
     const double offBefore = before.trackDeg == 0 ? off : gf_wrapPi(before.trackDeg * kRadPerDeg - line);
@@ -183,11 +197,11 @@ void LiveAc::timeByRecordClock(PositionSample& sample, double reportTime) {
 
 void LiveAc::checkRecordFields(PositionSample& sample) {
     const PositionSample before = lastRecord;
+    const CategoryPerformance& performance = gf_categoryPerformance(category);
     const std::optional<double> pace = lf_measuredPaceKt(before, sample);
-    if (pace) lf_checkTrack(sample, before);
+    if (pace) lf_checkTrack(sample, before, performance);
     const std::optional<double> longPace =
         recordBefore ? lf_measuredPaceKt(*recordBefore, sample) : std::nullopt;
-    const CategoryPerformance& performance = gf_categoryPerformance(category);
     // The field as fed: the speed check puts the pace in place of one it finds broken.
     const double fieldKt = sample.groundSpeedKt;
     lf_checkSpeed(sample, {pace, longPace}, performance.highestGroundSpeedKt);

@@ -377,6 +377,36 @@ TEST_F(AirMotion, AtACornerTheNoseFollowsTheTrackAndTheAircraftTurnsTowardsTheSa
     }
 }
 
+// Samples whose speed fields say far more than the aircraft flies (fields taken from positions that
+// bunched up) lay no wider a way than the aircraft turns at the speed it can reach along it: laid for
+// their speed, the way to an airliner's samples 12 and 24 degrees to the right passed the second one
+// 580 m wide.
+TEST_F(AirMotion, AWayIsLaidForNoMoreThanTheSpeedTheAircraftReachesAlongIt) {
+    constexpr double kFlownKt = 180, kFieldsKt = 320, kLegM = 1200;
+    test::gf_resetMotionState(now);
+    LiveAc ac = gf_activeAircraft(AcCategory::Large, 34.2, -118.4, 5000);
+    ac.heightAboveGround = 4500;
+    ac.phase = FlightPhase::Flying;
+    ac.stepNowM = kFlownKt * kMetresPerNm / kTicksPerHour;
+    const auto ticks = static_cast<std::int32_t>(kLegM / kMetresPerNm * kTicksPerHour / kFlownKt);
+    const PositionSample s0 = gf_sample(34.2, -118.4, now, kFieldsKt, 5000);
+    const PositionSample s1 = gf_sampleAt(s0, 12, kLegM, now + ticks, kFieldsKt, 5000);
+    const PositionSample s2 = gf_sampleAt(s1, 24, kLegM, now + 2 * ticks, kFieldsKt, 5000);
+    ac.samples = {s0, s1, s2};
+    ac.nextPosMain();
+    ASSERT_TRUE(ac.airPath.exists());
+    for (const PositionSample& s : {s1, s2}) {
+        double closestM = 1e9;
+        for (double m = 0; m <= 4 * kLegM; m += 2) {
+            Lalo at;
+            double heading = 0;
+            ac.airPath.positionAt(m, at, heading);
+            closestM = std::min(closestM, gf_distanceNm(at, gf_lalo(s)) * kMetresPerNm);
+        }
+        EXPECT_LT(closestM, 400) << "how near the way passes the sample due at " << s.dueTick - now;
+    }
+}
+
 // In a crosswind the nose holds the crab of ADS-B samples that report a roll and a true heading
 // (their true heading less their track over the ground), up to a limit that keeps it near the track,
 // but only below 1,000 ft above the ground, 2,000 ft while approaching.

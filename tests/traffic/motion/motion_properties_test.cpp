@@ -606,10 +606,12 @@ AcCategory lf_recordedCategory(const std::string& type) {
     return AcCategory::Large;
 }
 
-// The recording's records as RealTraffic sends them now, through the traffic record parser at their
-// timestamps' ticks, and its weather records through the QNH reader (the recording has one QNH, given
-// before its first traffic record). A report not more than a second newer than the last one taken of
-// its aircraft is left out, as the intake leaves it out.
+// The recording's records as RealTraffic hands them on: each with its own time stamp, at the tick at
+// which the recording reaches it (a record handed on late comes in file order, its stamp older than
+// the records' before it), through the traffic record parser; its weather records through the QNH
+// reader (the recording has one QNH, given before its first traffic record). A report not more than a
+// second newer than the last one taken of its aircraft (a repeat of a record) is left out, as the
+// intake leaves it out.
 std::vector<FedSample> lf_readRecording() {
     constexpr double kReplayStart = 1765380000.0;
     const auto entries = rtpeer::readRecording(MRW_FIXTURES_DIR "/realtraffic/KLAX_20200617_2152.csv");
@@ -621,8 +623,8 @@ std::vector<FedSample> lf_readRecording() {
             qnhReader.onDatagram(entry.text);
             continue;
         }
-        const std::optional<TrafficReport> report = mrwtest::parseRecord(
-            rtpeer::currentTrafficRecord(entry.text, kReplayStart + entry.offsetSeconds));
+        const std::optional<TrafficReport> report =
+            mrwtest::parseRecord(rtpeer::currentTrafficRecord(entry.text, kReplayStart + entry.stampSeconds));
         if (!report) continue;
         auto last = lastTime.find(report->hexid);
         if (last != lastTime.end() && report->reportTime - last->second <= 1) continue;
@@ -630,6 +632,8 @@ std::vector<FedSample> lf_readRecording() {
         FedSample fed;
         fed.hexid = report->hexid;
         fed.tick = 1000 + static_cast<std::int32_t>(std::lround(entry.offsetSeconds * 100));
+        fed.lateTicks =
+            static_cast<std::int32_t>(std::lround((entry.offsetSeconds - entry.stampSeconds) * 100));
         fed.category = lf_recordedCategory(g_modelCodes().text(report->identity.designation.model));
         fed.callsign = report->identity.callsign;
         fed.sample = report->sample;
@@ -638,13 +642,15 @@ std::vector<FedSample> lf_readRecording() {
     return feed;
 }
 
-// Disabled until the motion keeps it: an airliner passing a record a kilometre to its side in a wide climbing
-// turn is 150.4 ft above its matched leg's records for 2 ticks (height off samples).
+// Disabled until the motion keeps it: an airliner whose ground records stall for 40 s at its gate takes
+// off along made-up samples (height off samples, 829 ft); a landing descending at its touchdown rate
+// floats 395 m past its records' touchdown for a tick; made-up samples slowing during a 42-s gap in a
+// cruise's records leave a speed swing of 13 % (bound 10 %) for 6 ticks.
 TEST_F(MotionProperties, DISABLED_TheRealRecordingAtKlaxKeepsEveryAircraftWithinItsLimits) {
     mrwtest::TrafficReaderState reader;
     mrwtest::TrafficReaderState::setKlaxParkAirport();
     std::vector<FedSample> feed = lf_readRecording();
-    ASSERT_GT(feed.size(), 2500U);
+    ASSERT_GT(feed.size(), 2200U);
     EXPECT_EQ(g_qnh.load(), 1015) << "29.96 inHg";
     MotionWorld world(kField);
     world.run(std::move(feed), 30000);

@@ -143,6 +143,37 @@ TEST_F(RecordFields, ATrackFieldFarOffTheRecordsLineGivesWayToItsBearing) {
     }
 }
 
+// The line between two records says nothing of the track at the second where the gap between them
+// is long enough to turn half a circle (a helicopter circling between its reports): a track far off
+// it is kept; over a shorter gap it gives way to the line's bearing as above.
+TEST_F(RecordFields, ATrackFieldIsJudgedOnlyOverAGapTooShortToTurnHalfACircle) {
+    const struct {
+        const char* what;
+        AcCategory category;
+        double seconds, metres;
+        bool replaced;
+    } cases[] = {
+        // A half circle takes a helicopter 9 s (its turn rate), a light aircraft at 160 kt 31 s (its bank).
+        {"a helicopter 40 s apart", AcCategory::Rotorcraft, 40, 1000, false},
+        {"a helicopter 10 s apart", AcCategory::Rotorcraft, 10, 600, false},
+        {"a helicopter 8 s apart", AcCategory::Rotorcraft, 8, 500, true},
+        {"a light aircraft 25 s apart", AcCategory::Light, 25, 2058, true},
+        {"a light aircraft 40 s apart", AcCategory::Light, 40, 3292, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = gf_activeAircraft(c.category, 50, 8, 3000);
+        PositionSample before = gf_sample(50, 8, now + 3000, 100, 3000);
+        before.trackDeg = 185;
+        const auto due = now + 3000 + static_cast<std::int32_t>(c.seconds * 100);
+        PositionSample record = gf_sampleAt(before, 45, c.metres, due, 100, 3000);
+        record.trackDeg = 185;
+        const PositionSample checked = lf_checked(ac, record, before);
+        const double line = gf_bearingRad(gf_lalo(before), gf_lalo(record)) * kDegPerRad;
+        EXPECT_NEAR(checked.trackDeg, c.replaced ? line : 185, 1e-6);
+    }
+}
+
 // The paces from both records before must find a speed field broken: a record whose position lags
 // its time stamp (it moved a third of what its speed says) breaks neither its own field nor the next
 // one's; a stale repeat of a position keeps the record that first reported it; a field both find
