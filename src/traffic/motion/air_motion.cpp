@@ -90,11 +90,16 @@ void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) {
         if (s1.altitudeFt > s0.altitudeFt) ac.altStep = std::max(ac.altStep, 0.0);
     } else if (s0.airborne) {
         const std::int32_t qnh = g_qnh.load();
+        // Down at the field the flare's time before the ground record, so that the flare ends there.
+        const auto fieldStep = [&] {
+            return (g_parkAirport.altitude - altitude) / std::max(n - kFlareTicksToGround, 25);
+        };
         if (qnh <= 1013 && lf_parkAirportSet()) {
-            // Down at the field the flare's time before the ground record, so that the flare ends there.
-            ac.altStep = (g_parkAirport.altitude - altitude) / std::max(n - kFlareTicksToGround, 25);
+            ac.altStep = fieldStep();
         } else {
             lf_descendAt(ac, qnh > 1013 ? ac.setTouchdownRate() : -601);
+            // A touchdown rate too gentle to be down by then would float it past its records' touchdown.
+            if (lf_parkAirportSet()) ac.altStep = std::min(ac.altStep, fieldStep());
         }
         ac.setGear(true);
     } else if (ac.samples[1].airborne) {

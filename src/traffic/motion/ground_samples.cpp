@@ -153,6 +153,12 @@ bool lf_sampleWhileMoving(LiveAc& ac, PositionSample& sample) {
     ac.streamEndState = 0;
     ac.resetTimingLimits();
     ac.samples.front().dueTick = g_engineTick.load() + 1;
+    // In the air the samples made up meanwhile slowed by a guess: the record that feeds the stream
+    // again gives the speed to fly on to it.
+    if (!ac.onGroundInSim && !ac.approaching && sample.airborne) {
+        for (PositionSample& madeUp : ac.samples)
+            madeUp.groundSpeedKt = sample.groundSpeedKt;
+    }
     ac.holding = false;
     ac.holdStartTick = 0;
     return true;

@@ -22,6 +22,9 @@ namespace mrw {
 
 namespace {
 
+// A ground record at this speed or slower is taxiing.
+constexpr double kTaxiRecordKt = 30;
+
 // The fastest a leg may be flown to catch up, v the larger ground speed of its samples: on the ground
 // a few knots above it (a late aircraft rather makes up the time while it stands), in the air a
 // quarter above it.
@@ -294,6 +297,13 @@ void LiveAc::decodeExisting(PositionSample& sample) {
                 }
             }
             if (last.dueTick >= sample.dueTick) sample.dueTick = last.dueTick + 1;
+            // A take-off roll whose records slow to taxi speed on the ground was none (rejected, or
+            // fast records after a landing taken for one): the aircraft taxis on, rather than rolling
+            // up to its lift-off speed along made-up samples when its records next pause.
+            if (takeOffRoll && onGroundInSim && !sample.airborne && sample.groundSpeedKt <= kTaxiRecordKt) {
+                takeOffRoll = false;
+                resetTimingLimits();
+            }
             if (!takeOffRoll && onGroundInSim && simState == SimState::Active) {
                 if (landingRoll && last.airborne && sample.airborne) {
                     lf_touchAndGo(*this);

@@ -231,6 +231,15 @@ void lf_climbToStop(LiveAc& ac, double step) {
     if ((before <= stop && altitude > stop) || (before >= stop && altitude < stop)) altitude = stop;
 }
 
+// On an approach, past the way to its airborne sample with none after it (ahead of its records), the
+// aircraft holds the sample's height until the next record comes, rather than descending on at the
+// leg's rate towards the ground short of the runway.
+void lf_holdPastApproachSample(LiveAc& ac, double beforeFt) {
+    if (!ac.approaching || ac.legLeftM > 0 || ac.samples.size() != 1 || !ac.samples.front().airborne) return;
+    double& altitude = ac.simPosition.altitudeFt;
+    if (altitude < beforeFt) altitude = std::min(beforeFt, std::max(altitude, ac.samples.front().altitudeFt));
+}
+
 // Between airborne records the height follows the way flown rather than the clock: what is left of
 // the climb or descent to the leg's record over what is left of the way, by the tick's step. A catch-up
 // at the profile's full step, or a height held by the leg's rules (no step), stays as it is.
@@ -482,7 +491,9 @@ void lf_stepVertical(LiveAc& ac) {
         // steps) in one 16-byte load, which waits for the bank's and its step's stores of this tick
         // to reach the cache.
         pos.bank += ac.bankStep;
+        const double beforeFt = pos.altitudeFt;
         lf_climbToStop(ac, lf_altitudeStepAlongLeg(ac));
+        lf_holdPastApproachSample(ac, beforeFt);
         lf_keepLowPassAboveGround(ac);
         pos.pitch += ac.pitchStep;
     }

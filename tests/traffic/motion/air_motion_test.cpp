@@ -69,7 +69,9 @@ TEST_F(AirMotion, TheLastLegToTheGroundFollowsTheQnh) {
     const struct {
         std::int32_t qnh;
         double heightAboveGround;
-        bool aimsAtField;  // else descends at the touchdown rate
+        // Else it descends at the touchdown rate, or steeper where that rate would not have it down at
+        // the field by the flare (at 600 fpm 90 ft above the ground, it would float past the sample).
+        bool aimsAtField;
     } cases[] = {{1013, 150, true}, {1014, 150, false}, {1014, 90, false}, {1020, 400, false}};
     for (const auto& c : cases) {
         g_qnh = c.qnh;
@@ -78,14 +80,18 @@ TEST_F(AirMotion, TheLastLegToTheGroundFollowsTheQnh) {
         ac.nextPosMain();
         ASSERT_EQ(ac.samples.size(), 1U);
         const std::int32_t n = ac.legTicks();
+        // reached the flare's 500 ticks before the ground sample
+        const double fieldStep = (125.0 - 300) / (n - 500);
         if (c.aimsAtField) {
-            // reached the flare's 500 ticks before the ground sample
-            EXPECT_NEAR(ac.altStep, (125.0 - 300) / (n - 500), 1e-12) << c.qnh;
+            EXPECT_NEAR(ac.altStep, fieldStep, 1e-12) << c.qnh;
         } else {
             const double mean = -700 - (c.qnh - 1013.25) * 6;
             const double rate = c.heightAboveGround <= 100 ? -600 : std::min(mean, -601.0);
             EXPECT_DOUBLE_EQ(ac.targetVsFpm, rate) << c.qnh;
-            EXPECT_DOUBLE_EQ(ac.altStep, rate / 6000);
+            EXPECT_DOUBLE_EQ(ac.altStep, std::min(rate / 6000, fieldStep));
+        }
+        if (c.heightAboveGround == 90) {
+            EXPECT_LT(ac.altStep, -0.1) << "steeper than 600 fpm";
         }
     }
 }

@@ -606,13 +606,19 @@ AcCategory lf_recordedCategory(const std::string& type) {
     return AcCategory::Large;
 }
 
-// The recording's records as RealTraffic hands them on: each with its own time stamp, at the tick at
-// which the recording reaches it (a record handed on late comes in file order, its stamp older than
-// the records' before it), through the traffic record parser; its weather records through the QNH
-// reader (the recording has one QNH, given before its first traffic record). A report not more than a
-// second newer than the last one taken of its aircraft (a repeat of a record) is left out, as the
-// intake leaves it out.
-std::vector<FedSample> lf_readRecording() {
+// How a replay hands the recording's records on.
+enum class Replay {
+    AsHandedOn,        // each with its own time stamp, when the recording reaches it (some late)
+    AtOwnTimes,        // each with its own time stamp, at that time
+    StampedOnReceipt,  // each stamped when the recording reaches it, as the project's peer sends it
+};
+
+// The recording's records through the traffic record parser, and its weather records through the QNH
+// reader (the recording has one QNH, given before its first traffic record). The recording is in the
+// order RealTraffic handed its records on: a record handed on late comes in file order, its stamp
+// older than the records' before it. A report not more than a second newer than the last one taken
+// of its aircraft (a repeat of a record) is left out, as the intake leaves it out.
+std::vector<FedSample> lf_readRecording(Replay replay) {
     constexpr double kReplayStart = 1765380000.0;
     const auto entries = rtpeer::readRecording(MRW_FIXTURES_DIR "/realtraffic/KLAX_20200617_2152.csv");
     QnhReader qnhReader;
@@ -623,33 +629,35 @@ std::vector<FedSample> lf_readRecording() {
             qnhReader.onDatagram(entry.text);
             continue;
         }
+        const double stampSeconds =
+            replay == Replay::StampedOnReceipt ? entry.offsetSeconds : entry.stampSeconds;
+        const double handedOnSeconds =
+            replay == Replay::AtOwnTimes ? entry.stampSeconds : entry.offsetSeconds;
         const std::optional<TrafficReport> report =
-            mrwtest::parseRecord(rtpeer::currentTrafficRecord(entry.text, kReplayStart + entry.stampSeconds));
+            mrwtest::parseRecord(rtpeer::currentTrafficRecord(entry.text, kReplayStart + stampSeconds));
         if (!report) continue;
         auto last = lastTime.find(report->hexid);
         if (last != lastTime.end() && report->reportTime - last->second <= 1) continue;
         lastTime[report->hexid] = report->reportTime;
         FedSample fed;
         fed.hexid = report->hexid;
-        fed.tick = 1000 + static_cast<std::int32_t>(std::lround(entry.offsetSeconds * 100));
-        fed.lateTicks =
-            static_cast<std::int32_t>(std::lround((entry.offsetSeconds - entry.stampSeconds) * 100));
+        fed.tick = 1000 + static_cast<std::int32_t>(std::lround(handedOnSeconds * 100));
+        fed.lateTicks = static_cast<std::int32_t>(std::lround((handedOnSeconds - stampSeconds) * 100));
         fed.category = lf_recordedCategory(g_modelCodes().text(report->identity.designation.model));
         fed.callsign = report->identity.callsign;
         fed.sample = report->sample;
         feed.push_back(fed);
     }
+    std::stable_sort(feed.begin(), feed.end(),
+                     [](const FedSample& a, const FedSample& b) { return a.tick < b.tick; });
     return feed;
 }
 
-// Disabled until the motion keeps it: an airliner whose ground records stall for 40 s at its gate takes
-// off along made-up samples (height off samples, 829 ft); a landing descending at its touchdown rate
-// floats 395 m past its records' touchdown for a tick; made-up samples slowing during a 42-s gap in a
-// cruise's records leave a speed swing of 13 % (bound 10 %) for 6 ticks.
-TEST_F(MotionProperties, DISABLED_TheRealRecordingAtKlaxKeepsEveryAircraftWithinItsLimits) {
+// Every property holds for every aircraft of the recording at every tick, however it is handed on.
+void lf_expectTheRecordingKept(Replay replay) {
     mrwtest::TrafficReaderState reader;
     mrwtest::TrafficReaderState::setKlaxParkAirport();
-    std::vector<FedSample> feed = lf_readRecording();
+    std::vector<FedSample> feed = lf_readRecording(replay);
     ASSERT_GT(feed.size(), 2200U);
     EXPECT_EQ(g_qnh.load(), 1015) << "29.96 inHg";
     MotionWorld world(kField);
@@ -663,6 +671,18 @@ TEST_F(MotionProperties, DISABLED_TheRealRecordingAtKlaxKeepsEveryAircraftWithin
     std::printf("The worst cases of the recording:\n%s", world.worstCasesText().c_str());
     EXPECT_GT(world.created(), 50);
     EXPECT_EQ(world.removed(), world.created());
+}
+
+TEST_F(MotionProperties, TheRealRecordingAtKlaxAsHandedOnKeepsEveryAircraftWithinItsLimits) {
+    lf_expectTheRecordingKept(Replay::AsHandedOn);
+}
+
+TEST_F(MotionProperties, TheRealRecordingAtKlaxAtItsRecordsOwnTimesKeepsEveryAircraftWithinItsLimits) {
+    lf_expectTheRecordingKept(Replay::AtOwnTimes);
+}
+
+TEST_F(MotionProperties, TheRealRecordingAtKlaxStampedOnReceiptKeepsEveryAircraftWithinItsLimits) {
+    lf_expectTheRecordingKept(Replay::StampedOnReceipt);
 }
 
 }  // namespace

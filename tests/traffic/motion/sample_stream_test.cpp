@@ -223,6 +223,37 @@ TEST_F(SampleStream, FastGroundSamplesStartATakeOffRollButNotDuringTheLandingRol
     }
 }
 
+// A take-off roll whose records slow to taxi speed on the ground was none (rejected, or fast records
+// after a landing taken for one): it ends, so that the aircraft taxis on rather than rolling up to its
+// lift-off speed along made-up samples at the next pause in its records.
+TEST_F(SampleStream, ATakeOffRollEndsWhenItsRecordsTaxi) {
+    const struct {
+        const char* what;
+        double recordKt;
+        bool airborne;
+        bool rolling;
+    } cases[] = {
+        {"a record at 20 kt", 20, false, false},
+        {"at 30 kt", 30, false, false},
+        {"at 31 kt", 31, false, true},
+        {"an airborne record", 20, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::gf_resetMotionState(now);
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
+        ac.phase = FlightPhase::Taxi;
+        const PositionSample s0 = gf_sample(50, 8, now, 90);
+        const PositionSample s1 = gf_sampleAt(s0, 0, 400, now + 900, 70);
+        ac.samples = {s0, s1};
+        ac.startTakeOffRoll();
+        PositionSample record = gf_sampleAt(s1, 0, 300, now + 1800, c.recordKt, c.airborne ? 300 : 0);
+        ac.decodeExisting(record);
+        EXPECT_EQ(ac.takeOffRoll, c.rolling);
+        EXPECT_EQ(ac.lateLimit, c.rolling ? 5000 : 3000);
+    }
+}
+
 TEST_F(SampleStream, AMovingSampleAfterAStopCutsTheStopsThatFollowedTheLastMove) {
     LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
     const PositionSample s0 = gf_sample(50, 8, now, 10);

@@ -129,6 +129,39 @@ TEST_F(StreamEnd, AnApproachingAircraftKeepsItsSpeedOnTheFirstExtrapolatedSample
     }
 }
 
+// A record that feeds a run-out stream again in the air gives the speed to fly on to it: the samples
+// made up meanwhile slowed only by a guess (a cruise's records pausing for 40 s would otherwise dip to
+// the made-up speed and catch up beyond its records'). On an approach, or from a ground record, they
+// keep theirs.
+TEST_F(StreamEnd, ARecordAfterARunOutInTheAirGivesTheMadeUpSamplesItsSpeed) {
+    const struct {
+        const char* what;
+        bool approaching;
+        double recordFt;
+        double wantKt;
+    } cases[] = {
+        {"cruising", false, 3000, 200},
+        {"approaching", true, 3000, 180},
+        {"a ground record", false, 0, 190},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::gf_resetMotionState(now);
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
+        ac.phase = FlightPhase::Flying;
+        ac.approaching = c.approaching;
+        ac.stepNowM = 200 * kMetresPerNm / kTicksPerHour;
+        ac.samples = {gf_sample(50, 8, now, 200, 3000)};
+        ac.onStreamEnd();
+        ac.extrapolateSample(6);
+        ASSERT_EQ(ac.samples.size(), 3U);
+        PositionSample record = gf_sampleAt(ac.samples.back(), 0, 1000, now + 3000, 200, c.recordFt);
+        ASSERT_TRUE(ac.checkExtendingSituations(record) || c.approaching);
+        for (std::size_t i = 1; i < ac.samples.size(); ++i)
+            EXPECT_NEAR(ac.samples[i].groundSpeedKt, c.wantKt, 1) << "made-up sample " << i;
+    }
+}
+
 TEST_F(StreamEnd, AParkedAircraftKeepsItsStandOccupiedAWeekAhead) {
     const std::int32_t stand = test::gf_addParkStand(50, 8, 0, 30);
     g_parkStands[0].occupied = true;

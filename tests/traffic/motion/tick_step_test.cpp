@@ -71,6 +71,37 @@ TEST_F(TickStep, AltitudeChangesAtMostTheLargestStepPerTick) {
     }
 }
 
+// On an approach, past the way to its only sample (ahead of its records), the aircraft descends no
+// lower than that sample's height until the next record comes: at the leg's rate it would descend on
+// towards the ground short of the runway; already below it, it descends no further. Short of the
+// sample, or off the approach, the step is flown as it is.
+TEST_F(TickStep, PastItsOnlyApproachSampleTheAircraftHoldsItsHeight) {
+    const struct {
+        const char* what;
+        bool approaching;
+        double legLeftM, altitudeFt;
+        double wantFt;
+    } cases[] = {
+        {"past the sample", true, -10, 1050.2, 1050},
+        {"at the sample's height", true, -10, 1050, 1050},
+        {"short of the sample", true, 10, 1050.2, 1049.7},
+        {"off the approach", false, -10, 1050.2, 1049.7},
+        {"below the sample", true, -10, 1040, 1040},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, c.altitudeFt);
+        ac.phase = FlightPhase::Flying;
+        ac.approaching = c.approaching;
+        ac.heightAboveGround = 900;
+        ac.samples.assign(1, test::gf_sample(50.01, 8, g_engineTick + 2000, 135, 1050));
+        ac.legLeftM = c.legLeftM;
+        ac.altStep = -0.5;
+        ac.stepTick();
+        EXPECT_NEAR(ac.simPosition.altitudeFt, c.wantFt, 1e-9);
+    }
+}
+
 TEST_F(TickStep, TheFlareNeverRaisesTheNoseBeyondFourDegrees) {
     LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 160);
     ac.approaching = true;
