@@ -109,15 +109,15 @@ double lf_wayReachM(const SampleStream& samples, std::size_t target, Lalo here) 
 AirWayLimits lf_wayLimits(const LiveAc& ac, std::size_t target) {
     const double samplesKt =
         std::max(ac.samples[target > 0 ? target - 1 : 0].groundSpeedKt, ac.samples[target].groundSpeedKt);
+    const CategoryPerformance& performance = gf_categoryPerformance(ac.category);
     const double flownMps = std::max(ac.stepNowM, 0.0) / kSecondsPerTick;
-    double laidMps = std::max(samplesKt * kMetresPerNm / 3600, 1.0);
+    double laidMps = std::max(gf_mpsOfKt(samplesKt), 1.0);
     if (flownMps >= 1.0) {
-        const double accel = gf_categoryPerformance(ac.category).airAccelMps2;
         const double reachM = lf_wayReachM(ac.samples, target, gf_lalo(ac.simPosition));
-        laidMps = std::min(laidMps, std::sqrt(flownMps * flownMps + 2 * accel * reachM));
+        laidMps = std::min(laidMps, gf_speedAfterMps(flownMps, performance.airAccelMps2, reachM));
     }
     const double nowMps = std::max(flownMps, laidMps);
-    const double decel = kShareOfLimit * gf_categoryPerformance(ac.category).airDecelMps2;
+    const double decel = kShareOfLimit * performance.airDecelMps2;
     AirWayLimits limits;
     limits.curvatureNow = lf_largestCurvature(ac, nowMps);
     limits.curvature = lf_largestCurvature(ac, laidMps);

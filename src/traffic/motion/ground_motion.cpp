@@ -91,20 +91,16 @@ void lf_leaveStandOrWait(LiveAc& ac) {
 constexpr double kRollDoneShare = 0.9;
 constexpr double kLongestRollShare = 2.0 / 3;
 
-constexpr double lf_mpsOfKt(double kt) {
-    return kt * kMetresPerNm / 3600;
-}
-
 // The aircraft's speed now (m/s); a new aircraft takes the pace of its first leg at once.
 double lf_speedNowMps(const LiveAc& ac) {
-    return ac.stepNowM < 0 ? lf_mpsOfKt(ac.samples[0].groundSpeedKt) : ac.stepNowM / kSecondsPerTick;
+    return ac.stepNowM < 0 ? gf_mpsOfKt(ac.samples[0].groundSpeedKt) : ac.stepNowM / kSecondsPerTick;
 }
 
 // The fewest ticks in which the aircraft goes `metres` on the ground from `fromMps`, speeding up as
 // fast as its category may.
 double lf_leastGroundTicks(const LiveAc& ac, double metres, double fromMps) {
     const double accel = gf_categoryPerformance(ac.category).groundAccelMps2;
-    return (std::sqrt(fromMps * fromMps + 2 * accel * metres) - fromMps) / accel * kEngineTicksPerSecond;
+    return (gf_speedAfterMps(fromMps, accel, metres) - fromMps) / accel * kEngineTicksPerSecond;
 }
 
 // The speed a take-off roll lifts off at: the category's, or its first airborne record's where that is
@@ -120,7 +116,7 @@ double lf_liftOffKt(const LiveAc& ac) {
 // less), due when the roll gets there.
 PositionSample lf_rollEnd(const LiveAc& ac, double fromMps, double liftOffKt) {
     const PositionSample& airborne = ac.samples[1];
-    const double liftOffMps = lf_mpsOfKt(liftOffKt);
+    const double liftOffMps = gf_mpsOfKt(liftOffKt);
     const double accel = gf_categoryPerformance(ac.category).groundAccelMps2;
     const Lalo from = gf_lalo(ac.simPosition);
     const double wayM = gf_distanceNm(from, gf_lalo(airborne)) * kMetresPerNm;
@@ -151,10 +147,10 @@ bool lf_insertTakeOffRoll(LiveAc& ac) {
     auto& samples = ac.samples;
     if (ac.phase != FlightPhase::Taxi || (ac.landingRoll && !ac.takeOffRoll) || !samples[1].airborne)
         return false;
-    const double sampleMps = lf_mpsOfKt(samples[0].groundSpeedKt);
+    const double sampleMps = gf_mpsOfKt(samples[0].groundSpeedKt);
     const double nowMps = lf_speedNowMps(ac);
     const double liftOffKt = lf_liftOffKt(ac);
-    if (std::max(nowMps, sampleMps) >= kRollDoneShare * lf_mpsOfKt(liftOffKt)) return false;
+    if (std::max(nowMps, sampleMps) >= kRollDoneShare * gf_mpsOfKt(liftOffKt)) return false;
     samples.insert(samples.begin() + 1, lf_rollEnd(ac, nowMps, liftOffKt));
     if (!ac.takeOffRoll) ac.startTakeOffRoll();
     return true;

@@ -26,6 +26,15 @@ inline constexpr double kTurnTicks = 300;
 // Two positions closer than this in latitude and longitude are the same position.
 inline constexpr double kSamePositionDeg = 1e-8;
 
+// A speed in knots as metres a second.
+constexpr double gf_mpsOfKt(double kt) {
+    return kt * kMetresPerNm / 3600;
+}
+// The speed (m/s) reached from `fromMps` after `metres`, speeding up at `accelMps2` all the way.
+inline double gf_speedAfterMps(double fromMps, double accelMps2, double metres) {
+    return std::sqrt(fromMps * fromMps + 2 * accelMps2 * metres);
+}
+
 // A tick count rounded to the nearest integer; gsl::narrowing_error when it does not convert
 // exactly to int32 (a NaN or infinity from a zero speed, for instance).
 std::int32_t gf_roundTicks(double ticks);
