@@ -14,6 +14,7 @@
 #include "config/parameter_catalogue.h"
 #include "foundation/file_names.h"
 #include "foundation/file_system.h"
+#include "foundation/left_out_paths.h"
 #include "foundation/log.h"
 #include "foundation/message_line.h"
 #include "foundation/run_state.h"
@@ -57,12 +58,11 @@ void lf_setLiveriesCount(std::uint64_t count) {
 }
 
 // The paths a scan left out for their length, named where the user reads: "{first}: path too long",
-// with how many more when there are. The cause comes last: a line too wide for the message line
-// loses its middle, where a long path stands, and keeps its end.
+// with how many more when there are (the cause last, as for one path).
 std::string lf_tooLongText(const std::vector<fs::path>& tooLong) {
-    const std::string first = path_to_utf8(tooLong.front());
-    if (tooLong.size() == 1) return fmt::format("{}: path too long", first);
-    return fmt::format("{} and {} more: path too long, see Log.txt", first, tooLong.size() - 1);
+    if (tooLong.size() == 1) return gf_pathTooLongText(tooLong.front());
+    return fmt::format("{} and {} more: path too long, see Log.txt", path_to_utf8(tooLong.front()),
+                       tooLong.size() - 1);
 }
 
 // The notice of paths left out by the latest completed scan, until the start-up takes it. Main
@@ -72,12 +72,17 @@ std::string& lf_leftOutNotice() {
     return notice;
 }
 
-// The error text of a scan that found nothing: with the paths left out for their length, those
-// are named in place of `nothingFound`'s advice, which would blame the folders chosen.
+// The error text of a scan that found nothing: what was left out (its paths and why) is named in
+// place of `nothingFound`'s advice, which would blame the folders chosen.
+std::string lf_nothingFoundText(std::string_view nothingFound, std::string_view advice,
+                                std::string_view leftOut) {
+    if (leftOut.empty()) return fmt::format("{}{}", nothingFound, advice);
+    return fmt::format("{}, {}", nothingFound, leftOut);
+}
+
 std::string lf_nothingFoundText(std::string_view nothingFound, std::string_view advice,
                                 const std::vector<fs::path>& tooLong) {
-    if (tooLong.empty()) return fmt::format("{}{}", nothingFound, advice);
-    return fmt::format("{}, {}", nothingFound, lf_tooLongText(tooLong));
+    return lf_nothingFoundText(nothingFound, advice, tooLong.empty() ? std::string() : lf_tooLongText(tooLong));
 }
 
 // Searches one existing folder; the number of liveries it added. Paths left out for their length
@@ -155,23 +160,25 @@ void lf_endScan() {
     gf_logLine("\n++++++++++++++++++++++++ liveries scan ends ++++++++++++++++++++++++++++++++\n");
 }
 
-// The folders to search, in order. None: UserErrorException 43 (automatic) or, after opening the
-// manual's and the settings' folders for the user, 48 (manual).
+// The folders to search, in order. None: UserErrorException 43 (automatic; naming a Community folder
+// that could not be listed) or, after opening the manual's and the settings' folders for the user,
+// 48 (manual).
 LiveryFolderList lf_folderList(bool automatic) {
     LiveryFolderList folders;
     folders.reserve(kMaxPriority);
+    std::string unlisted;
     if (automatic) {
-        gf_autoDetectAiPackages(gf_installPathOf(g_communityName), folders);
+        unlisted = gf_autoDetectAiPackages(gf_installPathOf(g_communityName), folders);
     } else {
         gf_collectLfolders(folders);
     }
     if (!folders.empty()) return folders;
     if (automatic) {
         g_parameters().AI_PACKAGE_SELECTOR.enable();
-        throw UserErrorException(
-            43,
-            "Automatic scan has not found any AI packages, choose a different selection (or "
-            "go to Manual mode, see Manual 5.2)");
+        throw UserErrorException(43, lf_nothingFoundText("Automatic scan has not found any AI packages",
+                                                         ", choose a different selection (or go to Manual "
+                                                         "mode, see Manual 5.2)",
+                                                         unlisted));
     }
     gf_openManualFolder();
     gf_openParametersFolder();

@@ -5,6 +5,7 @@
 #include "aircraft/livery_folder_search_internal.h"
 #include "aircraft/livery_folder_walk.h"
 #include "aircraft/livery_scan_pool.h"
+#include "foundation/left_out_paths.h"
 #include "foundation/log.h"
 #include "foundation/path_limits.h"
 #include "foundation/run_state.h"
@@ -127,7 +128,7 @@ class FolderSearch {
 
     // Never in silence: a scan that finds nothing must not seem to blame the packages chosen.
     void leaveOut(const fs::path& path) {
-        gf_logLine(fmt::format("Path too long, not searched: {}", path_to_utf8(path)));
+        gf_logPathTooLong(path);
         m_tooLong.push_back(path);
     }
 

@@ -1,5 +1,7 @@
 #include "aircraft/livery_folder_walk.h"
 
+#include "foundation/left_out_paths.h"
+
 #include <algorithm>
 #include <exception>
 #include <string_view>
@@ -43,16 +45,28 @@ bool lf_isAircraftPart(const fs::path& folder) {
 
 // In an aircraft's folder the model and texture folders, which hold most of a package's files, are
 // not entered (nor named as too long: they are not needed). Its other sub-folders are: another
-// aircraft may lie below it.
-void lf_keepOutOfAircraftParts(std::vector<WalkEntry>& entries) {
+// aircraft may lie below it. What in it is too long to use is named once, as the folder's own entry
+// ahead of the others: one aircraft near the limit is one path to look at, not one per part of it.
+void lf_keepOutOfAircraftParts(const fs::path& folder, std::vector<WalkEntry>& entries) {
     if (std::none_of(entries.begin(), entries.end(), [](const WalkEntry& e) { return e.aircraftCfg; }))
         return;
+    bool tooLong = false;
     for (WalkEntry& entry : entries) {
         if (!entry.descend && !entry.tooLong) continue;
-        if (!lf_isAircraftPart(entry.path)) continue;
-        entry.descend = false;
-        entry.tooLong = false;
+        if (lf_isAircraftPart(entry.path)) {
+            entry.descend = false;
+            entry.tooLong = false;
+        } else if (entry.tooLong) {
+            tooLong = true;
+            entry.tooLong = false;
+            entry.aircraftCfg = false;  // not handed to a processor either
+        }
     }
+    if (!tooLong) return;
+    WalkEntry named;
+    named.path = folder;
+    named.tooLong = true;
+    entries.insert(entries.begin(), std::move(named));
 }
 
 std::vector<WalkEntry> lf_listFolder(const fs::path& folder, const FolderWalk::Judge& judge) {
@@ -71,16 +85,16 @@ std::vector<WalkEntry> lf_listFolder(const fs::path& folder, const FolderWalk::J
             entry.error = "Unknown exception";
         }
     }
-    lf_keepOutOfAircraftParts(entries);
     // Every path is the folder's joined with a name: comparing the paths compares the names.
     std::sort(entries.begin(), entries.end(),
               [](const WalkEntry& a, const WalkEntry& b) { return a.path.native() < b.path.native(); });
+    lf_keepOutOfAircraftParts(folder, entries);
     // A listing that fails is the folder's own entry, after what was listed: never passed over in
     // silence (a path past Windows' limit, say, cannot be listed).
     if (error) {
         WalkEntry& failed = entries.emplace_back();
         failed.path = folder;
-        failed.error = "cannot list the folder: " + error.message();
+        failed.error = gf_cannotListText(error);
     }
     return entries;
 }

@@ -8,7 +8,9 @@
 // A folder that holds an aircraft.cfg is an aircraft's folder: its model and texture folders (named
 // model or texture, alone or followed by '.' and more) hold most of a package's files and no
 // aircraft the simulator would find, so the walk does not enter them. Its other sub-folders are
-// entered: another aircraft may lie below it.
+// entered: another aircraft may lie below it. What in it is too long to use (its aircraft.cfg, its
+// other sub-folders) is named once, for the aircraft: an entry of the folder's own path, too long,
+// ahead of its others.
 
 #include <condition_variable>
 #include <cstddef>
@@ -28,7 +30,9 @@ struct WalkEntry {
     std::filesystem::path path;
     bool descend = false;      // a folder the walk enters after the entry
     bool aircraftCfg = false;  // a file for a file processor
-    bool tooLong = false;      // a path too long to use: not entered, not handed to a processor
+    bool tooLong = false;      // a path too long to use: not entered, not handed to a processor; on
+                               // an entry of the folder's own path ahead of its others, an aircraft's
+                               // folder in which something is too long to use
     std::string error;         // the text of a failure while judging the entry, or, on an entry of
                                // the folder's own path after its others, while listing it; empty
                                // when none

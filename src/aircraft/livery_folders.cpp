@@ -1,7 +1,9 @@
 #include "aircraft/livery_folders.h"
 
 #include "config/parameter_catalogue.h"
+#include "foundation/left_out_paths.h"
 #include "foundation/log.h"
+#include "foundation/path_limits.h"
 #include "foundation/text_encoding.h"
 #include "foundation/user_error_exception.h"
 
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace mrw {
 
@@ -48,13 +51,32 @@ bool lf_takesName(const PackageFinder& finder, std::string_view name) {
                        [&](std::string_view part) { return name.find(part) != std::string_view::npos; });
 }
 
-// Appends the first entry of the Community folder (in name order) whose name the finder takes.
-// Names are compared as UTF-8, so a name that no code page holds is simply not taken.
-void lf_findPackageFolder(const PackageFinder& finder, const fs::path& community, LiveryFolderList& folders) {
+// The Community folder's entries in name order. A folder that cannot be listed, its path too long for
+// Windows (a listing of a folder past the limit fails with a misleading "not found") or for another
+// cause, gives no entry and the text that names it.
+std::vector<fs::path> lf_communityEntries(const fs::path& community, std::string& unlisted) {
     std::vector<fs::path> entries;
-    for (const fs::directory_entry& entry : fs::directory_iterator(community))
-        entries.push_back(entry.path());
+    if (gf_isFolderPathTooLong(path_to_utf8(community))) {
+        gf_logPathTooLong(community);
+        unlisted = gf_pathTooLongText(community);
+        return entries;
+    }
+    std::error_code error;
+    for (fs::directory_iterator it(community, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    if (error) {
+        entries.clear();
+        unlisted = fmt::format("{}: {}", path_to_utf8(community), gf_cannotListText(error));
+        return entries;
+    }
     std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// Appends the first entry (in name order) whose name the finder takes. Names are compared as UTF-8,
+// so a name that no code page holds is simply not taken.
+void lf_findPackageFolder(const PackageFinder& finder, const std::vector<fs::path>& entries,
+                          LiveryFolderList& folders) {
     for (const fs::path& entry : entries) {
         if (!lf_takesName(finder, path_to_utf8(entry.filename()))) continue;
         gf_logLine(fmt::format("Automatic {} scan found folder: '{}'", finder.label, path_to_utf8(entry)));
@@ -93,17 +115,20 @@ void gf_collectLfolders(LiveryFolderList& folders) {
     }
 }
 
-void gf_autoDetectAiPackages(const fs::path& community, LiveryFolderList& folders) {
+std::string gf_autoDetectAiPackages(const fs::path& community, LiveryFolderList& folders) {
     const StringComboParameter& selector = g_parameters().AI_PACKAGE_SELECTOR;
     const auto index = selector.indexOfCurrent();
     if (!index) throw std::runtime_error(fmt::format("{} not set", selector.name));
+    std::string unlisted;
+    const std::vector<fs::path> entries = lf_communityEntries(community, unlisted);
     for (const std::string_view name : lf_orderingNames(selector.choices[*index])) {
         const auto& finders = lf_packageFinders();
         const auto finder = std::find_if(finders.begin(), finders.end(),
                                          [&](const PackageFinder& f) { return f.name == name; });
-        if (finder != finders.end()) lf_findPackageFolder(*finder, community, folders);
+        if (finder != finders.end()) lf_findPackageFolder(*finder, entries, folders);
     }
-    lf_findPackageFolder(lf_userAiTrafficFinder(), community, folders);
+    lf_findPackageFolder(lf_userAiTrafficFinder(), entries, folders);
+    return unlisted;
 }
 
 }  // namespace mrw

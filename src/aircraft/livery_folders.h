@@ -4,6 +4,7 @@
 // names them, followed by the user's own user-aitraffic folder (automatic mode).
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace mrw {
@@ -16,8 +17,9 @@ using LiveryFolderList = std::vector<std::filesystem::path>;
 void gf_collectLfolders(LiveryFolderList& folders);
 
 // Appends the package folders of the selected ordering, then the user-aitraffic folder. Throws
-// std::runtime_error "AI_PACKAGE_SELECTOR not set" when its value is none of its choices, and the
-// file-system error when the Community folder cannot be listed.
-void gf_autoDetectAiPackages(const std::filesystem::path& community, LiveryFolderList& folders);
+// std::runtime_error "AI_PACKAGE_SELECTOR not set" when its value is none of its choices. A Community
+// folder that cannot be listed gives no folder: returns the text that names it, "{path}: path too
+// long" (logged as not searched) or "{path}: cannot list the folder: {cause}"; else the empty text.
+std::string gf_autoDetectAiPackages(const std::filesystem::path& community, LiveryFolderList& folders);
 
 }  // namespace mrw

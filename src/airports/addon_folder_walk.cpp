@@ -19,6 +19,7 @@
 #include "airports/tblo_packaging.h"
 #include "foundation/file_names.h"
 #include "foundation/file_system.h"
+#include "foundation/left_out_paths.h"
 #include "foundation/log.h"
 #include "foundation/message_line.h"
 #include "foundation/path_limits.h"
@@ -192,18 +193,28 @@ bool lf_isBglCandidate(const fs::directory_entry& entry, const fs::path& root) {
 
 // Never in silence: an airport left out must be found in Log.txt and the report.
 void lf_leaveOut(const fs::path& path) {
-    const std::string line = fmt::format("Path too long, not searched: {}", path_to_utf8(path));
-    gf_logLine(line);
-    lf_report(line);
+    lf_report(gf_logPathTooLong(path));
 }
 
-// The folder's entries sorted by name; a folder that cannot be listed has none.
+// The report's line of a search in the folder that `cause` ended ("===>" and two blanks: users know it).
+std::string lf_abortedLine(const fs::path& folder, std::string_view cause) {
+    return fmt::format("{} airports search in folder {} aborted, cause: {}", "===> ", path_to_utf8(folder),
+                       cause);
+}
+
+// The folder's entries sorted by name; a folder that cannot be listed (or read to its end) gives what
+// was listed, and is named with the cause.
 std::vector<fs::directory_entry> lf_sortedEntries(const fs::path& folder) {
     std::vector<fs::directory_entry> entries;
     std::error_code error;
     for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
          !error && it != end; it.increment(error)) {
         entries.push_back(*it);
+    }
+    if (error) {
+        const std::string line = lf_abortedLine(folder, gf_cannotListText(error));
+        gf_logLine(line);
+        lf_report(line);
     }
     std::sort(entries.begin(), entries.end());
     return entries;
@@ -231,8 +242,7 @@ bool lf_walkBglFolder(const fs::path& folder, const fs::path& root) {
                 lf_processBglCandidate(entry.path());
             }
         } catch (const std::exception& e) {
-            lf_report(fmt::format("{} airports search in folder {} aborted, cause: {}", "===> ",
-                                  path_to_utf8(root), e.what()));
+            lf_report(lf_abortedLine(root, e.what()));
             continue;
         }
         if (isFolder && !lf_walkBglFolder(entry.path(), root)) return false;
@@ -260,10 +270,8 @@ void lf_scanStreamedAirports(const fs::path& folder) {
     gf_logLine(header);
     lf_report(header);
     int count = 0;
-    const auto options =
-        fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied;
     std::vector<fs::path> packages;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, options)) {
+    for (const fs::directory_entry& entry : lf_sortedEntries(folder)) {
         std::error_code error;
         const fs::file_status status = entry.status(error);
         if (error && error != std::errc::no_such_file_or_directory) {
@@ -271,7 +279,6 @@ void lf_scanStreamedAirports(const fs::path& folder) {
         }
         if (fs::is_directory(status)) packages.push_back(entry.path());
     }
-    std::sort(packages.begin(), packages.end());
     for (const fs::path& package : packages) {
         const std::string name = lf_below(package, folder);
         if (lf_containsAny(name, kSkippedPackageParts)) continue;
@@ -300,8 +307,14 @@ void lf_scanAirportFolder(const fs::path& folder) {
 void lf_scanFolders(const std::vector<fs::path>& folders) {
     for (const fs::path& folder : folders) {
         if (folder.empty()) continue;
-        const fs::file_status status = fs::status(folder);
         const std::string text = path_to_utf8(folder);
+        // Judged before its status, which Windows gives as "not found" for a path past its limit.
+        if (gf_isFolderPathTooLong(text)) {
+            lf_leaveOut(folder);
+            gf_setMessage(gf_pathTooLongText(folder), false);
+            continue;
+        }
+        const fs::file_status status = fs::status(folder);
         if (!fs::exists(status)) {
             gf_setMessage(text + " does not exist, skipped!", true);
         } else if (!fs::is_directory(status)) {

@@ -3,7 +3,8 @@
 // one level deep (each package folder an airport candidate), Community and Official folders
 // recursively for BGL files with an airport section. Filters are tested on the path below the
 // folder being walked, so the install path itself never silences a walk. A path too long for Windows
-// to use is named in Log.txt and the scan report, never passed over in silence.
+// to use, a walked folder's own included, is named in Log.txt and the scan report, never passed over
+// in silence; so is a folder that cannot be listed, with the cause.
 
 #include <filesystem>
 #include <vector>

@@ -14,9 +14,9 @@
 #include "app/main_window.h"
 #include "config/parameter_catalogue.h"
 #include "config/parameters_xml.h"
+#include "foundation/message_line.h"
 #include "foundation/text_encoding.h"
 #include "foundation/text_helpers.h"
-#include "foundation/thread_safety.h"
 #include "foundation/version_data.h"
 #include "traffic/parking/parking_controls.h"
 #include "traffic/parking/static_parking.h"
@@ -323,26 +323,14 @@ void lf_paintInfoBand(HDC hdc) {
 }
 
 void lf_paintMessageLine(HDC hdc) {
-    MainWindow& window = g_mainWindow();
-    std::string error;
-    std::string message;
-    {
-        MutexLock lock(window.messageMutex);
-        error = window.errorMessage;
-        message = window.message;
-    }
+    const MessageLineText line = gf_messageLineText();
     const RECT band{0, 448, 881, 477};
     // The text keeps a margin of 3 px on either side of the visible band (the client area).
     RECT client{0, 0, kWindowWidth, kWindowHeight};
     if (const HWND hwnd = g_mainWindowView().hwnd.load()) GetClientRect(hwnd, &client);
     const int room = std::min<int>(client.right, band.right) - 2 * 3;
-    if (!error.empty()) {
-        lf_fill(hdc, band, g_mainWindowView().redBrush);
-        lf_drawText(hdc, 3, 455, error, kYellow, room);
-    } else {
-        lf_fill(hdc, band, g_mainWindowView().greenBrush);
-        if (!message.empty()) lf_drawText(hdc, 3, 455, message, kYellow, room);
-    }
+    lf_fill(hdc, band, line.error ? g_mainWindowView().redBrush : g_mainWindowView().greenBrush);
+    if (!line.text.empty()) lf_drawText(hdc, 3, 455, line.text, kYellow, room);
 }
 
 void lf_paintBands(HDC hdc) {

@@ -34,6 +34,8 @@ class MainWindow {
 
     std::string message GUARDED_BY(messageMutex);
     std::string errorMessage GUARDED_BY(messageMutex);
+    // A notice shown over the normal text, which goes on beneath it, and the second it was set.
+    std::string notice GUARDED_BY(messageMutex);
 
     GuardedText userAircraftText;        // the user aircraft's title or model (status band)
     GuardedText parkAirportText;         // the park airport's name (info band)
@@ -66,6 +68,7 @@ class MainWindow {
     // message line reads it from other threads.
     std::atomic<std::int32_t> secondsCounter{0};
     std::int32_t messageSecond GUARDED_BY(messageMutex) = 0;
+    std::int32_t noticeSecond GUARDED_BY(messageMutex) = 0;
     std::atomic<std::int32_t> updatesCount{0};  // "# updates: {:4}"
     std::atomic<std::uint64_t> pendingStaticCount{0};
 

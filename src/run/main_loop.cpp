@@ -47,7 +47,6 @@ namespace {
 
 constexpr auto kTickPeriod = std::chrono::milliseconds(10);
 constexpr auto kMaxLag = std::chrono::milliseconds(100);
-constexpr std::int32_t kMessageBeats = 25;
 constexpr int kNotRunningStepTicks = 100;
 
 // Ticks to the next once-a-second step while no flight runs.
@@ -269,13 +268,8 @@ void lf_everySecond() {
         lf_setIntake(true);
     }
     MainWindow& window = g_mainWindow();
-    const std::int32_t counter = ++window.secondsCounter;
-    std::int32_t messageSecond = 0;
-    {
-        MutexLock lock(window.messageMutex);
-        messageSecond = window.messageSecond;
-    }
-    if (messageSecond > 0 && counter - messageSecond >= kMessageBeats) gf_clearMessage();
+    ++window.secondsCounter;
+    gf_ageMessageLine();
     lf_refreshCounters();
     gf_refreshWeekSlot();
     ++g_runSeconds;

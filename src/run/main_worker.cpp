@@ -139,10 +139,11 @@ void lf_placeWindow() {
     SetWindowPos(hwnd, order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-// The liveries scan's notice of paths it left out, which the start-up's own lines have replaced.
+// The liveries scan's notice of paths it left out, which the start-up's own lines have replaced: a
+// notice, which the main loop's first messages do not replace before the user can have read it.
 void lf_showLeftOutNotice() {
     const std::string notice = gf_takeLeftOutNotice();
-    if (!notice.empty()) gf_setMessage(notice, false);
+    if (!notice.empty()) gf_setNotice(notice);
 }
 
 // The start-up steps; returns when the run is over or is to end.

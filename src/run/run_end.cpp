@@ -175,6 +175,8 @@ void lf_resetMainWindow() {
         w.message.clear();
         w.errorMessage.clear();
         w.messageSecond = 0;
+        w.notice.clear();
+        w.noticeSecond = 0;
     }
     for (GuardedText* text : {&w.parkQualityText, &w.userStandText, &w.parkAirportText, &w.parkPublisherText,
                               &w.simulatorText, &w.realTrafficEditionText, &w.userAircraftText}) {

@@ -170,21 +170,21 @@ TEST_F(LiveriesFolderSearch, ExclusionsLengthAndProcessorChoice) {
 }
 
 // Folders and files near Windows' limits in a deep tree: what can be used is searched, what cannot
-// is named as too long in Log.txt and to the caller, never passed over.
+// is named as too long in Log.txt and to the caller, never passed over. An aircraft.cfg too long is
+// named as its aircraft's folder.
 TEST_F(LiveriesFolderSearch, PathsTooLongForWindowsAreNamedNotPassedOver) {
     const fs::path root = fs::absolute("deep");
     const struct {
         const char* name;
         std::string letter;
         std::size_t folderUnits;
-        bool found;          // its aircraft.cfg is searched
-        bool folderTooLong;  // else, when not found, the file is named
+        bool found;  // its aircraft.cfg is searched; else the folder is named
     } cases[] = {
-        {"file at 259 units", "a", 246, true, false},
-        {"file at 260 units", "b", 247, false, false},
-        {"folder at 249 units", "c", 249, false, false},
-        {"folder at 250 units", "d", 250, false, true},
-        {"file at 259 units in more bytes", "\xC3\xA9", 246, true, false},
+        {"file at 259 units", "a", 246, true},
+        {"file at 260 units", "b", 247, false},
+        {"folder at 249 units", "c", 249, false},
+        {"folder at 250 units", "d", 250, false},
+        {"file at 259 units in more bytes", "\xC3\xA9", 246, true},
     };
     std::vector<std::string> found;
     std::vector<fs::path> tooLong;
@@ -194,7 +194,7 @@ TEST_F(LiveriesFolderSearch, PathsTooLongForWindowsAreNamedNotPassedOver) {
         ASSERT_EQ(utf16Units(folder), test.folderUnits) << test.name;
         touch(folder / "aircraft.cfg");
         if (test.found) found.push_back(mrw::path_to_utf8(folder / "aircraft.cfg"));
-        if (!test.found) tooLong.push_back(test.folderTooLong ? folder : folder / "aircraft.cfg");
+        if (!test.found) tooLong.push_back(folder);
     }
     std::sort(found.begin(), found.end());
     std::list<mrw::LiveryData> out;
@@ -215,6 +215,48 @@ TEST_F(LiveriesFolderSearch, PathsTooLongForWindowsAreNamedNotPassedOver) {
             << mrw::path_to_utf8(path);
 }
 
+// One aircraft near the limit is one path to look at: what in its folder is too long (its
+// aircraft.cfg, its panel and sound folders) is named once, as the aircraft's folder, and what can be
+// read still is.
+TEST_F(LiveriesFolderSearch, AnAircraftNearTheLimitIsNamedOnce) {
+    const fs::path root = fs::absolute("near");
+    const struct {
+        const char* name;
+        std::string letter;
+        std::size_t units;
+        bool found;  // its aircraft.cfg is searched
+        bool named;
+    } cases[] = {
+        {"panel and sound at 249 units", "a", 243, true, false},
+        {"panel and sound at 250 units", "b", 244, true, true},
+        {"aircraft.cfg at 260 units too", "c", 247, false, true},
+    };
+    std::vector<std::string> found;
+    std::vector<fs::path> named;
+    for (const auto& test : cases) {
+        const fs::path folder = pathOfUnits(root / test.letter, test.units, test.letter);
+        for (const char* file : {"aircraft.cfg", "panel/panel.cfg", "sound/sound.cfg", "model/a.bin"})
+            touch(folder / file);
+        if (test.found) found.push_back(mrw::path_to_utf8(folder / "aircraft.cfg"));
+        if (test.named) named.push_back(folder);
+    }
+    std::list<mrw::LiveryData> out;
+    const mrw::FolderSearchSetup setup{[](const fs::path&) {
+        return [](mrw::LiveriesScanState&, int, const fs::path& cfg) {
+            mrw::LiveryData l;
+            l.title = mrw::path_to_utf8(cfg);
+            return std::list<mrw::LiveryData>{l};
+        };
+    }};
+    EXPECT_EQ(mrw::gf_searchFolder(m_state, 3, root, out, setup), named);
+    EXPECT_EQ(titles(out), found);
+    const std::string log = m_folder.logText();
+    std::size_t lines = 0;
+    for (auto at = log.find("Path too long"); at != std::string::npos; at = log.find("Path too long", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, named.size()) << log;
+}
+
 // The searched folder is judged like any entry: a package folder whose own path is past the limit
 // (a long Community path) is named, not listed; one that cannot be listed is logged with the error.
 TEST_F(LiveriesFolderSearch, TheSearchedFolderIsJudgedAndAFailedListingIsLogged) {
@@ -223,7 +265,7 @@ TEST_F(LiveriesFolderSearch, TheSearchedFolderIsJudgedAndAFailedListingIsLogged)
         return fileLivery(cfg, p);
     };
     const fs::path root = fs::absolute("Community");
-    // At 249 units the folder is listed: the aircraft.cfg in it is what is too long.
+    // At 249 units the folder is listed: the folder in it is what is too long.
     const struct {
         const char* name;
         std::size_t units;
@@ -231,8 +273,8 @@ TEST_F(LiveriesFolderSearch, TheSearchedFolderIsJudgedAndAFailedListingIsLogged)
     } cases[] = {{"249 units", 249, true}, {"250 units", 250, false}};
     for (const auto& test : cases) {
         const fs::path package = pathOfUnits(root / test.name, test.units, face);
-        touch(package / "aircraft.cfg");
-        const fs::path named = test.listed ? package / "aircraft.cfg" : package;
+        touch(package / "a" / "aircraft.cfg");
+        const fs::path named = test.listed ? package / "a" : package;
         std::list<mrw::LiveryData> out;
         const mrw::FolderSearchSetup setup{[&](const fs::path&) { return processor; }};
         EXPECT_EQ(mrw::gf_searchFolder(m_state, 3, package, out, setup), std::vector<fs::path>{named})

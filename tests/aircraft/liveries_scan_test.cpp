@@ -20,9 +20,13 @@
 #include "liveries_test_support.h"
 #include "platform/system/message_box.h"
 #include "platform/system/shell.h"
+#include "support/long_paths.h"
 #include "support/process_data_directory.h"
+#include "support/recording_control_surface.h"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -372,6 +376,57 @@ TEST_F(LiveriesScan, APathTooLongIsNamedNotPassedOver) {
     EXPECT_EQ(errorOf(),
               "143: Automatic scan has not found any liveries, " + package.string() + ": path too long");
     EXPECT_TRUE(logHas("Path too long, not searched: " + package.string()));
+}
+
+// A Community folder that cannot be listed is named with the cause, after the path, in error 43, and
+// the package selector is given back for another choice. One past the limit is judged by its length
+// before it is listed: Windows would list it as a folder not found.
+TEST_F(LiveriesScan, ACommunityFolderThatCannotBeListedIsNamedWithItsCause) {
+    mrwtest::RecordingControlSurface controls;
+    mrwtest::RecordingControlSurface::Control& selector = controls.bind(g_parameters().AI_PACKAGE_SELECTOR);
+    const auto errorOf = [] {
+        try {
+            mrw::gf_scanLiveries();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    const std::string nothing = "43: Automatic scan has not found any AI packages, ";
+    const fs::path far = fs::absolute("far");
+    // At 249 units the Community folder is listed: its package is what is too long.
+    const struct {
+        std::size_t units;
+        bool listed;
+    } cases[] = {{249, true}, {250, false}, {262, false}};
+    for (const auto& test : cases) {
+        const fs::path community =
+            mrwtest::pathOfUnits(far / std::to_string(test.units), test.units - 10, "c") / "Community";
+        ASSERT_EQ(mrwtest::utf16Units(community), test.units);
+        const fs::path package = community / "user-aitraffic";
+        write(package / "SimObjects" / "Mine" / "aircraft.cfg",
+              "icao_type_designator=C172\n[fltsim.0]\ntitle=Far C172\n");
+        g_parameters().MSFS_INSTALL_PATH.current.set(path_to_utf8(community.parent_path()));
+        selector.enabled = false;
+        const std::string expected =
+            test.listed ? "143: Automatic scan has not found any liveries, " + path_to_utf8(package)
+                        : nothing + path_to_utf8(community);
+        EXPECT_EQ(errorOf(), expected + ": path too long") << test.units;
+        EXPECT_EQ(logHas("Path too long, not searched: " + path_to_utf8(community) + "\n"), !test.listed)
+            << test.units;
+        EXPECT_TRUE(selector.enabled) << test.units;
+    }
+
+    // A Community folder that is a file cannot be listed for another cause, which is named.
+    write("file/Community", "");
+    g_parameters().MSFS_INSTALL_PATH.current.set(path_to_utf8(fs::absolute("file")));
+    selector.enabled = false;
+    const std::string error = errorOf();
+    const std::string named =
+        nothing + path_to_utf8(fs::absolute("file") / "Community") + ": cannot list the folder: ";
+    EXPECT_EQ(error.substr(0, named.size()), named);
+    EXPECT_GT(error.size(), named.size()) << "the cause";
+    EXPECT_TRUE(selector.enabled);
 }
 
 TEST_F(LiveriesScan, AStoppedScanReportsStoppedAndLeavesScanLiveriesOn) {

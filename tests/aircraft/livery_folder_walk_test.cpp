@@ -81,20 +81,23 @@ TEST_F(LiveryFolderWalk, GivesTheOrderOfAWalkOnOneThread) {
 
 // An aircraft's folder: its model and texture folders hold most of a package's files and no aircraft
 // the simulator would find; they are neither listed nor named as too long. Every other sub-folder is
-// entered: an aircraft below another is found.
+// entered: an aircraft below another is found. What in it is too long is named once, as the
+// aircraft's folder ahead of its entries; outside an aircraft each too-long folder is named itself.
 TEST_F(LiveryFolderWalk, EntersEverySubFolderOfAnAircraftButItsModelAndTextureFolders) {
     for (const char* path :
          {"tree/ac/x.cfg", "tree/ac/model/x.cfg", "tree/ac/MODEL.A320/x.cfg", "tree/ac/texture.KLM/x.cfg",
           "tree/ac/Texture/x.cfg", "tree/ac/models/x.cfg", "tree/ac/texturepack/x.cfg",
-          "tree/ac/nested/x.cfg", "tree/ac/long/x.cfg", "tree/other/model/x.cfg", "tree/other/long/x.cfg"}) {
+          "tree/ac/nested/x.cfg", "tree/ac/long/x.cfg", "tree/ac/nested/long/x.cfg", "tree/other/model/x.cfg",
+          "tree/other/long/x.cfg", "tree/other/sub/long/y.cfg"}) {
         file(path);
     }
     EXPECT_EQ(walk(2), (std::vector<std::string>{
-                           "tree/ac", "tree/ac/MODEL.A320", "tree/ac/Texture", "tree/ac/long long",
+                           "tree/ac", "tree/ac long", "tree/ac/MODEL.A320", "tree/ac/Texture", "tree/ac/long",
                            "tree/ac/model", "tree/ac/models", "tree/ac/models/x.cfg cfg", "tree/ac/nested",
-                           "tree/ac/nested/x.cfg cfg", "tree/ac/texture.KLM", "tree/ac/texturepack",
-                           "tree/ac/texturepack/x.cfg cfg", "tree/ac/x.cfg cfg", "tree/other",
-                           "tree/other/long long", "tree/other/model", "tree/other/model/x.cfg cfg"}));
+                           "tree/ac/nested long", "tree/ac/nested/long", "tree/ac/nested/x.cfg cfg",
+                           "tree/ac/texture.KLM", "tree/ac/texturepack", "tree/ac/texturepack/x.cfg cfg",
+                           "tree/ac/x.cfg cfg", "tree/other", "tree/other/long long", "tree/other/model",
+                           "tree/other/model/x.cfg cfg", "tree/other/sub", "tree/other/sub/long long"}));
 }
 
 TEST_F(LiveryFolderWalk, EndsWhenTheVisitSaysSo) {

@@ -107,6 +107,50 @@ TEST_F(ScanWalkTest, TheRecursiveWalkReadsWhatWindowsOpensAndNamesWhatItCannot) 
         EXPECT_EQ(log.find("not searched: " + path_to_utf8(unnamed) + "\n"), std::string::npos);
 }
 
+// The walked folders are judged too: one past the limit is named, not walked (Windows would give it
+// as a folder not found), and the next is still walked.
+TEST_F(ScanWalkTest, AWalkedFolderPastTheLimitIsNamedAndTheNextIsWalked) {
+    knowAirports({"EHAM"});
+    const fs::path community = fs::absolute(folder / "Community");
+    std::vector<fs::path> folders;
+    for (const std::size_t units : {249, 250}) {
+        folders.push_back(pathOfUnits(fs::absolute(folder / std::to_string(units)), units - 10, "a") /
+                          "Community");
+        ASSERT_EQ(utf16Units(folders.back()), units);
+        writeFile(folders.back() / "a.bgl", bglFileOf({BglAirport{"EHAM", 0, {}, {}}}));
+    }
+    writeFile(community / "a-eham" / "a.bgl", bglFileOf({BglAirport{"EHAM", 0, {}, {}}}));
+    folders.push_back(community);
+    lf_scanFolders(folders);
+
+    std::vector<std::string> read;
+    for (const std::string& line : g_scanReport) {
+        if (line.rfind("\nFac: ", 0) == 0) read.push_back(line.substr(6));
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{path_to_utf8(folders[0] / "a.bgl"),
+                                              path_to_utf8(community / "a-eham" / "a.bgl")}));
+    const std::string line = "Path too long, not searched: " + path_to_utf8(folders[1]);
+    EXPECT_NE(folder.logText().find(line), std::string::npos) << line;
+    EXPECT_NE(reportText().find(line), std::string::npos) << line;
+    EXPECT_EQ(folder.logText().find("not searched: " + path_to_utf8(folders[0]) + "\n"), std::string::npos);
+}
+
+// A folder that cannot be listed is named with the cause in Log.txt and the report, in either walk,
+// never passed over in silence nor a raw exception.
+TEST_F(ScanWalkTest, AFolderThatCannotBeListedIsNamedWithTheCause) {
+    const fs::path file = fs::absolute(folder / "file");
+    writeFile(file, "");
+    const fs::path missing = fs::absolute(folder / "missing");
+    lf_scanAirportFolder(file);
+    EXPECT_NO_THROW(lf_scanStreamedAirports(missing));
+    for (const fs::path& unlisted : {file, missing}) {
+        const std::string line =
+            "===>  airports search in folder " + path_to_utf8(unlisted) + " aborted, cause: cannot list the folder: ";
+        EXPECT_NE(folder.logText().find(line), std::string::npos) << line;
+        EXPECT_NE(reportText().find(line), std::string::npos) << line;
+    }
+}
+
 TEST_F(ScanWalkTest, LinksFollowThePublisherListsAndVersionKeys) {
     g_publisherGroups() = {{"Two Words"}};
     g_thirdParties20() = {{"Two Words", {"EHAM201", "EGLL"}}};

@@ -35,6 +35,7 @@ class StatusPaintingTest : public MainWindowTest {
         {
             std::lock_guard lock(w.messageMutex);
             w.errorMessage.clear();
+            w.notice.clear();
         }
         MainWindowTest::TearDown();
     }
@@ -229,6 +230,13 @@ TEST_F(StatusPaintingTest, TheStickyErrorIsPaintedOnRedInsteadOfTheMessage) {
     mrw::gf_setMessage("Loading airports", false);
     standin::pumpUntilIdle();
     expectText(3, 455, u"Loading airports", mrw::kYellow);
+    EXPECT_EQ(standin::pixel(window(), kMessageBand.x, kMessageBand.y), mrw::kGreen);
+    // A notice is painted over the normal message, on green.
+    mrw::gf_setNotice("Not all searched");
+    mrw::gf_setMessage("Waiting", false);
+    standin::pumpUntilIdle();
+    expectText(3, 455, u"Not all searched", mrw::kYellow);
+    EXPECT_TRUE(textOuts(u"Waiting").empty());
     EXPECT_EQ(standin::pixel(window(), kMessageBand.x, kMessageBand.y), mrw::kGreen);
 
     mrw::gf_setErrorMessage("150: no packages folder");

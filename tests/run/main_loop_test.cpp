@@ -1,5 +1,6 @@
 // The 10 ms grid of the main loop, the duties of each beat, the not-running state and the stop flags.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -182,6 +183,24 @@ TEST_F(MainLoop, ANormalMessageStaysTwentyFiveBeats) {
     ASSERT_TRUE(lf_mainLoopTick());  // counter 32
     EXPECT_EQ(window.secondsCounter, 32);
     EXPECT_EQ(messageLine(), "");
+}
+
+// A notice set as the loop starts outlives the loop's own messages: they go on beneath it and the
+// latest shows once the notice has had its 25 beats.
+TEST_F(MainLoop, ANoticeStaysTwentyFiveBeatsOverTheLoopsMessages) {
+    g_simRunning = true;
+    MainWindow& window = g_mainWindow();
+    window.secondsCounter = 6;
+    gf_setNotice("Not all searched");
+    for (int beat = 7; beat < 31; ++beat) {
+        gf_setMessage(fmt::format("beat {}", beat), false);
+        g_newSimSecond = true;
+        ASSERT_TRUE(lf_mainLoopTick());
+        ASSERT_EQ(gf_messageLineText().text, "Not all searched") << beat;
+    }
+    g_newSimSecond = true;
+    ASSERT_TRUE(lf_mainLoopTick());  // counter 31
+    EXPECT_EQ(gf_messageLineText().text, "beat 30");
 }
 
 TEST_F(MainLoop, TheFiveSecondBeatCentresTheTrafficRangeOnTheUser) {

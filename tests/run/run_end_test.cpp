@@ -18,6 +18,7 @@
 #include "config/parameter_elements.h"
 #include "config/parameters_xml.h"
 #include "foundation/file_names.h"
+#include "foundation/message_line.h"
 #include "run/main_worker.h"
 #include "run/run_end.h"
 #include "run/run_end_internal.h"
@@ -324,6 +325,8 @@ TEST_F(RunEnd, TheResetPutsEveryPerRunValueBack) {
         w.message = "message";
         w.errorMessage = "error";
         w.messageSecond = 12;
+        w.notice = "notice";
+        w.noticeSecond = 12;
     }
     for (GuardedText* text : {&w.parkQualityText, &w.userStandText, &w.parkAirportText, &w.parkPublisherText,
                               &w.simulatorText, &w.realTrafficEditionText, &w.userAircraftText}) {
@@ -398,6 +401,8 @@ TEST_F(RunEnd, TheResetPutsEveryPerRunValueBack) {
 
     EXPECT_EQ(messageLine(), "");
     EXPECT_EQ(errorLine(), "");
+    EXPECT_EQ(gf_messageLineText().text, "");  // no notice either
+    EXPECT_EQ(w.noticeSecond, 0);
     for (GuardedText* text : {&w.parkQualityText, &w.userStandText, &w.parkAirportText, &w.parkPublisherText,
                               &w.simulatorText, &w.realTrafficEditionText, &w.userAircraftText}) {
         EXPECT_TRUE(text->empty());

@@ -24,6 +24,7 @@
 #include "foundation/file_system.h"
 #include "foundation/geometry.h"
 #include "foundation/message_line.h"
+#include "foundation/thread_safety.h"
 #include "foundation/text_encoding.h"
 #include "platform/simconnect/sim_world.h"
 #include "platform/win32/standin.h"
@@ -32,6 +33,7 @@
 #include "run/run_end.h"
 #include "run/run_test_support.h"
 #include "support/logged_program_folder.h"
+#include "support/long_paths.h"
 #include "support/loopback_address.h"
 #include "support/process_data_directory.h"
 #include "support/test_support.h"
@@ -288,6 +290,37 @@ TEST_F(WholeRun, TrafficIsCreatedMovedBlockedRestartedAndClosed) {
         << lf_threadCount() << " threads, " << m_threadsBefore << " before";
     lf_expectWholeFiles(m_folder.path());
     lf_expectWholeFiles(g_dataDirectory());
+}
+
+// A path the liveries scan left out is noticed where the user reads it: the notice stays on the
+// message line over the run's first messages, which go on beneath it, until it has had its time.
+TEST_F(WholeRun, TheNoticeOfAPathLeftOutOutlivesTheRunsFirstMessages) {
+    const fs::path airplanes =
+        m_packages.path() / "Community" / "aig-aitraffic-oci-demo" / "SimObjects" / "Airplanes";
+    const fs::path tooLong = mrwtest::pathOfUnits(airplanes, 250, "L");
+    fs::create_directories(tooLong);
+    mrwtest::writeFile(tooLong / "aircraft.cfg", "icao_type_designator=C172\n[fltsim.0]\ntitle=Far C172\n");
+    const std::string notice = "Not all searched, " + path_to_utf8(tooLong) + ": path too long";
+    startPeer(m_peer, peerOptions(m_port));
+    PostMessageW(m_window, WM_APP_START_RUN, 0, 0);
+    MainWindow& window = g_mainWindow();
+    const auto beneath = [&window] {
+        MutexLock lock(window.messageMutex);
+        return window.message;
+    };
+    // The main loop's first messages, set after the notice.
+    std::string before;
+    ASSERT_TRUE(standin::pumpUntil([&] { return gf_messageLineText().text == notice; }, 120s)) << log();
+    before = beneath();
+    ASSERT_TRUE(standin::pumpUntil([&] { return beneath() != before && window.secondsCounter >= 5; }, 60s))
+        << log();
+    EXPECT_EQ(gf_messageLineText().text, notice) << "beneath: " << beneath();
+    // Its time over, what is beneath shows.
+    ASSERT_TRUE(standin::pumpUntil([&] { return gf_messageLineText().text != notice; }, 60s));
+    EXPECT_GE(window.secondsCounter, 25);
+
+    gf_markClosing();
+    ASSERT_TRUE(standin::pumpUntil([] { return g_quitPosted.load(); }, 60s)) << log();
 }
 
 // How long each AI object of the simulator has stood still in the air, sampled once a second.
