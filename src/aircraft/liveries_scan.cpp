@@ -82,7 +82,8 @@ std::string lf_nothingFoundText(std::string_view nothingFound, std::string_view 
 
 std::string lf_nothingFoundText(std::string_view nothingFound, std::string_view advice,
                                 const std::vector<fs::path>& tooLong) {
-    return lf_nothingFoundText(nothingFound, advice, tooLong.empty() ? std::string() : lf_tooLongText(tooLong));
+    return lf_nothingFoundText(nothingFound, advice,
+                               tooLong.empty() ? std::string() : lf_tooLongText(tooLong));
 }
 
 // Searches one existing folder; the number of liveries it added. Paths left out for their length

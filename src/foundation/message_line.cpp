@@ -75,7 +75,9 @@ void gf_clearErrorMessage() {
 void gf_ageMessageLine() {
     MainWindow& window = g_mainWindow();
     const std::int32_t counter = window.secondsCounter.load();
-    const auto due = [counter](std::int32_t second) { return second > 0 && counter - second >= kMessageBeats; };
+    const auto due = [counter](std::int32_t second) {
+        return second > 0 && counter - second >= kMessageBeats;
+    };
     {
         MutexLock lock(window.messageMutex);
         const bool message = due(window.messageSecond);

@@ -91,13 +91,28 @@ TEST_F(LiveryFolderWalk, EntersEverySubFolderOfAnAircraftButItsModelAndTextureFo
           "tree/other/long/x.cfg", "tree/other/sub/long/y.cfg"}) {
         file(path);
     }
-    EXPECT_EQ(walk(2), (std::vector<std::string>{
-                           "tree/ac", "tree/ac long", "tree/ac/MODEL.A320", "tree/ac/Texture", "tree/ac/long",
-                           "tree/ac/model", "tree/ac/models", "tree/ac/models/x.cfg cfg", "tree/ac/nested",
-                           "tree/ac/nested long", "tree/ac/nested/long", "tree/ac/nested/x.cfg cfg",
-                           "tree/ac/texture.KLM", "tree/ac/texturepack", "tree/ac/texturepack/x.cfg cfg",
-                           "tree/ac/x.cfg cfg", "tree/other", "tree/other/long long", "tree/other/model",
-                           "tree/other/model/x.cfg cfg", "tree/other/sub", "tree/other/sub/long long"}));
+    EXPECT_EQ(walk(2), (std::vector<std::string>{"tree/ac",
+                                                 "tree/ac long",
+                                                 "tree/ac/MODEL.A320",
+                                                 "tree/ac/Texture",
+                                                 "tree/ac/long",
+                                                 "tree/ac/model",
+                                                 "tree/ac/models",
+                                                 "tree/ac/models/x.cfg cfg",
+                                                 "tree/ac/nested",
+                                                 "tree/ac/nested long",
+                                                 "tree/ac/nested/long",
+                                                 "tree/ac/nested/x.cfg cfg",
+                                                 "tree/ac/texture.KLM",
+                                                 "tree/ac/texturepack",
+                                                 "tree/ac/texturepack/x.cfg cfg",
+                                                 "tree/ac/x.cfg cfg",
+                                                 "tree/other",
+                                                 "tree/other/long long",
+                                                 "tree/other/model",
+                                                 "tree/other/model/x.cfg cfg",
+                                                 "tree/other/sub",
+                                                 "tree/other/sub/long long"}));
 }
 
 TEST_F(LiveryFolderWalk, EndsWhenTheVisitSaysSo) {

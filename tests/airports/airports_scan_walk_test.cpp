@@ -144,8 +144,8 @@ TEST_F(ScanWalkTest, AFolderThatCannotBeListedIsNamedWithTheCause) {
     lf_scanAirportFolder(file);
     EXPECT_NO_THROW(lf_scanStreamedAirports(missing));
     for (const fs::path& unlisted : {file, missing}) {
-        const std::string line =
-            "===>  airports search in folder " + path_to_utf8(unlisted) + " aborted, cause: cannot list the folder: ";
+        const std::string line = "===>  airports search in folder " + path_to_utf8(unlisted) +
+                                 " aborted, cause: cannot list the folder: ";
         EXPECT_NE(folder.logText().find(line), std::string::npos) << line;
         EXPECT_NE(reportText().find(line), std::string::npos) << line;
     }
