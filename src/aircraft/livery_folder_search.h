@@ -12,8 +12,9 @@ namespace mrw {
 
 // Searches the folder and appends what it finds to g_scannedLiveries. Throws nothing of its own:
 // failures are logged and passed over. Ends early, giving up the pending files, when the run is
-// stopping. Workers keep `state` alive for as long as they run. Returns the folders and files left
-// out because their paths are too long for Windows, each logged as it was met.
+// stopping. Workers keep `state` alive for as long as they run. Returns the folders left out because
+// their paths are too long for Windows (an aircraft's folder for what in it is too long), each logged
+// as it was met.
 std::vector<std::filesystem::path> gf_searchLiveriesinFolder(const LiveriesScanStatePtr& state, int priority,
                                                              const std::filesystem::path& folder);
 
