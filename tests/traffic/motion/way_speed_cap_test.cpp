@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "traffic/model/category_performance.h"
@@ -29,10 +30,11 @@ TEST_F(WaySpeedCap, AWayTurnsAsHardAsTheSpeedReachedByAccelerationAllows) {
     ac.phase = FlightPhase::Flying;
     ac.stepNowM = kFlownKt * kMetresPerNm / kTicksPerHour;
     const auto ticks = static_cast<std::int32_t>(kLegM / kMetresPerNm * kTicksPerHour / kFieldsKt);
-    // Straight ahead, then a right angle to the east: a turn the way cannot fly at any of the speeds.
+    // Straight ahead, then 120 degrees to the right: a turn the way cannot fly at any of the speeds,
+    // so that it turns as hard as it may.
     const PositionSample s0 = gf_sample(34.2, -118.4, now, kFieldsKt, 3000);
     const PositionSample s1 = gf_sampleAt(s0, 0, kLegM, now + ticks, kFieldsKt, 3000);
-    const PositionSample s2 = gf_sampleAt(s1, 90, kLegM, now + 2 * ticks, kFieldsKt, 3000);
+    const PositionSample s2 = gf_sampleAt(s1, 120, kLegM, now + 2 * ticks, kFieldsKt, 3000);
     ac.samples = {s0, s1, s2};
     ac.nextPosMain();
     ASSERT_TRUE(ac.airPath.exists());
@@ -46,7 +48,10 @@ TEST_F(WaySpeedCap, AWayTurnsAsHardAsTheSpeedReachedByAccelerationAllows) {
         return kGravityMps2 * std::tan(maxBankRad(kCategory)) / (reachedMps * reachedMps);
     };
     const double reachable = curvatureAt(performance.airAccelMps2);
-    const double sharpest = ac.airPath.sharpestCurvature();
+    // Over the whole way: the turn to the second sample lies past the leg's end at the first.
+    double sharpest = 0;
+    for (double m = 0; m <= 3 * kLegM; m += 1)
+        sharpest = std::max(sharpest, std::fabs(ac.airPath.curvatureAt(m)));
     EXPECT_LE(sharpest, reachable * (1 + 1e-9)) << "never harder than the bank allows at that speed";
     EXPECT_GT(sharpest, 0.95 * reachable)
         << "as hard as it allows; by the deceleration it is " << curvatureAt(performance.airDecelMps2);
