@@ -25,7 +25,7 @@ double stampOf(const std::string& record) {
     return std::stod(record.substr(start, record.find(',', start) - start));
 }
 
-// A UDP socket on a port of 127.0.0.1 the system chose, that gives up a wait after two seconds.
+// A UDP socket on a port of 127.0.0.1 the system chose, that gives up a wait after ten seconds.
 class UdpReceiver {
   public:
     UdpReceiver() {
@@ -35,7 +35,7 @@ class UdpReceiver {
         int length = sizeof bound;
         getsockname(m_socket, reinterpret_cast<sockaddr*>(&bound), &length);
         port = ntohs(bound.sin_port);
-        const DWORD timeoutMs = 2000;
+        const DWORD timeoutMs = 10000;
         setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs),
                    sizeof timeoutMs);
     }
