@@ -90,6 +90,27 @@ lf_case() {
   fi
 }
 
+# The checks themselves: a script that exits 0 where it must fail, fails where it must pass, or runs
+# other steps is caught (a stub step stands in for the script). Without them every case below would
+# pass whatever the scripts do.
+lf_caught() {
+  local name=$1 before_passed=$passed before_failed=$failed
+  shift
+  lf_case "$name" "$@" >/dev/null
+  local caught=$((failed - before_failed))
+  passed=$before_passed
+  failed=$before_failed
+  if [ "$caught" -eq 1 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED the checks let through: $name"
+  fi
+}
+lf_caught "exited 0 where it must fail" 1 "install-deps" install-deps
+lf_caught "failed where it must pass" 0 "install-deps" install-deps STUB_FAIL=install-deps
+lf_caught "ran other steps" 0 "test-windows" install-deps
+
 # scripts/test: every step in order, and a failing step ends the run there with a failure (CTest's
 # too when it is the last step, without Windows).
 all="install-deps test-thread-safety cmake-configure cmake-build ctest test-windows"

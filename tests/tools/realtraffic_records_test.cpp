@@ -71,6 +71,9 @@ TEST(RealTrafficRecords, GeneratedAircraftFliesItsTrack) {
     EXPECT_EQ(field(record, 4), "0");  // 5000 ft - 6000 ft: on the ground, never below
     EXPECT_EQ(field(record, 6), "0");
     EXPECT_EQ(field(record, 9), "SWA962");
+    EXPECT_EQ(field(record, 10), "B738");
+    EXPECT_EQ(field(record, 11), "N8604K");
+    EXPECT_EQ(field(record, 14), "1765380000.00");
     EXPECT_EQ(field(record, 17), "adsb_icao");
     EXPECT_EQ(field(record, 25), "90.0");
     EXPECT_THROW(rtpeer::parseGeneratedAircraft("1,A,B738"), std::invalid_argument);

@@ -176,7 +176,10 @@ void Peer::replayOnce(const std::vector<RecordingEntry>& entries, Clock::time_po
         if (entry.weather) {
             sendDatagram(true, entry.text);
         } else {
-            sendDatagram(false, currentTrafficRecord(entry.text, wallStart + replayOffset));
+            // Its own stamp, moved to the replay's time: a record handed on late keeps its older stamp,
+            // as RealTraffic hands it on.
+            const double stamp = wallStart + entry.stampSeconds / m_options.speed;
+            sendDatagram(false, currentTrafficRecord(entry.text, stamp));
         }
     }
 }

@@ -38,13 +38,25 @@ constexpr double kParkAirportRadiusNm = 5.0;
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 57.29577951308232;
 
-// A finite number at the start of the text (from_chars general format; what follows is ignored).
-// "nan", "inf" and values out of range give nothing.
-std::optional<double> lf_number(std::string_view text) {
+// The number at the start of the text (from_chars general format; what follows is ignored), "nan"
+// and "inf" included; a value out of range gives nothing.
+std::optional<double> lf_anyNumber(std::string_view text) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || !std::isfinite(value)) return std::nullopt;
+    if (error != std::errc{}) return std::nullopt;
     return value;
+}
+
+// A finite number at the start of the text: "nan", "inf" and values out of range give nothing.
+std::optional<double> lf_number(std::string_view text) {
+    const std::optional<double> value = lf_anyNumber(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
+// The format error of a number field: "{name}:{text}".
+[[noreturn]] void lf_throwFormatError(std::string_view text, RecordField field) {
+    throw std::runtime_error(fmt::format("{}:{}", gf_recordField(field).name, gf_quotedNetworkText(text)));
 }
 
 // The value when it lies within the bounds of the field, if it has any.
@@ -56,7 +68,18 @@ double lf_bounded(double value, RecordField field) {
 // A number field whose format error is "{name}:{text}", within its bounds.
 double lf_namedNumber(std::string_view text, RecordField field) {
     if (const auto value = lf_number(text)) return lf_bounded(*value, field);
-    throw std::runtime_error(fmt::format("{}:{}", gf_recordField(field).name, gf_quotedNetworkText(text)));
+    lf_throwFormatError(text, field);
+}
+
+// The ADS-B true heading in radians: none for a negative heading or one that is not a number (the
+// record keeps its position and speed), 2 pi for 0; beyond 360 degrees the record is refused.
+std::optional<double> lf_trueHeadingRad(std::string_view text) {
+    const std::optional<double> heading = lf_anyNumber(text);
+    if (!heading) lf_throwFormatError(text, RecordField::TrueHeading);
+    if (*heading > 360.0) throw std::runtime_error(fmt::format("trueheading: {:.2f}", *heading));
+    if (*heading == 0.0) return 2.0 * std::numbers::pi;
+    if (*heading > 0.0) return *heading * kDegToRad;
+    return std::nullopt;
 }
 
 // A number field whose format error is the message followed directly by the field's text.
@@ -177,13 +200,7 @@ void TrafficReader::processFields() {
     if (!gf_isRealAircraft(field(RecordField::Type), field(RecordField::EmitterCategory))) return;
 
     if (lf_isAdsbSource(field(RecordField::Source))) {
-        const double heading = lf_namedNumber(field(RecordField::TrueHeading), RecordField::TrueHeading);
-        if (heading > 360.0) throw std::runtime_error(fmt::format("trueheading: {:.2f}", heading));
-        if (heading == 0.0) {
-            sample.headingRad = 2.0 * std::numbers::pi;
-        } else if (heading > 0.0) {
-            sample.headingRad = heading * kDegToRad;
-        }
+        sample.headingRad = lf_trueHeadingRad(field(RecordField::TrueHeading));
         sample.headingFromAdsb = sample.headingRad.has_value();
     }
 

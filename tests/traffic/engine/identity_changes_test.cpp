@@ -103,6 +103,23 @@ TEST_F(IdentityChangesTest, CallsignChangesAndGhosts) {
     EXPECT_EQ(mrw::g_removedGhosts, (std::vector<std::string>{"ABC12_"}));
 }
 
+// Feeds that have no callsign for a while send the registration in its place: a report whose
+// callsign is the aircraft's registration is no new callsign, however often the two alternate.
+TEST_F(IdentityChangesTest, ACallsignThatIsTheRegistrationIsNoCallsignChange) {
+    mrw::LiveAc& aircraft =
+        flying({.hexid = 0x560015, .callsign = "AAL100", .registration = "N101AA", .altitudeFt = 20000});
+    for (const char* callsign : {"N101AA", "AAL100", "N101AA", "AAL100"}) {
+        SCOPED_TRACE(callsign);
+        const mrw::TrafficReport report = makeReport(
+            {.hexid = 0x560015, .callsign = callsign, .registration = "N101AA", .altitudeFt = 20000});
+        EXPECT_TRUE(aircraft.respawnOnChange(report));
+        EXPECT_EQ(aircraft.simState, mrw::SimState::Active);
+        EXPECT_EQ(aircraft.callsign, "AAL100");
+        EXPECT_EQ(aircraft.registration, "N101AA");
+    }
+    EXPECT_EQ(folder.logText().find(" respawns"), std::string::npos);
+}
+
 TEST_F(IdentityChangesTest, NothingChangesDuringTakeOffApproachOrPushback) {
     const mrw::TrafficReport report = makeReport(
         {.hexid = 0x560020, .callsign = "NEW1", .origin = "AAA", .destination = "BBB", .altitudeFt = 2000});

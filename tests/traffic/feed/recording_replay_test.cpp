@@ -23,14 +23,13 @@ TEST(RecordingReplay, MostRealAircraftAreKeptWithoutALogFlood) {
     for (const rtpeer::RecordingEntry& entry : entries) {
         if (entry.weather) continue;
         ++trafficRecords;
-        const std::string record =
-            rtpeer::currentTrafficRecord(entry.text, replayStart + entry.offsetSeconds);
+        const std::string record = rtpeer::currentTrafficRecord(entry.text, replayStart + entry.stampSeconds);
         recordedHexids.insert(
             static_cast<std::uint32_t>(std::stoul(record.substr(6, record.find(',', 6) - 6))));
         if (const auto report = mrwtest::parseRecord(record)) {
             ++reports;
             keptHexids.insert(report->hexid);
-            EXPECT_GT(report->reportTime, replayStart - 1.0);
+            EXPECT_NEAR(report->reportTime, replayStart + entry.stampSeconds, 0.006);
         }
     }
     EXPECT_EQ(trafficRecords, 3827U);

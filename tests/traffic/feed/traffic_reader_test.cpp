@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "aircraft/code_tables.h"
 #include "config/parameter_catalogue.h"
 #include "support/reader_thread.h"
+#include "support/test_support.h"
 #include "traffic/feed/traffic_record_checks.h"
 #include "traffic/feed/traffic_record_test_support.h"
 #include "traffic/model/engine_containers.h"
@@ -247,6 +250,67 @@ TEST_F(TrafficReaderTest, RecordsAreReadUpToTheLastFieldOfTheTable) {
     EXPECT_TRUE(parseRecord(record.text() + ",,x,"));
 }
 
+// The reader, these tests and our peer take their indexes from one table, so a field put at another's
+// place there would pass them all: here the places are written out as RealTraffic numbers them, and
+// a record is written out field by field.
+TEST_F(TrafficReaderTest, TheFieldsStandWhereRealTrafficPutsThem) {
+    using mrw::RecordField;
+    const std::pair<RecordField, std::size_t> places[] = {
+        {RecordField::Hexid, 1},         {RecordField::Lat, 2},          {RecordField::Lon, 3},
+        {RecordField::Altitude, 4},      {RecordField::VerticalRate, 5}, {RecordField::Track, 7},
+        {RecordField::GroundSpeed, 8},   {RecordField::Callsign, 9},     {RecordField::Type, 10},
+        {RecordField::Registration, 11}, {RecordField::Origin, 12},      {RecordField::Destination, 13},
+        {RecordField::Timestamp, 14},    {RecordField::Source, 17},      {RecordField::TrueAirspeed, 20},
+        {RecordField::Roll, 23},         {RecordField::TrueHeading, 25}, {RecordField::EmitterCategory, 28},
+    };
+    ASSERT_EQ(std::size(places), mrw::kRecordFieldKinds);
+    for (const auto& [which, index] : places)
+        EXPECT_EQ(mrw::gf_recordFieldIndex(which), index) << mrw::gf_recordField(which).name;
+    EXPECT_EQ(mrw::kRecordFieldCount, 29U);
+
+    const auto report = parseRecord(
+        "RTTFC,11260357,33.9500,-118.3000,5000,-500,1,250,180,SWA962,B738,N8604K,SFO,LAX,1592423555,,,"
+        "adsb_icao,,,240,,,-12,,90.5,,,A3");
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->hexid, 11260357U);
+    EXPECT_EQ(report->sample.lat, 33.95);
+    EXPECT_EQ(report->sample.lon, -118.3);
+    EXPECT_EQ(report->sample.altitudeFt, 5000.0);
+    EXPECT_EQ(report->sample.verticalRateFpm, -500.0);
+    EXPECT_EQ(report->sample.trackDeg, 250.0);
+    EXPECT_EQ(report->sample.groundSpeedKt, 180.0);
+    EXPECT_EQ(report->identity.callsign, "SWA962");
+    EXPECT_EQ(mrw::g_modelCodes().text(report->identity.designation.model), "B738");
+    EXPECT_EQ(report->identity.registration, "N8604K");
+    EXPECT_EQ(report->identity.origin, mrw::FixedCode<3>("SFO"));
+    EXPECT_EQ(report->identity.destination, mrw::FixedCode<3>("LAX"));
+    EXPECT_EQ(report->reportTime, 1592423555.0);
+    EXPECT_EQ(report->sample.trueAirspeedKt, 240.0);
+    ASSERT_TRUE(report->sample.rollRad);
+    EXPECT_DOUBLE_EQ(*report->sample.rollRad, 12.0 * std::numbers::pi / 180.0);
+    ASSERT_TRUE(report->sample.headingRad) << "field 17 names the ADS-B source, field 25 the heading";
+    EXPECT_DOUBLE_EQ(*report->sample.headingRad, 90.5 * std::numbers::pi / 180.0);
+    // Field 28, the emitter category: a balloon's is no aircraft.
+    EXPECT_FALSE(parseRecord(
+        "RTTFC,11260357,33.9500,-118.3000,5000,-500,1,250,180,SWA962,B738,N8604K,SFO,LAX,1592423555,,,"
+        "adsb_icao,,,240,,,-12,,90.5,,,B2"));
+}
+
+// The fuzzer starts from these records: each must be one the reader takes, the airborne one through
+// the ADS-B heading, or the fuzzer begins outside the branches they stand for.
+TEST_F(TrafficReaderTest, TheFuzzSeedsAreRecordsTheReaderTakes) {
+    mrwtest::TrafficReaderState::setKlaxParkAirport();
+    const std::string seeds = MRW_FIXTURES_DIR "/../../fuzz/seeds/fuzz_traffic_record/";
+    const auto airborne = parseRecord(mrwtest::readFile(seeds + "airborne.txt"));
+    ASSERT_TRUE(airborne);
+    EXPECT_TRUE(airborne->sample.airborne);
+    EXPECT_TRUE(airborne->sample.headingFromAdsb);
+    const auto onGround = parseRecord(mrwtest::readFile(seeds + "on_ground.txt"));
+    ASSERT_TRUE(onGround);
+    EXPECT_FALSE(onGround->sample.airborne);
+    EXPECT_EQ(logCount("exception"), 0);
+}
+
 TEST_F(TrafficReaderTest, KeptRecordsAndTheirIdentity) {
     auto report = parseRecord(TrafficRecord{}.set(kReg, "ABCDEFGHIJKL").text());
     ASSERT_TRUE(report);
@@ -334,6 +398,10 @@ TEST_F(TrafficReaderTest, TrueHeadingFromAdsbSources) {
         {"F_adsb_icao", "90", "250", pi / 2, 250.0},
         {"X_adsb_icao", "360", "0", 2 * pi, 360.0},
         {"adsb_icao", "-1", "", std::nullopt, 0.0},
+        // A heading that is not a number, or is negative without end, is none: the record stays.
+        {"adsb_icao", "nan", "250", std::nullopt, 250.0},
+        {"adsb_icao", "-NaN", "", std::nullopt, 0.0},
+        {"adsb_icao", "-inf", "12", std::nullopt, 12.0},
         {"adsb_other", "90", "", std::nullopt, 0.0},
         {"FF_adsb_icao", "90", "12", std::nullopt, 12.0},
         {"", "90", "12", std::nullopt, 12.0},
@@ -350,8 +418,13 @@ TEST_F(TrafficReaderTest, TrueHeadingFromAdsbSources) {
         EXPECT_EQ(report->sample.headingFromAdsb, c.headingRad.has_value());
         EXPECT_DOUBLE_EQ(report->sample.trackDeg, c.trackDeg);
     }
-    EXPECT_FALSE(parseRecord(TrafficRecord{}.set(kSource, "adsb_icao").set(kHeading, "360.5").text()));
-    EXPECT_EQ(logCount("exception in processLineSub: trueheading: 360.50"), 1);
+    const std::pair<const char*, const char*> refused[] = {
+        {"360.5", "trueheading: 360.50"}, {"inf", "trueheading: inf"}, {"north", "trueheading:north"}};
+    for (const auto& [heading, logged] : refused) {
+        SCOPED_TRACE(heading);
+        EXPECT_FALSE(parseRecord(TrafficRecord{}.set(kSource, "adsb_icao").set(kHeading, heading).text()));
+        EXPECT_EQ(logCount(std::string("exception in processLineSub: ") + logged + "\n"), 1);
+    }
 }
 
 TEST_F(TrafficReaderTest, TrueAirspeedByAltitudeWhenUnknown) {

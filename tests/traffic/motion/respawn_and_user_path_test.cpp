@@ -85,6 +85,16 @@ TEST_F(LiveryRespawn, TheUserPathRuleRemovesOnlyAircraftMovingAwayAlongTheUsersL
         {0, 0, 2000, 0, 5999, true},
         {0, 0, 2000, 5, 5000, true},    // the user 572 ft off its track line
         {0, 0, 2000, 10, 5000, false},  // 1140 ft off
+        // The same on the other side: the user left of the track line, the aircraft below, behind.
+        {0, 0, 2000, -5, 5000, true},
+        {0, 0, 2000, -10, 5000, false},
+        {0, 0, 2000, -90, 5000, false},
+        {0, 0, 2000, 0, 4000, false},
+        {0, 0, 2000, 0, 4001, true},
+        {0, 180, 2000, 180, 5000, true},  // behind the user, moving away behind it
+        {0, 180, 2000, 0, 5000, false},
+        {1, 180, 5.9 * kMetresPerNm, 185, 5000, true},
+        {1, 180, 2000, 175, 2000, false},  // exactly 3000 ft apart fails
     };
     for (const auto& c : cases) {
         test::gf_resetMotionState(now);
