@@ -123,15 +123,22 @@ TEST_F(RealTrafficAcceptFailureTest, ADescriptorShortageKeepsRealTrafficAskedAnd
     // behaviour sanitizer's first check of a call on an object of a kind opens a pipe.
     EXPECT_FALSE(std::regex_search(log.text(), secondFailure));
     EXPECT_FALSE(waiting.ended());
+    // Judged once the shortage is over: a failed check's message needs descriptors.
+    int connected = -1;
+    bool failedTwice = false;
+    bool ended = true;
     {
         const DescriptorShortage shortage;
         const sockaddr_in address = loopbackAddress(port);
         // The client is queued: only the program's accept needs a new descriptor.
-        EXPECT_EQ(::connect(queued, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        ASSERT_TRUE(log.waitFor(secondFailure)) << log.text();
-        EXPECT_FALSE(waiting.ended());
+        connected = ::connect(queued, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        failedTwice = log.waitFor(secondFailure);
+        ended = waiting.ended();
     }
+    EXPECT_EQ(connected, 0);
+    EXPECT_FALSE(ended) << "a failed accept ends no wait";
     const std::string text = log.text();
+    ASSERT_TRUE(failedTwice) << text;
     ASSERT_TRUE(std::regex_search(text, heldBack, secondFailure));
     sendText(realTraffic, std::string(kAnswer));
     ASSERT_TRUE(waiting.endsWithin());
