@@ -63,6 +63,9 @@ RealTrafficWait::~RealTrafficWait() {
 
 void RealTrafficWait::release() {
     mrw::g_windowClosing = true;
+    // A wait that does not see the request (a fault) is released by closing its listener, so that
+    // the test fails rather than hangs.
+    if (m_call.wait_for(kLinkBound) != std::future_status::ready) mrw::lf_closeRealTrafficLink();
     m_call.wait();
 }
 

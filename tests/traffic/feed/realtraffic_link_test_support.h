@@ -45,7 +45,7 @@ class RealTrafficWait {
     bool endsWhenTheWindowCloses();
 
   private:
-    // Raises the stop request and waits for the call.
+    // Raises the stop request and waits for the call (closing the link should it not end).
     void release();
 
     std::future<void> m_call;
