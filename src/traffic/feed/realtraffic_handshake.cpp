@@ -253,7 +253,7 @@ void lf_closeAskedClients(std::deque<AskedClient>& asked) {
 void lf_logAcceptFailure(int error) {
     if (!gf_stopping())
         lf_acceptFailureLines().write(
-            fmt::format("waitForClient: {} failed with error {}", "accept", gf_wsaErrorText(error)));
+            fmt::format("waitForClient: accept failed with error {}", gf_wsaErrorText(error)));
 }
 
 // Accepts the clients waiting on the (non-blocking) listening socket, at most kAcceptsPerLook;
