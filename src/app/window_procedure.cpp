@@ -17,7 +17,6 @@
 #include "platform/win32/win32.h"
 #include "run/main_worker.h"
 #include "run/run_end.h"
-#include "traffic/feed/realtraffic_link.h"
 
 namespace mrw {
 

@@ -231,8 +231,8 @@ void lf_post(UINT message) {
 }  // namespace
 
 void gf_markClosing() {
+    // The stop request is all the link is told: its wait sees it at once, and the run end closes it.
     g_windowClosing = true;
-    lf_closeRealTrafficLink();
     ExitReason expected = ExitReason::NotYetSet;
     g_exitReason.compare_exchange_strong(expected, ExitReason::UserClosedSim);
     g_stopRequested = true;

@@ -216,6 +216,8 @@ bool lf_countStaticEntry(CreatedObject& entry) REQUIRES(g_mainWorkerRole) {
 
 // While the link waits for RealTraffic: false when no live aircraft waits for its object; else one
 // drain, which removes such an aircraft once its object exists or erases it when its creation fails.
+// The link has withdrawn every creation still in the engine first, so each one waited for has left
+// for the simulator, which confirms it or gives it up.
 bool lf_drainWhileLinkWaits() REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     const bool awaited = std::any_of(g_liveAcs.begin(), g_liveAcs.end(), [](const LiveAc& aircraft) {

@@ -97,6 +97,7 @@ bool JsonValueScanner::beginValue(char c, std::size_t at) {
     switch (c) {
         case '{':
         case '[':
+            if (m_open.size() == m_maxDepth) return fail();
             m_open.push_back(c);
             return next(c == '{' ? State::KeyOrObjectEnd : State::ValueOrArrayEnd);
         case '"':

@@ -2,7 +2,8 @@
 // Judges a JSON text while its bytes arrive, each byte looked at once: whether the text received so
 // far is a whole value (white space around it allowed) or can never become one, as the JSON parser
 // finds when it parses the text in full. So a client's answer costs work in proportion to its bytes,
-// however it is cut into segments.
+// however it is cut into segments. A scanner given a depth also rules out containers nested deeper:
+// a text no answer it judges can need.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +14,17 @@ namespace mrw {
 
 class JsonValueScanner {
   public:
+    JsonValueScanner() = default;
+    // Containers nested deeper than `maxDepth` rule the text out, where the parser would take them.
+    explicit JsonValueScanner(std::size_t maxDepth) : m_maxDepth(maxDepth) {}
+
     // `text` is the text given before with bytes appended; only those are looked at. True when the
     // text is a whole value or can never become one: what follows the end of a value is not looked
     // at, and a number at the top is whole where the text ends, as the parser takes it. A number
     // beyond the double range is found when it ends.
     bool complete(std::string_view text);
+    // The text given last can never become a value (or nests too deep): no parser need look at it.
+    bool ruledOut() const { return m_state == State::Failed; }
 
   private:
     enum class State : std::uint8_t {
@@ -67,6 +74,7 @@ class JsonValueScanner {
     State m_state = State::Start;
     std::size_t m_looked = 0;     // bytes of the text looked at
     std::string m_open;           // '{' or '[' of each open container, the innermost last
+    std::size_t m_maxDepth = std::string::npos;
     bool m_key = false;           // the string is an object's key
     bool m_lowSurrogate = false;  // the "\u" escape is the low surrogate of a pair
     std::size_t m_start = 0;      // where the number began

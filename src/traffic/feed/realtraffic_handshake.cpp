@@ -1,9 +1,11 @@
 #include "traffic/feed/realtraffic_handshake.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,19 +32,27 @@ namespace mrw {
 namespace {
 
 constexpr std::string_view kVersionRequest = "Qs999=version\r\n";
+// RealTraffic answers with one object of plain values: an answer nested deeper than this is no
+// answer of RealTraffic's, and is refused before any parser builds its containers.
+constexpr std::size_t kMaxAnswerDepth = 16;
 // Clients asked at once. One more pushes out the one asked longest ago, once that one has had
 // g_rtLeastAnswerTimeMs, so that a queue of silent programs, however long, is passed through within
 // seconds and RealTraffic behind it is asked; and RealTraffic, once asked, is heard however many
-// others keep connecting.
+// others keep connecting. An accept that fails for want of descriptors finds the list as full as
+// the system lets it be, and pushes out the same way.
 constexpr std::size_t kMaxAskedClients = 128;
 // Accepted between two looks at the asked clients, so that a flood of connections cannot keep the
 // answers of those already asked from being read.
 constexpr std::size_t kAcceptsPerLook = 16;
-// The pause between two looks while clients are asked and nothing new happened.
+// The pause between two looks while nothing new happened. The listening socket never blocks, so
+// that the wait also sees its stop request (a closing window) and its work alongside within it.
 constexpr std::int64_t kLookPauseMs = 10;
 // The pause before accepting again after accept failed: a descriptor shortage leaves the client in
 // the listen queue, so that an accept at once would fail again at once.
 constexpr std::int64_t kAcceptRetryPauseMs = 100;
+// The system's file table is full: Winsock has no code of its own for it, and our POSIX layer passes
+// the errno through unchanged.
+constexpr int kFileTableFull = ENFILE;
 
 // A client that was asked for its version and has not answered yet.
 struct AskedClient {
@@ -52,12 +62,13 @@ struct AskedClient {
     JsonValueScanner answerScanner;  // how far the answer is judged
 };
 
-// What a look at an asked client found.
-enum class Look { Waiting, Answered, NoAnswer };
+// What a look at an asked client found: no whole answer yet, a whole JSON value, a text that can
+// never be one, or no answer at all.
+enum class Look { Waiting, Answered, RuledOut, NoAnswer };
 
-// How a round of accepts ended: the listening socket is open, accept failed (the wait goes on), or
-// the listening socket is closed (the wait ends).
-enum class Accepting { Open, Failed, Closed };
+// How a round of accepts ended: with every waiting client taken (or as many as a look allows), or
+// with a failure of accept, after which the wait pauses and goes on.
+enum class Accepting { Open, Failed };
 
 // Lines about clients that are not RealTraffic (what they answered, and that they were closed): a
 // program that connects again and again writes each kind once a second. Never destroyed: the main
@@ -93,6 +104,13 @@ void lf_setEdition(bool professional, std::string text) {
     gf_invalidateStatusBand();
 }
 
+// An answer that is no JSON value: the standard edition without a text, and the reason logged.
+void lf_answerNotParsed(std::string_view reason) {
+    lf_setEdition(false, {});
+    lf_answerLines().write(
+        fmt::format("{}: JSON parse failed: {}", "lf_processRTVersion", gf_quotedNetworkText(reason)));
+}
+
 bool lf_setNonBlocking(SOCKET s, bool nonBlocking) {
     u_long value = nonBlocking ? 1 : 0;
     return ioctlsocket(s, FIONBIO, &value) == 0;
@@ -123,6 +141,28 @@ void lf_refuseUnanswered(AskedClient& client) {
     lf_refuseClient(client);
 }
 
+// Refuses a client whose answer the scanner ruled out: it is not parsed, however long it is.
+void lf_refuseRuledOut(AskedClient& client) {
+    lf_answerNotParsed(fmt::format("no JSON value, or nested deeper than {}", kMaxAnswerDepth));
+    lf_refuseClient(client);
+}
+
+// The client asked longest has had its least answer time: a newer client may push it out.
+bool lf_mayPushOut(const std::deque<AskedClient>& asked) {
+    return !asked.empty() &&
+           gf_steadyNow() - asked.front().askedAt >= std::chrono::milliseconds(g_rtLeastAnswerTimeMs.load());
+}
+
+void lf_pushOutOldest(std::deque<AskedClient>& asked) {
+    lf_refuseUnanswered(asked.front());
+    asked.pop_front();
+}
+
+// accept failed because the process or the system has no descriptor left.
+bool lf_shortOfDescriptors(int error) {
+    return error == WSAEMFILE || error == kFileTableFull;
+}
+
 // Makes the new client non-blocking and asks it for its version. False, with the client closed,
 // when it has gone again already (a program that connects and closes in a loop is passed over
 // without a line) or cannot be asked.
@@ -146,16 +186,14 @@ bool lf_askClient(SOCKET client) {
 
 void lf_addAskedClient(std::deque<AskedClient>& asked, SOCKET client) {
     if (!lf_askClient(client)) return;
-    if (asked.size() == kMaxAskedClients) {
-        lf_refuseUnanswered(asked.front());
-        asked.pop_front();
-    }
-    asked.push_back(AskedClient{client, gf_steadyNow(), {}, {}});
+    if (asked.size() == kMaxAskedClients) lf_pushOutOldest(asked);
+    asked.push_back(AskedClient{client, gf_steadyNow(), {}, JsonValueScanner(kMaxAnswerDepth)});
 }
 
 // Reads what the asked client has sent since the last look. Its answer is whole when it is a whole
-// JSON value (or can never become one) and the client is still there: a client whose stream has
-// ended is not RealTraffic, whatever it sent. Only the bytes new since the last look are judged.
+// JSON value and the client is still there: a client whose stream has ended is not RealTraffic,
+// whatever it sent. A text that can never become a value is ruled out at the byte that shows it.
+// Only the bytes new since the last look are judged.
 Look lf_receiveFromRealTraffic(AskedClient& client) {
     char buffer[4096];
     while (client.answer.size() < kMaxVersionAnswer) {
@@ -169,8 +207,10 @@ Look lf_receiveFromRealTraffic(AskedClient& client) {
             return Look::NoAnswer;
         }
         client.answer.append(buffer, static_cast<std::size_t>(received));
-        if (client.answer.size() < kMaxVersionAnswer && client.answerScanner.complete(client.answer))
+        if (client.answer.size() < kMaxVersionAnswer && client.answerScanner.complete(client.answer)) {
+            if (client.answerScanner.ruledOut()) return Look::RuledOut;
             return lf_streamEnded(client.socket) ? Look::NoAnswer : Look::Answered;
+        }
     }
     if (!gf_stopping())
         lf_answerLines().write(fmt::format("receive: buffer overrun: {}", client.answer.size()));
@@ -191,7 +231,9 @@ SOCKET lf_lookAtAskedClients(std::deque<AskedClient>& asked, bool& heard) {
             realTraffic = std::exchange(client.socket, INVALID_SOCKET);
             break;
         }
-        if (look == Look::Answered) {
+        if (look == Look::RuledOut) {
+            lf_refuseRuledOut(client);
+        } else if (look == Look::Answered) {
             lf_refuseClient(client);
         } else if (look == Look::NoAnswer || gf_steadyNow() >= client.askedAt + timeout) {
             lf_refuseUnanswered(client);
@@ -207,58 +249,54 @@ void lf_closeAskedClients(std::deque<AskedClient>& asked) {
     asked.clear();
 }
 
-// A call on the listening socket failed. Only its close (which takes it out of g_rtListenSocket
-// first) ends the wait; any other failure (too many open sockets, an interrupted call, a client that
-// reset before it was accepted) passes: it is logged and the wait goes on.
-Accepting lf_acceptFailed(SOCKET listener, std::string_view call) {
-    const int error = WSAGetLastError();
-    if (g_rtListenSocket.load() != listener) return Accepting::Closed;
+// accept failed: logged, and the wait goes on. Only a stop request ends it.
+void lf_logAcceptFailure(int error) {
     if (!gf_stopping())
         lf_acceptFailureLines().write(
-            fmt::format("waitForClient: {} failed with error {}", call, gf_wsaErrorText(error)));
-    return Accepting::Failed;
+            fmt::format("waitForClient: accept failed with error {}", gf_wsaErrorText(error)));
 }
 
-// Accepts the clients waiting on the listening socket, at most kAcceptsPerLook; while nobody is
-// asked it blocks until one connects (closing the listening socket releases it). `accepted` counts
-// the clients accepted.
-Accepting lf_acceptClients(std::deque<AskedClient>& asked, std::size_t& accepted) {
-    const SOCKET listener = g_rtListenSocket.load();
-    bool nonBlocking = !asked.empty();
-    const auto leastAnswerTime = std::chrono::milliseconds(g_rtLeastAnswerTimeMs.load());
-    if (listener == INVALID_SOCKET) return Accepting::Closed;
-    if (!lf_setNonBlocking(listener, nonBlocking)) return lf_acceptFailed(listener, "ioctlsocket");
-    for (accepted = 0; accepted < kAcceptsPerLook; ++accepted) {
-        if (asked.size() == kMaxAskedClients && gf_steadyNow() - asked.front().askedAt < leastAnswerTime)
-            return Accepting::Open;
-        if (asked.empty() == nonBlocking) {
-            nonBlocking = !nonBlocking;
-            if (!lf_setNonBlocking(listener, nonBlocking)) return lf_acceptFailed(listener, "ioctlsocket");
-        }
+// Accepts the clients waiting on the (non-blocking) listening socket, at most kAcceptsPerLook;
+// `accepted` counts the clients accepted.
+Accepting lf_acceptClients(SOCKET listener, std::deque<AskedClient>& asked, std::size_t& accepted) {
+    accepted = 0;
+    while (accepted < kAcceptsPerLook) {
+        if (asked.size() == kMaxAskedClients && !lf_mayPushOut(asked)) return Accepting::Open;
         const SOCKET client = accept(listener, nullptr, nullptr);
-        if (client == INVALID_SOCKET) {
-            if (nonBlocking && WSAGetLastError() == WSAEWOULDBLOCK) return Accepting::Open;
-            return lf_acceptFailed(listener, "accept");
+        if (client != INVALID_SOCKET) {
+            lf_addAskedClient(asked, client);
+            ++accepted;
+            continue;
         }
-        lf_addAskedClient(asked, client);
+        const int error = WSAGetLastError();
+        if (error == WSAEWOULDBLOCK) return Accepting::Open;
+        lf_logAcceptFailure(error);
+        if (!lf_shortOfDescriptors(error) || !lf_mayPushOut(asked)) return Accepting::Failed;
+        // The list is as full as the system lets it be: the client asked longest makes room. (The
+        // failure does not tell whether a client waits: when none does, the room stays free for the
+        // next one, as one more place of the list.)
+        lf_pushOutOldest(asked);
     }
     return Accepting::Open;
 }
 
 // The handshake's loop: accepts and asks clients until one answers as RealTraffic; its socket, or
-// INVALID_SOCKET when the listening socket is closed or the program stops. The clients asked keep
-// their places through a failed accept.
-SOCKET lf_acceptRealTraffic(std::deque<AskedClient>& asked) {
+// INVALID_SOCKET when the program stops. The clients asked keep their places through a failed
+// accept. `alongside` runs after each look until it returns false.
+SOCKET lf_acceptRealTraffic(SOCKET listener, std::deque<AskedClient>& asked,
+                            const std::function<bool()>& alongside) {
+    bool busy = static_cast<bool>(alongside);
     for (;;) {
         std::size_t accepted = 0;
-        const Accepting accepting = lf_acceptClients(asked, accepted);
-        if (accepting == Accepting::Closed || gf_stopping()) return INVALID_SOCKET;
+        const Accepting accepting = lf_acceptClients(listener, asked, accepted);
+        if (gf_stopping()) return INVALID_SOCKET;
         bool heard = false;
         if (const SOCKET realTraffic = lf_lookAtAskedClients(asked, heard); realTraffic != INVALID_SOCKET)
             return realTraffic;
+        busy = busy && alongside();
         if (accepting == Accepting::Failed) {
             gf_sleepMs(kAcceptRetryPauseMs);
-        } else if (!asked.empty() && accepted < kAcceptsPerLook && !heard) {
+        } else if (accepted < kAcceptsPerLook && !heard) {
             gf_sleepMs(kLookPauseMs);
         }
     }
@@ -272,10 +310,11 @@ void gf_resetRefusalLines() {
     lf_acceptFailureLines().reset();
 }
 
-bool waitForClient() {
-    if (g_rtConnected.load()) return false;
+bool waitForClient(const std::function<bool()>& alongside) {
+    const SOCKET listener = g_rtListenSocket.load();
+    if (g_rtConnected.load() || listener == INVALID_SOCKET) return false;
     std::deque<AskedClient> asked;
-    const SOCKET client = lf_acceptRealTraffic(asked);
+    const SOCKET client = lf_acceptRealTraffic(listener, asked, alongside);
     lf_closeAskedClients(asked);
     if (client == INVALID_SOCKET) return false;
     // The link's sends block, as they do on a link that is not asked any more.
@@ -304,9 +343,7 @@ bool lf_processRTVersion(std::string_view answer) {
         lf_setEdition(professional, fmt::format("RT {} edition: {}", professional ? "prof" : "stnd", text));
         return true;
     } catch (const std::exception& e) {
-        lf_setEdition(false, {});
-        lf_answerLines().write(
-            fmt::format("{}: JSON parse failed: {}", "lf_processRTVersion", gf_quotedNetworkText(e.what())));
+        lf_answerNotParsed(e.what());
         return false;
     }
 }

@@ -30,7 +30,6 @@ namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kKnownPositionDeg = 0.0001;
-constexpr std::int64_t kSeeOffPauseMs = 10;
 // Longer than the SimConnect client takes to recognise a created object or give its creation up
 // (30 s): by then every aircraft dropped with the link has its object or is gone.
 constexpr std::int64_t kDroppedCreationsWaitMs = 35000;
@@ -39,7 +38,7 @@ std::string lf_lastErrorText() {
     return gf_wsaErrorText(WSAGetLastError());
 }
 
-// Takes the socket out of its global before closing it: a second closer finds INVALID_SOCKET.
+// Takes the socket out of its global before closing it: a later close finds INVALID_SOCKET.
 void lf_closeSocket(std::atomic<SOCKET>& holder) {
     const SOCKET s = holder.exchange(INVALID_SOCKET);
     if (s != INVALID_SOCKET) closesocket(s);
@@ -77,8 +76,9 @@ void lf_sendRemovalsNow() REQUIRES(g_mainWorkerRole) {
     g_removeQueue.clear();
 }
 
-// A creation not yet built from the adding stack, or still in the engine's queue, is withdrawn: the
-// engine stands still while the link waits, so it would never be sent nor its object removed.
+// A creation not yet built from the adding stack, or still in the engine's queue, is withdrawn, even
+// one marked to go once created: the engine stands still while the link waits, so it would never be
+// sent nor its object removed.
 bool lf_withdrawCreation(const LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
     if (gf_withdrawCreateRequest(g_liveCreateQueue, ac.callsign)) return true;
@@ -95,7 +95,7 @@ void lf_dropLiveTraffic() REQUIRES(g_mainWorkerRole) {
     for (LiveAc& ac : g_liveAcs) {
         if (ac.simState == SimState::Active) {
             ac.removeAircraftFromSim();
-        } else if (ac.simState == SimState::Adding2Sim && !ac.removeWhenCreated) {
+        } else if (ac.simState == SimState::Adding2Sim) {
             if (lf_withdrawCreation(ac)) {
                 ac.eraseWithdrawn = true;
             } else {
@@ -117,18 +117,15 @@ void lf_linkLost() REQUIRES(g_mainWorkerRole) {
         fmt::format("{} RealTraffic gone? Wait for RealTraffic to re-connect ...", gf_utcTimeOfDay()), true);
 }
 
-// Before the link blocks for RealTraffic, the aircraft dropped with it that still wait for their
-// objects are seen off: the engine drains the simulator's events every 10 ms, which removes each
-// once its object exists, and its removal goes to the simulator at once.
-void lf_seeOffDroppedCreations() REQUIRES(g_mainWorkerRole) {
+// One step of the see-off of the aircraft dropped with the link, while it waits for RealTraffic:
+// the engine drains the simulator's events, which removes each once its object exists, and its
+// removal goes to the simulator at once. True while a dropped aircraft may still get its object
+// and the bound has not passed.
+bool lf_seeOffDroppedCreations(SteadyTime until) REQUIRES(g_mainWorkerRole) {
     gf_assertMainWorker();
-    const SteadyTime until = gf_steadyNow() + std::chrono::milliseconds(kDroppedCreationsWaitMs);
-    while (g_drainWhileLinkWaits != nullptr && g_drainWhileLinkWaits()) {
-        lf_sendRemovalsNow();
-        if (gf_stopping() || g_rtListenSocket.load() == INVALID_SOCKET || gf_steadyNow() >= until) return;
-        gf_sleepMs(kSeeOffPauseMs);
-    }
+    const bool awaited = g_drainWhileLinkWaits != nullptr && g_drainWhileLinkWaits();
     lf_sendRemovalsNow();
+    return awaited && gf_steadyNow() < until;
 }
 
 }  // namespace
@@ -155,7 +152,8 @@ void lf_listenForRealTraffic(const std::string& port) {
     const SOCKET s = socket(addresses->ai_family, addresses->ai_socktype, addresses->ai_protocol);
     if (s == INVALID_SOCKET) lf_listenFailed(addresses, "socket failed with error " + lf_lastErrorText());
     g_rtListenSocket = s;
-    u_long nonBlocking = 0;
+    // The wait for RealTraffic never sits in accept: it sees a closing window between its looks.
+    u_long nonBlocking = 1;
     if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) {
         lf_listenFailed(addresses, "ioctlsocket failed with error " + lf_lastErrorText());
     }
@@ -204,11 +202,14 @@ void lf_sendUserPosition() {
         if (!sendDataPacket(lf_userPositionText(g_userAcData))) lf_linkLost();
         return;
     }
-    if (g_exitReason.load() != ExitReason::NotYetSet) return;
-    lf_seeOffDroppedCreations();
+    // Without a listening socket (the Aerowinx mode, a run that is ending) nothing waits.
+    if (g_exitReason.load() != ExitReason::NotYetSet || g_rtListenSocket.load() == INVALID_SOCKET) return;
+    // What the engine created between the loss and this wait goes as well.
+    lf_dropLiveTraffic();
+    const SteadyTime until = gf_steadyNow() + std::chrono::milliseconds(kDroppedCreationsWaitMs);
     // The client is asked for its version again: only RealTraffic answers as RealTraffic, and it
-    // answers with the same edition.
-    if (waitForClient()) {
+    // answers with the same edition. RealTraffic is accepted while the dropped aircraft are seen off.
+    if (waitForClient([until]() REQUIRES(g_mainWorkerRole) { return lf_seeOffDroppedCreations(until); })) {
         lf_setReady(true);
         gf_setMessage(fmt::format("{} RealTraffic re-connected", gf_utcTimeOfDay()), true);
         gf_clearMessage();
@@ -216,7 +217,7 @@ void lf_sendUserPosition() {
 }
 
 void lf_closeRealTrafficLink() {
-    // Only the first of two concurrent closers (UI thread, main worker) says "exit".
+    gf_assertMainWorker();
     if (g_rtConnected.exchange(false)) sendDataPacket("exit\r\n");
     lf_closeSocket(g_rtListenSocket);
     lf_closeSocket(g_rtClientSocket);

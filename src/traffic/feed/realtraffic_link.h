@@ -1,14 +1,16 @@
 #pragma once
 // The TCP link to RealTraffic: the program listens on PORT_NUMBER and accepts one client, asks for
 // its edition and version ("Qs999=version"), sends the user position ("Qs121="), the simulator time
-// to the professional edition ("Qs123=") and "exit" when the run ends. Main worker, except
-// lf_closeRealTrafficLink, which the window's close button also calls on the UI thread.
+// to the professional edition ("Qs123=") and "exit" when the run ends. Main worker: it alone uses
+// and closes the link's sockets. The window's close button only asks, through the stop request
+// (g_windowClosing): a wait for RealTraffic sees it within 10 ms, as it never blocks in accept, and
+// the run end closes the link.
 //
-// The socket handles are atomics: whoever closes a socket first exchanges it with INVALID_SOCKET,
-// so each socket is closed once and never used after its close.
+// The socket handles are atomics, taken out (exchanged with INVALID_SOCKET) before they are closed.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,20 +37,22 @@ inline std::atomic<std::int32_t> g_rtLeastAnswerTimeMs{500};
 inline std::atomic<bool> g_awaitingRealTraffic{true};
 
 // The engine's part of the wait for RealTraffic, set by the engine: true while a live aircraft
-// dropped with the link still waits for its object, after one drain of the simulator's events.
-// Main worker.
+// dropped with the link still waits for its object (its creation has left the engine), after one
+// drain of the simulator's events. Main worker.
 inline bool (*g_drainWhileLinkWaits)() = nullptr;
 
-// Opens the listening socket on the port (127.0.0.1 only when RealTraffic runs on this PC); throws
-// std::runtime_error on failure.
+// Opens the listening socket on the port (127.0.0.1 only when RealTraffic runs on this PC),
+// non-blocking; throws std::runtime_error on failure.
 void lf_listenForRealTraffic(const std::string& port);
-// Accepts clients, blocking, and asks each for its edition and version ("Qs999=version") until one
-// answers as RealTraffic does; true when that client is the link's client. Many clients are asked
-// at once, each for at most g_rtVersionAnswerTimeoutMs: no queue of other programs keeps
-// RealTraffic out. A client that has closed (or half-closed) its end is passed over, whatever it
-// sent; an answer is a whole JSON value of fewer than 16384 bytes. False when connected already or
-// when the listening socket is closed; any other failure of accept is logged and the wait goes on.
-bool waitForClient();
+// Accepts clients and asks each for its edition and version ("Qs999=version") until one answers as
+// RealTraffic does; true when that client is the link's client. Many clients are asked at once,
+// each for at most g_rtVersionAnswerTimeoutMs: no queue of other programs keeps RealTraffic out. A
+// client that has closed (or half-closed) its end is passed over, whatever it sent; an answer is a
+// whole JSON value of fewer than 16384 bytes, nested at most 16 deep, and one that can never be
+// that is refused unparsed. False when connected already, without a listening socket, or when the
+// program stops (gf_stopping); a failure of accept is logged and the wait goes on. `alongside`,
+// when given, runs between the looks at the clients (about every 10 ms) until it returns false.
+bool waitForClient(const std::function<bool()>& alongside = {});
 // Sends one message; false after a failure, which closes the client socket.
 bool sendDataPacket(std::string_view text);
 // Evaluates the answer to "Qs999=version": the edition and its text in the window. True when it is
@@ -60,13 +64,12 @@ void lf_waitForRealTraffic();
 // client is handled as by lf_sendUserPosition.
 void lf_sendSimTime(std::int64_t epochSeconds) REQUIRES(g_mainWorkerRole);
 // "Qs121=" with the user position. A lost client drops the live traffic (their removals go to the
-// simulator at once) and says "RealTraffic gone?"; the next call waits for RealTraffic to connect
-// again and asks it for its version. Before it blocks, that wait drains the simulator's events every
-// 10 ms while a dropped aircraft still waits for its object (at most 35 s), so that each leaves as
-// soon as its object exists.
+// simulator at once) and says "RealTraffic gone?"; the next call drops what the engine created since
+// and waits for RealTraffic to connect again, asking it for its version. Meanwhile that wait drains
+// the simulator's events every 10 ms while a dropped aircraft may still get its object (at most
+// 35 s), so that each leaves as soon as its object exists.
 void lf_sendUserPosition() REQUIRES(g_mainWorkerRole);
-// Says "exit" to a connected RealTraffic client and closes the link's sockets; also called by the
-// window's close button on the UI thread.
-void lf_closeRealTrafficLink();
+// Says "exit" to a connected RealTraffic client and closes the link's sockets: the run end's.
+void lf_closeRealTrafficLink() REQUIRES(g_mainWorkerRole);
 
 }  // namespace mrw

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine_harness.h"
+#include "foundation/run_state.h"
 #include "foundation/thread_roles.h"
 #include "foundation/window_model.h"
 #include "support/loopback_address.h"
@@ -47,14 +48,15 @@ struct LossCase {
     const char* name;
     Creation creation;
     bool byTimeSend;  // the loss is found by "Qs123=", else by "Qs121="
+    // How long the simulator lets the waiting worker wait before its frames go on (and it confirms
+    // the creations sent).
+    std::chrono::seconds framesAfter{0};
 };
 
 class RealTrafficLossTest : public EngineHarness {
   protected:
     void TearDown() override {
-        m_stop = true;
-        mrw::lf_closeRealTrafficLink();  // releases a worker that waits for RealTraffic
-        if (m_worker.valid()) m_worker.wait();
+        stopWorker();
         mrw::g_realTrafficMode = mrw::RealTrafficMode::OtherPc;
         mrw::g_rtProfessional = false;
         mrw::g_awaitingRealTraffic = true;
@@ -114,6 +116,16 @@ class RealTrafficLossTest : public EngineHarness {
                 std::this_thread::sleep_for(1ms);
             }
         });
+    }
+
+    // Ends the worker as a closing window does, by the stop request, which releases its wait for
+    // RealTraffic; then the link is closed on this thread, as the run end closes it.
+    void stopWorker() {
+        m_stop = true;
+        mrw::g_windowClosing = true;
+        if (m_worker.valid()) m_worker.wait();
+        mrw::lf_closeRealTrafficLink();
+        mrw::g_windowClosing = false;
     }
 
     // The client thread's part: dispatch (each frame flushes the requests and follows the
@@ -230,6 +242,8 @@ TEST_F(RealTrafficLossTest, LiveAircraftLeaveTheSimulatorWhileTheLinkWaitsForRea
         {"creation sent, time send", Creation::RequestSent, true},
         {"being counted, position send", Creation::BeingCounted, false},
         {"being counted, time send", Creation::BeingCounted, true},
+        // The simulator confirms the creations late: they are still seen off, not left standing.
+        {"creation sent, confirmed 5 s late", Creation::RequestSent, false, 5s},
     };
     for (const LossCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +273,7 @@ TEST_F(RealTrafficLossTest, LiveAircraftLeaveTheSimulatorWhileTheLinkWaitsForRea
         // No frame of the simulator until the worker waits: what leaves then, leaves while it waits.
         const std::int32_t waitingTick = settledTick(logBefore);
         ASSERT_GE(waitingTick, 0) << "the worker found the loss and stood still";
+        std::this_thread::sleep_for(c.framesAfter);
         // The client thread's frames; every object, once it exists, goes.
         const auto deadline = std::chrono::steady_clock::now() + kBound;
         while (
@@ -280,9 +295,7 @@ TEST_F(RealTrafficLossTest, LiveAircraftLeaveTheSimulatorWhileTheLinkWaitsForRea
             folder.logText().find(" RealTraffic gone? Wait for RealTraffic to re-connect ...", logBefore),
             std::string::npos);
 
-        m_stop = true;
-        mrw::lf_closeRealTrafficLink();
-        m_worker.wait();
+        stopWorker();
         peer.stop();
         resetEngineThroughOwners();
     }

@@ -92,6 +92,39 @@ TEST(JsonValueScanner, FindsTheByteThatCompletesOrRulesOutTheText) {
     }
 }
 
+// A scanner given a depth rules out containers nested deeper, at the first byte too deep, whether
+// the text would parse or not; at that depth and above it judges as the parser does. ruledOut()
+// tells a text that can never be a value from a whole one.
+TEST(JsonValueScanner, RulesOutNestingDeeperThanItsDepth) {
+    struct Case {
+        std::string text;
+        std::size_t at;
+        bool ruledOut;
+    };
+    const auto nested = [](std::size_t depth, std::string_view inner) {
+        return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
+    };
+    const Case cases[] = {
+        {nested(4, "1"), 9, false},
+        {nested(5, ""), 5, true},
+        {R"({"a": {"b": [{}]}})", 18, false},
+        {R"({"a": {"b": [[{}]]}})", 15, true},
+        {"[[], [], [[[]]]]", 16, false},  // siblings do not add up
+        {std::string(16000, '[') + "x", 5, true},
+        {"[1 2]", 4, true},
+        {"{\"a\"", kNever, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text.substr(0, 40)));
+        mrw::JsonValueScanner scanner(4);
+        std::size_t at = kNever;
+        for (std::size_t length = 1; length <= c.text.size() && at == kNever; ++length)
+            if (scanner.complete(std::string_view(c.text).substr(0, length))) at = length;
+        EXPECT_EQ(at, c.at);
+        EXPECT_EQ(scanner.ruledOut(), c.ruledOut);
+    }
+}
+
 // On every way to an answer the scanner agrees with the parser: a text that does not parse yet is
 // never taken for a whole value, and one that parses always is.
 TEST(JsonValueScanner, AgreesWithTheParserOnEveryPartOfAnAnswer) {

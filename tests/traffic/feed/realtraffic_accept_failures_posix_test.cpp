@@ -1,5 +1,5 @@
-// The wait for RealTraffic through failures of accept that POSIX lets a test cause for real: a
-// descriptor shortage (a lowered RLIMIT_NOFILE) and a signal that interrupts the blocked call.
+// The wait for RealTraffic through what POSIX lets a test cause for real: a descriptor shortage (a
+// lowered RLIMIT_NOFILE) that makes accept fail, and signals that interrupt the waiting thread.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -85,6 +86,16 @@ class RealTrafficAcceptFailureTest : public ::testing::Test {
     }
     void TearDown() override { resetRealTrafficLink(); }
 
+    // A wait that ends is run once before a shortage: the sanitizers' first checks of the code that
+    // ends a wait need descriptors, so that a wait ending within the shortage fails the test's
+    // assertions rather than stopping the program.
+    void warmUpTheWaitsEnd() {
+        RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
+        ASSERT_TRUE(waiting.endsWhenTheWindowCloses());
+        mrw::lf_closeRealTrafficLink();
+        mrw::lf_listenForRealTraffic(std::to_string(port));
+    }
+
     static void expectServed(SOCKET realTraffic) {
         EXPECT_TRUE(mrw::g_rtConnected.load());
         EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT prof edition: 9.4");
@@ -92,12 +103,14 @@ class RealTrafficAcceptFailureTest : public ::testing::Test {
     }
 };
 
-// A descriptor shortage makes accept fail while RealTraffic, asked already, has not answered yet
-// and another client waits in the listen queue: RealTraffic keeps its place and is served when it
-// answers; the failures are logged once a second, the wait pausing between them rather than
-// trying again at once. (RealTraffic answers once the shortage is over: the sanitizers' checks
-// need descriptors of their own.)
+// A descriptor shortage makes accept fail while RealTraffic, asked already and within its least
+// answer time, has not answered yet and another client waits in the listen queue: RealTraffic keeps
+// its place and is served when it answers; the failures are logged once a second, the wait pausing
+// between them rather than trying again at once. (RealTraffic answers once the shortage is over: the
+// sanitizers' checks need descriptors of their own.)
 TEST_F(RealTrafficAcceptFailureTest, ADescriptorShortageKeepsRealTrafficAskedAndTheWaitGoesOn) {
+    mrw::g_rtLeastAnswerTimeMs = 60000;
+    warmUpTheWaitsEnd();
     RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
     const SOCKET realTraffic = connectedClient(port);
     ASSERT_TRUE(askedForVersion(realTraffic));
@@ -110,15 +123,22 @@ TEST_F(RealTrafficAcceptFailureTest, ADescriptorShortageKeepsRealTrafficAskedAnd
     // behaviour sanitizer's first check of a call on an object of a kind opens a pipe.
     EXPECT_FALSE(std::regex_search(log.text(), secondFailure));
     EXPECT_FALSE(waiting.ended());
+    // Judged once the shortage is over: a failed check's message needs descriptors.
+    int connected = -1;
+    bool failedTwice = false;
+    bool ended = true;
     {
         const DescriptorShortage shortage;
         const sockaddr_in address = loopbackAddress(port);
         // The client is queued: only the program's accept needs a new descriptor.
-        EXPECT_EQ(::connect(queued, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        ASSERT_TRUE(log.waitFor(secondFailure)) << log.text();
-        EXPECT_FALSE(waiting.ended());
+        connected = ::connect(queued, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        failedTwice = log.waitFor(secondFailure);
+        ended = waiting.ended();
     }
+    EXPECT_EQ(connected, 0);
+    EXPECT_FALSE(ended) << "a failed accept ends no wait";
     const std::string text = log.text();
+    ASSERT_TRUE(failedTwice) << text;
     ASSERT_TRUE(std::regex_search(text, heldBack, secondFailure));
     sendText(realTraffic, std::string(kAnswer));
     ASSERT_TRUE(waiting.endsWithin());
@@ -126,6 +146,45 @@ TEST_F(RealTrafficAcceptFailureTest, ADescriptorShortageKeepsRealTrafficAskedAnd
     // Within the second between the two lines written, a handful of tries, not thousands.
     EXPECT_LE(std::stoi(heldBack[1]), 20);
     closesocket(queued);
+    closesocket(realTraffic);
+}
+
+// Short of descriptors, the list of asked clients is as full as the system lets it be: RealTraffic
+// waiting in the listen queue pushes out the client asked longest, once that one has had its least
+// answer time, and is asked long before the silent clients' time-out. (A failed accept does not tell
+// whether anybody waits: the next client asked longest makes room that stays free.) The newest keep
+// their places.
+TEST_F(RealTrafficAcceptFailureTest, ADescriptorShortagePushesOutTheClientAskedLongest) {
+    mrw::g_rtVersionAnswerTimeoutMs = 60000;
+    warmUpTheWaitsEnd();
+    RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
+    std::vector<SOCKET> silent;
+    for (int i = 0; i < 4; ++i) {
+        silent.push_back(connectedClient(port));
+        ASSERT_TRUE(askedForVersion(silent.back()));
+    }
+    const SOCKET realTraffic = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    // Judged once the shortage is over: a failed check's message needs descriptors.
+    int connected = -1;
+    bool asked = false;
+    std::optional<std::string> oldest, newest;
+    {
+        const DescriptorShortage shortage;
+        const sockaddr_in address = loopbackAddress(port);
+        connected = ::connect(realTraffic, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        asked = askedForVersion(realTraffic);
+        oldest = readUntilClosed(silent.front(), 200);
+        newest = readUntilClosed(silent.back(), 200);
+    }
+    EXPECT_EQ(connected, 0);
+    EXPECT_TRUE(asked) << "asked within the shortage";
+    EXPECT_EQ(oldest, std::optional<std::string>("")) << "pushed out";
+    EXPECT_EQ(newest, std::nullopt) << "kept";
+    sendText(realTraffic, std::string(kAnswer));
+    ASSERT_TRUE(waiting.endsWithin());
+    expectServed(realTraffic);
+    for (const SOCKET client : silent)
+        closesocket(client);
     closesocket(realTraffic);
 }
 
@@ -149,9 +208,9 @@ class InterruptingSignal {
     struct sigaction m_old {};
 };
 
-// A signal reaching the waiting thread interrupts its blocked accept: the wait goes on, and
-// RealTraffic connecting afterwards is served.
-TEST_F(RealTrafficAcceptFailureTest, AnInterruptedAcceptDoesNotEndTheWait) {
+// Signals reaching the waiting thread, wherever they find it (within a pause, an accept or a look
+// at the clients asked), do not end the wait: RealTraffic connecting afterwards is served.
+TEST_F(RealTrafficAcceptFailureTest, SignalsDoNotEndTheWait) {
     const InterruptingSignal signal;
     std::atomic<pthread_t> waitingThread{};
     std::atomic<bool> started{false};
@@ -161,19 +220,18 @@ TEST_F(RealTrafficAcceptFailureTest, AnInterruptedAcceptDoesNotEndTheWait) {
             started = true;
             mrw::lf_waitForRealTraffic();
         });
-        LogReader log;
-        const std::regex interrupted("waitForClient: accept failed with error 10004 Interrupted system call");
-        const auto deadline = std::chrono::steady_clock::now() + kLinkBound;
-        // Until a signal has found the thread within accept; the thread is joined only once the wait ends.
-        while (!std::regex_search(log.text(), interrupted) && !waiting.ended() &&
-               std::chrono::steady_clock::now() < deadline) {
-            if (started.load()) pthread_kill(waitingThread.load(), SIGUSR2);
-            std::this_thread::sleep_for(20ms);
-        }
-        ASSERT_TRUE(std::regex_search(log.text(), interrupted)) << log.text();
+        const auto signalFor = [&](int count) {
+            for (int i = 0; i < count && !waiting.ended(); ++i) {
+                if (started.load()) pthread_kill(waitingThread.load(), SIGUSR2);
+                std::this_thread::sleep_for(3ms);
+            }
+        };
+        signalFor(200);
         EXPECT_FALSE(waiting.ended());
         const SOCKET realTraffic = connectedClient(port);
         ASSERT_TRUE(askedForVersion(realTraffic));
+        signalFor(100);
+        EXPECT_FALSE(waiting.ended());
         sendText(realTraffic, std::string(kAnswer));
         ASSERT_TRUE(waiting.endsWithin());
         expectServed(realTraffic);

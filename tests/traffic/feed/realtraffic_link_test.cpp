@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -213,6 +213,49 @@ TEST_F(RealTrafficLinkTest, LostClientDropsLiveTrafficAndIsAwaitedAgain) {
     EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT stnd edition: 9.0.0");
 }
 
+// Between the loss and the wait the engine may create aircraft: when the wait starts, their
+// creations still in the engine (in its queue or on the adding stack) are withdrawn, even one marked
+// to go once created. One that has left for the simulator is seen off meanwhile, and RealTraffic
+// coming back is accepted at once, long before the see-off's 35 s bound.
+TEST_F(RealTrafficLinkTest, AircraftCreatedAfterTheLossDoNotKeepRealTrafficOut) {
+    rtpeer::PeerOptions options = peerOptions();
+    options.reconnectDelaySeconds = 0.5;
+    rtpeer::Peer peer(options);
+    ASSERT_TRUE(connect(peer));
+    setUser();
+    peer.dropLink();
+    sendUntilTheLinkIsSeenGone();
+    ASSERT_FALSE(mrw::g_mainWindow().realTrafficReady.load());
+
+    const auto adding = [](const char* callsign, std::uint32_t hexid, bool removeWhenCreated) {
+        mrw::LiveAc ac;
+        ac.callsign = callsign;
+        ac.hexid = hexid;
+        ac.simState = mrw::SimState::Adding2Sim;
+        ac.removeWhenCreated = removeWhenCreated;
+        return ac;
+    };
+    const auto request = [](const char* callsign) {
+        mrw::CreateRequest queued;
+        queued.callsign = callsign;
+        return queued;
+    };
+    mrw::g_liveAcs = {adding("QUEUED1", 0x3C0001, false), adding("STACKED1", 0x3C0002, false),
+                      adding("MARKED1", 0x3C0003, true), adding("SENT1", 0x3C0004, true)};
+    mrw::g_liveCreateQueue = {request("QUEUED1"), request("MARKED1")};
+    mrw::g_addingStack = {0x3C0002};
+
+    ASSERT_TRUE(sendPositionAwaitingRealTraffic()) << "RealTraffic is back";
+    EXPECT_TRUE(mrw::g_mainWindow().realTrafficReady.load());
+    EXPECT_EQ(peer.connections(), 2);
+    EXPECT_TRUE(mrw::g_liveCreateQueue.empty());
+    EXPECT_TRUE(mrw::g_addingStack.empty());
+    ASSERT_EQ(mrw::g_liveAcs.size(), 1U);
+    EXPECT_EQ(mrw::g_liveAcs.front().callsign, "SENT1");
+    EXPECT_TRUE(mrw::g_liveAcs.front().removeWhenCreated) << "it goes once its object exists";
+    peer.stop();
+}
+
 TEST_F(RealTrafficLinkTest, ListenerAddressByMode) {
     mrw::lf_listenForRealTraffic(std::to_string(port));
     EXPECT_EQ(listenAddress(), INADDR_LOOPBACK);  // RealTraffic on this PC: no other host
@@ -250,14 +293,37 @@ TEST_F(RealTrafficLinkTest, PortInUseIsAListenerError) {
     closesocket(first);
 }
 
-TEST_F(RealTrafficLinkTest, ClosingTheLinkReleasesABlockedAccept) {
-    mrw::lf_listenForRealTraffic(std::to_string(port));
-    auto waiting = std::async(std::launch::async, [] { return mrw::waitForClient(); });
-    EXPECT_EQ(waiting.wait_for(100ms), std::future_status::timeout);
-    mrw::lf_closeRealTrafficLink();  // the window's close button, on another thread
-    ASSERT_EQ(waiting.wait_for(kBound), std::future_status::ready);
-    EXPECT_FALSE(waiting.get());
-    EXPECT_FALSE(mrw::g_rtConnected.load());
+// The window's close button only asks (the stop request, from another thread): the wait ends, with
+// nobody there or with a client asked, and the link's sockets stay to the main worker, which closes
+// them at the run end.
+TEST_F(RealTrafficLinkTest, AClosingWindowEndsTheWaitAndLeavesTheLinkToItsOwner) {
+    for (const bool clientAsked : {false, true}) {
+        SCOPED_TRACE(clientAsked ? "a silent client asked" : "nobody connected");
+        mrw::lf_listenForRealTraffic(std::to_string(port));
+        const SOCKET listener = mrw::g_rtListenSocket.load();
+        std::atomic<bool> accepted{true};
+        RealTrafficWait waiting([&accepted] { accepted = mrw::waitForClient(); });
+        const SOCKET silent = clientAsked ? connectedClient(port) : INVALID_SOCKET;
+        if (clientAsked) {
+            EXPECT_TRUE(askedForVersion(silent));
+        }
+        std::this_thread::sleep_for(100ms);
+        EXPECT_FALSE(waiting.ended());
+        ASSERT_TRUE(waiting.endsWhenTheWindowCloses());
+        EXPECT_FALSE(accepted.load());
+        EXPECT_FALSE(mrw::g_rtConnected.load());
+        EXPECT_EQ(mrw::g_rtListenSocket.load(), listener) << "not closed by the window";
+        if (clientAsked) {
+            EXPECT_EQ(readUntilClosed(silent), std::optional<std::string>("")) << "the wait closed its client";
+            closesocket(silent);
+        }
+        // Still listening: a client connects into its queue.
+        const SOCKET late = connectedClient(port);
+        closesocket(late);
+        mrw::lf_closeRealTrafficLink();
+        EXPECT_EQ(mrw::g_rtListenSocket.load(), INVALID_SOCKET);
+        port = mrwtest::freeTcpPort();
+    }
 }
 
 // Our helper itself: it tells a link the program closed from one it holds open.
@@ -356,6 +422,45 @@ TEST_F(RealTrafficLinkTest, ClientsThatAreNotRealTrafficAreClosedAndRealTrafficI
         peer.stop();
         port = mrwtest::freeTcpPort();
     }
+}
+
+// An answer the scanner rules out is refused as it arrives, without the parser: one that can never
+// be JSON, and one nested deeper than RealTraffic's answer ever is, however it would end. Only the
+// scanner can refuse them within the test: the answer's time-out is 10 s. RealTraffic nesting its
+// answer as deep as allowed is served.
+TEST_F(RealTrafficLinkTest, AnswersThatCanNeverBeRealTrafficsAreRefusedUnparsed) {
+    ASSERT_EQ(mrw::g_rtVersionAnswerTimeoutMs.load(), 10000);
+    const std::string refusal = "lf_processRTVersion: JSON parse failed: no JSON value, or nested deeper than 16\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"16000 brackets and a wrong byte", std::string(16000, '[') + "x"},
+        {"17 brackets, not yet ended", std::string(17, '[')},
+        {"a wrong byte", R"({"level" 2})"},
+    };
+    for (const auto& [name, sent] : cases) {
+        SCOPED_TRACE(name);
+        const std::size_t logBefore = folder.logText().size();
+        mrw::lf_listenForRealTraffic(std::to_string(port));
+        RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
+        const SOCKET client = connectedClient(port);
+        ASSERT_TRUE(askedForVersion(client));
+        sendText(client, sent);
+        EXPECT_EQ(readUntilClosed(client), std::optional<std::string>("")) << "closed by the program";
+        closesocket(client);
+        EXPECT_NE(folder.logText().find(refusal, logBefore), std::string::npos) << folder.logText();
+        ASSERT_TRUE(waiting.endsWhenTheWindowCloses());
+        mrw::lf_closeRealTrafficLink();
+        port = mrwtest::freeTcpPort();
+    }
+
+    mrw::lf_listenForRealTraffic(std::to_string(port));
+    RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
+    const SOCKET realTraffic = connectedClient(port);
+    ASSERT_TRUE(askedForVersion(realTraffic));
+    sendText(realTraffic, R"({"level": 2, "version": "9.8", "x": )" + std::string(15, '[') + std::string(15, ']') +
+                              "}");
+    ASSERT_TRUE(waiting.endsWithin());
+    EXPECT_EQ(mrw::g_mainWindow().realTrafficEditionText.get(), "RT prof edition: 9.8");
+    closesocket(realTraffic);
 }
 
 // Each link writes its first line about a refused client, even within a second of the last link's.
@@ -488,8 +593,8 @@ TEST_F(RealTrafficLinkTest, TheAnswerTimeOutAloneRefusesASlowClient) {
             EXPECT_FALSE(mrw::g_rtConnected.load());
         }
         closesocket(client);
+        ASSERT_TRUE(waiting.endsWhenTheWindowCloses());
         mrw::lf_closeRealTrafficLink();
-        ASSERT_TRUE(waiting.endsWithin());
         port = mrwtest::freeTcpPort();
     }
 }

@@ -58,7 +58,15 @@ RealTrafficWait::RealTrafficWait(std::function<void()> call)
       })) {}
 
 RealTrafficWait::~RealTrafficWait() {
-    if (!ended()) mrw::lf_closeRealTrafficLink();
+    if (!ended()) release();
+}
+
+void RealTrafficWait::release() {
+    mrw::g_windowClosing = true;
+    // A wait that does not see the request (a fault) is released by closing its listener, so that
+    // the test fails rather than hangs.
+    if (m_call.wait_for(kLinkBound) != std::future_status::ready) mrw::lf_closeRealTrafficLink();
+    m_call.wait();
 }
 
 bool RealTrafficWait::ended() const {
@@ -67,8 +75,15 @@ bool RealTrafficWait::ended() const {
 
 bool RealTrafficWait::endsWithin(std::chrono::milliseconds bound) {
     if (m_call.wait_for(bound) == std::future_status::ready) return true;
-    mrw::lf_closeRealTrafficLink();
+    release();
     return false;
+}
+
+bool RealTrafficWait::endsWhenTheWindowCloses() {
+    mrw::g_windowClosing = true;
+    const bool ends = m_call.wait_for(kLinkBound) == std::future_status::ready;
+    if (ends) mrw::g_windowClosing = false;
+    return ends;
 }
 
 void resetRealTrafficLink() {

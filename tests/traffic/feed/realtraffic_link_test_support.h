@@ -27,7 +27,8 @@ std::optional<std::string> readUntilClosed(SOCKET client, DWORD boundMs = 5000);
 
 // A call that waits for RealTraffic (the run start's wait, the position send that waits for its
 // return), run on a thread in the main worker's role. A wait that outlives its bound is released
-// by closing the link, so that no test hangs.
+// as the program's closing window releases it, by the stop request, never by a socket closed under
+// the waiting thread; resetRealTrafficLink clears the request.
 class RealTrafficWait {
   public:
     explicit RealTrafficWait(std::function<void()> call);
@@ -37,10 +38,16 @@ class RealTrafficWait {
 
     // Whether the call has returned already.
     bool ended() const;
-    // Whether the call returns within the bound; when it does not, the link is closed to release it.
+    // Whether the call returns within the bound; when it does not, the stop request releases it.
     bool endsWithin(std::chrono::milliseconds bound = kLinkBound);
+    // The window closes (the stop request, from this thread): whether the call returns within the
+    // bound. The request is withdrawn once it has, for a next wait of the test.
+    bool endsWhenTheWindowCloses();
 
   private:
+    // Raises the stop request and waits for the call (closing the link should it not end).
+    void release();
+
     std::future<void> m_call;
 };
 
