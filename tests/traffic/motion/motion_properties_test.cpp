@@ -424,6 +424,26 @@ TEST_F(MotionProperties, AnAircraftWhoseRecordsEndOverTheRunwayStaysOnTheGround)
     EXPECT_EQ(world.removed(), world.created());
 }
 
+// An airliner lands and its stream ends; ten minutes later records of the same aircraft come again, in
+// the air far from the field (its next flight): created again, it answers for its new records only, not
+// for the landing of its earlier life.
+TEST_F(MotionProperties, AnAircraftCreatedAgainInTheAirAnswersOnlyForItsNewRecords) {
+    std::mt19937 random(3);
+    std::vector<FedSample> feed;
+    lf_approach(random, feed, 0x600001, 1000);
+    lf_flight(random, feed, 0x600001, 1000 + 60000);
+    const mrwtest::LoggedProgramFolder folder;
+    MotionWorld world(kField);
+    world.run(feed, 30000);
+    gf_expectNoFailures(world, folder.logText());
+    EXPECT_EQ(world.created(), 2);
+    EXPECT_EQ(world.landings(), 1);
+    EXPECT_LE(world.worst(test::Watched::AirborneAfterFinal).value,
+              test::gf_watchedBound(test::Watched::AirborneAfterFinal))
+        << world.worstCasesText();
+    EXPECT_EQ(world.removed(), world.created());
+}
+
 // A BE35 at 2,500 ft and 140-150 kt turning from 352 to 33 degrees, reported every 20 s, some records
 // handed on 15-25 s late; one record says 520 kt, the next 43 kt (a broken speed field), and the
 // stream runs out after the first.

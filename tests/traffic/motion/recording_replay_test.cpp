@@ -38,7 +38,8 @@ using test::FedSample;
 using test::MotionWorld;
 
 // The category of a type code, as the data files' category lists give it for the recordings' types
-// (the test has no aircraft database); a type in none of them is a light aircraft.
+// (the test has no aircraft database); a type in none of them is a light aircraft. The business jets
+// first: a C25B is one, a C206 is not.
 AcCategory lf_recordedCategory(const std::string& type) {
     const auto starts = [&type](std::initializer_list<const char*> prefixes) {
         return std::any_of(prefixes.begin(), prefixes.end(),
@@ -48,12 +49,12 @@ AcCategory lf_recordedCategory(const std::string& type) {
         return AcCategory::Heavy;
     if (starts({"AS", "EC", "R44", "R22", "B06", "B407", "H60", "S76", "A109"}))
         return AcCategory::Rotorcraft;
+    if (starts({"CRJ", "E1", "C25", "C5", "C6", "C7", "GLF", "GL", "CL", "LJ", "PC12", "FA"}))
+        return AcCategory::Buzjets;
     // A glider (DG80) is in no list, so the program never creates one; replayed, it is given the
     // category that flies most like it: a light aircraft, slow and banking steeply, gliding at a light
     // aircraft's speeds (a helicopter's hover and steep steps are nothing a glider does).
     if (starts({"C1", "C2", "P28", "PA", "SR2", "BE", "M20", "T210", "DA", "DG"})) return AcCategory::Light;
-    if (starts({"CRJ", "E1", "C25", "C5", "C6", "C7", "GLF", "GL", "CL", "LJ", "PC12", "FA"}))
-        return AcCategory::Buzjets;
     return AcCategory::Large;
 }
 
@@ -125,13 +126,15 @@ struct Recording {
 // airport). The recording is in the order RealTraffic handed its records on: a record handed on late
 // comes in file order, its stamp older than the records' before it. A report not more than a second
 // newer than the last one taken of its aircraft (a repeat of a record, or a stamp gone back) is left
-// out, as the intake leaves it out.
+// out, as the intake leaves it out. An aircraft is of the category of the first type its records name
+// (some records leave the field empty).
 Recording lf_readRecording(const std::string& file, Replay replay) {
     constexpr double kReplayStart = 1765380000.0;
     const auto entries = rtpeer::readRecording(std::string(MRW_FIXTURES_DIR "/") + file);
     QnhReader qnhReader;
     Recording recording;
     std::map<std::uint32_t, double> lastTime;
+    std::map<std::uint32_t, std::string> types;  // the first type field each aircraft's records name
     for (const rtpeer::RecordingEntry& entry : entries) {
         if (entry.weather) {
             qnhReader.onDatagram(entry.text);
@@ -152,11 +155,14 @@ Recording lf_readRecording(const std::string& file, Replay replay) {
         fed.hexid = report->hexid;
         fed.tick = 1000 + static_cast<std::int32_t>(std::lround(handedOnSeconds * 100));
         fed.lateTicks = static_cast<std::int32_t>(std::lround((handedOnSeconds - stampSeconds) * 100));
-        fed.category = lf_recordedCategory(g_modelCodes().text(report->identity.designation.model));
+        const std::string type = g_modelCodes().text(report->identity.designation.model);
+        if (!type.empty()) types.emplace(fed.hexid, type);
         fed.callsign = report->identity.callsign;
         fed.sample = report->sample;
         recording.feed.push_back(fed);
     }
+    for (FedSample& fed : recording.feed)
+        fed.category = lf_recordedCategory(types[fed.hexid]);
     std::stable_sort(recording.feed.begin(), recording.feed.end(),
                      [](const FedSample& a, const FedSample& b) { return a.tick < b.tick; });
     return recording;
@@ -240,10 +246,10 @@ TEST_P(RecordingReplay, KeepsEveryAircraftWithinItsLimits) {
     const test::Fidelity fidelity = world.fidelity();
     std::printf(
         "%s %s: %.1f %% within 100 m of the track (bound %.0f %%), median %.1f m (bound %.1f m), "
-        "%d placed again, %zu records\n%s",
+        "%d placed again (%.0f m), %zu records\n%s",
         recordingCase.name, lf_replayName(replay), 100 * fidelity.shareOffTrackWithin100M,
         100 * recordingCase.shareWithin100M, fidelity.medianOffTrackM, recordingCase.medianOffTrackM,
-        world.placedAgain(), records, world.worstCasesText().c_str());
+        world.placedAgain(), world.placedAgainMetres(), records, world.worstCasesText().c_str());
     EXPECT_LE(fidelity.medianOffTrackM, recordingCase.medianOffTrackM);
     EXPECT_GE(fidelity.shareOffTrackWithin100M, recordingCase.shareWithin100M);
     EXPECT_GE(world.created(), recordingCase.aircraft);
