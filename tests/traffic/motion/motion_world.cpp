@@ -483,10 +483,10 @@ void MotionWorld::notePlacement(const LiveAc& ac, Watch& w, std::int32_t tick) {
          fmt::format("{:.0f} m{}", metres, jumping ? ", its records jump" : ""));
 }
 
-// The speed of its records as fed where it is and where they are now: the fastest of the leg it is on
-// and the record after it (it may already be speeding up or slowing down into the next leg), and of the
-// two records due either side of now (a late aircraft makes up time at their pace); of the newest
-// record beyond them. Of the motion's own leg while no leg of its records is known.
+// The speed of its records as fed where it is and where they are now, the fastest of: the leg it is on,
+// the two records due either side of now (a late aircraft makes up time at their pace), and the record
+// after each (it may already be speeding up or slowing down into the next leg); of the newest record
+// beyond them. Of the motion's own leg while no leg of its records is known.
 double MotionWorld::fedLegSpeedKt(const LiveAc& ac, const Watch& w, std::int32_t tick) const {
     if (!w.legKnown) return w.legSpeedKt;
     const std::vector<DueSample>& records = m_fedSamples.at(ac.hexid);
@@ -499,7 +499,7 @@ double MotionWorld::fedLegSpeedKt(const LiveAc& ac, const Watch& w, std::int32_t
     double mps = 0;
     for (std::size_t i = w.fedLeg; i < std::min(w.fedLeg + 3, count); ++i)
         mps = std::max(mps, records[i].speedMps);
-    for (std::size_t i = dueNow > 0 ? dueNow - 1 : 0; i < std::min(dueNow + 1, count); ++i)
+    for (std::size_t i = dueNow > 0 ? dueNow - 1 : 0; i < std::min(dueNow + 2, count); ++i)
         mps = std::max(mps, records[i].speedMps);
     return mps * 3600 / kMetresPerNm;
 }
