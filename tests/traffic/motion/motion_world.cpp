@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -172,6 +173,15 @@ double gf_watchedBound(Watched what) {
             // The lag bound to reach the last record, then eight made-up legs of 8 s, each up to a
             // quarter longer where its way turns.
             return gf_watchedBound(Watched::BehindSamples) + 100;
+        case Watched::UnderGround:
+        case Watched::PaceExcess:
+        case Watched::PlacementJump:
+            return 0;
+        case Watched::TouchdownSpeed:
+            return 1.3;
+        case Watched::TouchdownBank:
+            // A wing held low into a crosswind.
+            return 5;
     }
     return 0;
 }
@@ -185,7 +195,8 @@ const char* gf_watchedName(Watched what) {
         "bank rate excess (deg/tick)", "turn beyond samples (deg)",  "behind samples (s)",
         "ahead of samples (s)",        "ground under airborne (ft)", "backwards in the air (deg)",
         "airborne after final (s)",    "air: speed swing",           "far from newest record (km)",
-        "still after records (s)"};
+        "still after records (s)",     "under the ground (ft)",      "pace excess (kt)",
+        "placed again: jump (m)",      "touchdown: speed ratio",     "touchdown: bank (deg)"};
     return names[static_cast<std::size_t>(what)];
 }
 
@@ -305,7 +316,12 @@ void MotionWorld::spawn(LiveAc& ac, std::int32_t tick) {
     gf_setLiveObjectId(ac, ac.hexid);
     ac.simState = SimState::Active;
     ++m_created;
-    m_watches[ac.hexid] = Watch{};
+    // A re-created aircraft answers for the finals of its own records, not for its earlier life's.
+    Watch& w = m_watches[ac.hexid] = Watch{};
+    const std::vector<Final>& finals = m_finals[ac.hexid];
+    w.finalsMet = static_cast<std::size_t>(
+        std::find_if(finals.begin(), finals.end(), [tick](const Final& f) { return f.groundDue >= tick; }) -
+        finals.begin());
 }
 
 void MotionWorld::reportInRange(const LiveAc& ac) const {
@@ -358,8 +374,15 @@ std::string MotionWorld::worstCasesText() const {
 
 // A touchdown is measured against the legs on which the samples touch down; one whose samples never
 // reach the ground (a helicopter low over the flat ground of this world) is only counted.
-void MotionWorld::noteTouchdown(const LiveAc& ac, std::int32_t tick) {
+void MotionWorld::noteTouchdown(const LiveAc& ac, const Watch& w, std::int32_t tick, double speedKt) {
     ++m_landings;
+    // It touches down near its category's landing speed, its wings near level.
+    const CategoryPerformance& limits = gf_categoryPerformance(ac.category);
+    const double landingKt = limits.liftOffSpeedKt > 0 ? limits.liftOffSpeedKt : kFeedTaxiSpeedKt;
+    note(ac, tick, Watched::TouchdownSpeed, speedKt / landingKt,
+         fmt::format("{:.0f} kt, landing speed {:.0f} kt", speedKt, landingKt));
+    const double bankDeg = std::max(std::fabs(w.before.bank), std::fabs(ac.simPosition.bank)) * kDegPerRad;
+    note(ac, tick, Watched::TouchdownBank, bankDeg, fmt::format("bank {:.1f}", bankDeg));
     const auto found = m_sampleTouchdowns.find(ac.hexid);
     if (found == m_sampleTouchdowns.end()) {
         ++m_landingsWithoutSampleTouchdown;
@@ -427,11 +450,68 @@ void MotionWorld::restartTurnGap(Watch& w) {
     w.turnedAtLowRad = w.turnedAtHighRad = w.turnedRad;
 }
 
+// Whether its records taken in jump, from the leg it was on last to the newest: two records farther
+// apart than the category flies at its highest pace between their stamps (and beyond the noise of a
+// position).
+bool MotionWorld::recordsJump(const LiveAc& ac, const Watch& w, std::int32_t tick) const {
+    constexpr double kNoiseM = 100;
+    const auto found = m_fedSamples.find(ac.hexid);
+    if (found == m_fedSamples.end()) return false;
+    const std::vector<DueSample>& records = found->second;
+    const double highestMps = gf_categoryPerformance(ac.category).highestGroundSpeedKt * kMetresPerNm / 3600;
+    for (std::size_t i = w.fedLeg + 1; i < takenIn(ac.hexid, tick); ++i) {
+        const std::int32_t ownTicks =
+            (records[i].tick - records[i].lateTicks) - (records[i - 1].tick - records[i - 1].lateTicks);
+        const double seconds = ownTicks * kSecondsPerTick;
+        const double metres = gf_distanceNm(records[i - 1].position, records[i].position) * kMetresPerNm;
+        if (metres > highestMps * std::max(seconds, 0.0) + kNoiseM) return true;
+    }
+    return false;
+}
+
+// A placement at its records is a jump a watcher sees: counted with its metres, and acceptable only
+// where the records themselves jump.
+void MotionWorld::notePlacement(const LiveAc& ac, Watch& w, std::int32_t tick) {
+    const double metres = gf_distanceNm(gf_lalo(w.before), gf_lalo(ac.simPosition)) * kMetresPerNm;
+    m_placedAgain += ac.placedAgain - w.placedAgain;
+    m_placedAgainM += metres;
+    w.placedAgain = ac.placedAgain;
+    const double tickM =
+        gf_categoryPerformance(ac.category).highestGroundSpeedKt * kMetresPerNm / kTicksPerHour;
+    const bool jumping = recordsJump(ac, w, tick);
+    note(ac, tick, Watched::PlacementJump, jumping ? 0.0 : metres - tickM,
+         fmt::format("{:.0f} m{}", metres, jumping ? ", its records jump" : ""));
+}
+
+// The speed of its records as fed where it is and where they are now, the fastest of: the leg it is on,
+// the two records due either side of now (a late aircraft makes up time at their pace), and the record
+// after each (it may already be speeding up or slowing down into the next leg); of the newest record
+// beyond them. Of the motion's own leg while no leg of its records is known.
+double MotionWorld::fedLegSpeedKt(const LiveAc& ac, const Watch& w, std::int32_t tick) const {
+    if (!w.legKnown) return w.legSpeedKt;
+    const std::vector<DueSample>& records = m_fedSamples.at(ac.hexid);
+    const std::size_t count = takenIn(ac.hexid, tick);
+    if (w.beyondRecords) return records[count - 1].speedMps * 3600 / kMetresPerNm;
+    const auto dueNow = static_cast<std::size_t>(
+        std::upper_bound(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(count), tick,
+                         [](std::int32_t t, const DueSample& r) { return t < r.tick; }) -
+        records.begin());
+    double mps = 0;
+    for (std::size_t i = w.fedLeg; i < std::min(w.fedLeg + 3, count); ++i)
+        mps = std::max(mps, records[i].speedMps);
+    for (std::size_t i = dueNow > 0 ? dueNow - 1 : 0; i < std::min(dueNow + 2, count); ++i)
+        mps = std::max(mps, records[i].speedMps);
+    return mps * 3600 / kMetresPerNm;
+}
+
 // Landed under samples that fly on: the records never said it was on the ground there. A take-off
 // rolls under its first airborne samples.
 void MotionWorld::noteGroundUnderAirborne(const LiveAc& ac, const Watch& w, std::int32_t tick) {
     if (!ac.onGroundInSim || !w.legKnown || !w.legAirborne[0] || !w.legAirborne[1]) return;
     if (ac.takeOffRoll || ac.phase == FlightPhase::TakeOff) return;
+    // Its records ended in the air and its stream ran out: a landing the motion made up, which no
+    // record judges.
+    if (ac.streamEndState != 0 && takenIn(ac.hexid, tick) == m_fedSamples[ac.hexid].size()) return;
     const double groundFt = groundAt(ac.simPosition);
     note(ac, tick, Watched::GroundUnderAirborne, std::min(w.legAltitudeFt[0], w.legAltitudeFt[1]) - groundFt,
          fmt::format("samples at {:.0f} and {:.0f} ft", w.legAltitudeFt[0], w.legAltitudeFt[1]));
@@ -535,13 +615,13 @@ void MotionWorld::matchFedLeg(const LiveAc& ac, Watch& w, std::int32_t tick) {
 }
 
 // Outside a touchdown the height keeps near the records of its leg as fed: between them, give or take
-// the bound; an aircraft left on the ground under airborne records is below them too. A landing may
-// lag its records' descent until they are on the ground: from there a ground record is the ground.
+// the bound; an aircraft left on the ground under airborne records is below them too, and so is one
+// on an approach that descends under its leg's airborne records. A landing may lag its records'
+// descent on the leg to their ground record: from there a ground record is the ground.
 // Beyond the newest record it flies made-up samples, which no record judges.
 void MotionWorld::noteHeightOffSamples(const LiveAc& ac, const Watch& w, std::int32_t tick) {
     if (!w.legKnown || w.beyondRecords) return;
-    const bool landing = ac.approaching || ac.flareStage != 0 || ac.landingRoll;
-    if (w.legAirborne[0] && (landing || !w.legAirborne[1])) return;
+    if (w.legAirborne[0] && !w.legAirborne[1]) return;
     // Records that climb or descend faster than the profile may leave it behind in height; its lag
     // on them is bounded by the lag's own properties.
     if (ac.maxVerticalStepFt > 0 && std::fabs(w.legClimbFtPerTick) > ac.maxVerticalStepFt) return;
@@ -592,10 +672,11 @@ void MotionWorld::markFlyingGround(std::vector<DueSample>& records) const {
 }
 
 // The ground records that end a final: near the park airport, after an airborne record no higher than
-// 1,500 ft above the ground that descends from the one before, and followed by none airborne.
-std::vector<std::int32_t> MotionWorld::finalsOf(const std::vector<DueSample>& records) const {
+// 1,500 ft above the ground that descends from the one before, and followed by none airborne; with the
+// due tick of the first airborne record after them, if any (a low pass or a touch-and-go).
+std::vector<MotionWorld::Final> MotionWorld::finalsOf(const std::vector<DueSample>& records) const {
     constexpr double kFinalHeightFt = 1500;
-    std::vector<std::int32_t> finals;
+    std::vector<Final> finals;
     if (g_parkAirport.code.empty()) return finals;
     for (std::size_t i = 2; i < records.size(); ++i) {
         const DueSample& ground = records[i];
@@ -606,20 +687,28 @@ std::vector<std::int32_t> MotionWorld::finalsOf(const std::vector<DueSample>& re
         if (last.altitudeFt >= before.altitudeFt ||
             last.altitudeFt - groundAt(last.position) > kFinalHeightFt)
             continue;
-        if (gf_distanceNm(ground.position, g_parkAirport.lalo()) <= kAirportGroundNm)
-            finals.push_back(ground.tick);
+        if (gf_distanceNm(ground.position, g_parkAirport.lalo()) > kAirportGroundNm) continue;
+        const auto airborneAgain = std::find_if(records.begin() + static_cast<std::ptrdiff_t>(i),
+                                                records.end(), [](const DueSample& r) { return r.airborne; });
+        finals.push_back({ground.tick, airborneAgain == records.end()
+                                           ? std::numeric_limits<std::int32_t>::max()
+                                           : airborneAgain->tick});
     }
     return finals;
 }
 
-// Records on final that reach the ground bring the aircraft down soon after them.
+// Records on final that reach the ground bring the aircraft down soon after them, until its records
+// fly on (a low pass: no landing is owed once they do).
 void MotionWorld::noteAirborneAfterFinal(const LiveAc& ac, Watch& w, std::int32_t tick) {
-    const std::vector<std::int32_t>& finals = m_finals[ac.hexid];
-    while (w.finalsMet < finals.size() && ac.onGroundInSim && finals[w.finalsMet] - kDueAfterIntake <= tick)
+    const std::vector<Final>& finals = m_finals[ac.hexid];
+    while (w.finalsMet < finals.size() &&
+           ((ac.onGroundInSim && finals[w.finalsMet].groundDue - kDueAfterIntake <= tick) ||
+            finals[w.finalsMet].airborneAgainDue <= tick))
         ++w.finalsMet;
-    if (w.finalsMet == finals.size() || ac.onGroundInSim || finals[w.finalsMet] > tick) return;
-    note(ac, tick, Watched::AirborneAfterFinal, (tick - finals[w.finalsMet]) / 100.0,
-         fmt::format("its records on the ground from tick {}", finals[w.finalsMet]));
+    if (w.finalsMet == finals.size() || ac.onGroundInSim || finals[w.finalsMet].groundDue > tick) return;
+    const std::int32_t groundDue = finals[w.finalsMet].groundDue;
+    note(ac, tick, Watched::AirborneAfterFinal, (tick - groundDue) / 100.0,
+         fmt::format("its records on the ground from tick {}", groundDue));
 }
 
 // Records that hold their speed are flown at a steady speed: over a minute in the air in which every
@@ -696,7 +785,7 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
     const SimPosition& p = ac.simPosition;
     const double movedNm = gf_distanceNm(gf_lalo(w.before), gf_lalo(p));
     const double speedKt = movedNm * kTicksPerHour;
-    const double v = w.legSpeedKt;
+    const double v = fedLegSpeedKt(ac, w, tick);
     const double height = p.altitudeFt - groundAt(p) - ac.staticCgFt;
     const bool airborne = !wasOnGround && !ac.onGroundInSim;
     const double track = movedNm > 0 ? gf_bearingRad(gf_lalo(w.before), gf_lalo(p)) : p.heading;
@@ -708,6 +797,12 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
         0.9 * (airborne ? limits.airDecelMps2 : limits.groundBrakeMps2) * kSecondsPerTick;
     const double speedBefore = w.speeds > 0 ? w.speedMps[(w.speeds - 1) % kSpeedWindowTicks] : -1.0;
     const bool slowingAtLimit = speedBefore - movedNm * kMetresPerNm / kSecondsPerTick >= slowestDecel;
+    // Records faster than the category (a type it does not name) are flown at their own pace, or a
+    // little above it while catching up.
+    const double highestKt = std::max(limits.highestGroundSpeedKt, bound(Watched::AirSpeedRatio) * v);
+    note(ac, tick, Watched::PaceExcess, speedKt - highestKt,
+         fmt::format("{:.0f} kt, the category's highest {:.0f} kt, its records {:.0f} kt", speedKt,
+                     limits.highestGroundSpeedKt, v));
     if (airborne) {
         if (speedKt > 60)
             note(ac, tick, Watched::HeadingOffTrack, offTrackDeg, fmt::format("{:.0f} kt", speedKt));
@@ -771,7 +866,8 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
              (std::fabs(p.bank - w.before.bank) - maxBankRatePerTick(ac.category)) * kDegPerRad,
              fmt::format("bank {:.3f} to {:.3f}", w.before.bank * kDegPerRad, p.bank * kDegPerRad));
     }
-    if (!w.onGroundSeen && ac.onGroundInSim && ac.phase == FlightPhase::Flying) noteTouchdown(ac, tick);
+    if (!w.onGroundSeen && ac.onGroundInSim && ac.phase == FlightPhase::Flying)
+        noteTouchdown(ac, w, tick, speedKt);
     w.onGroundSeen = ac.onGroundInSim;
     noteSpeedStep(ac, w, tick, movedNm * kMetresPerNm / kSecondsPerTick, wasOnGround || ac.onGroundInSim);
 }
@@ -793,10 +889,10 @@ void MotionWorld::check(LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGroun
         if (!(s.groundSpeedKt >= 0)) fail(ac, tick, "sample ground speed below 0");
     }
     if (ac.simState != SimState::Active) return;
-    // Placed again at its records, the aircraft starts anew there, as from its creation.
+    // Placed again at its records, the aircraft starts anew there, as from its creation; the jump
+    // itself is judged.
     if (ac.placedAgain != w.placedAgain) {
-        m_placedAgain += ac.placedAgain - w.placedAgain;
-        w.placedAgain = ac.placedAgain;
+        notePlacement(ac, w, tick);
         w.firstUpdate = true;
         w.speeds = 0;
         restartTurnGap(w);
@@ -809,8 +905,9 @@ void MotionWorld::check(LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGroun
     m_lowestHeightFt = std::min(m_lowestHeightFt, p.altitudeFt - groundAt(p) - ac.staticCgFt);
     if (!(std::fabs(p.lat) <= 90 && std::fabs(p.lon) <= 180)) fail(ac, tick, "position off the globe");
     if (!(p.heading >= 0 && p.heading <= 2 * kPi)) fail(ac, tick, "heading outside [0, 2 pi]");
+    matchFedLeg(ac, w, tick);
     const double movedNm = gf_distanceNm(gf_lalo(w.before), gf_lalo(p));
-    const double v = w.legSpeedKt;
+    const double v = fedLegSpeedKt(ac, w, tick);
     const double allowedNm = std::max(3 * v, v + 100) / kTicksPerHour;
     if (movedNm > allowedNm * (1 + 1e-9) + 1e-12) {
         fail(ac, tick,
@@ -828,9 +925,9 @@ void MotionWorld::check(LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGroun
         fail(ac, tick, fmt::format("altitude changed {:.3f} ft", climbed));
     if (p.trueAirspeedKt < 0 && ac.phase != FlightPhase::PushingBack) fail(ac, tick, "negative speed sent");
     const double height = p.altitudeFt - groundAt(p) - ac.staticCgFt;
+    note(ac, tick, Watched::UnderGround, -height - 25 * ac.maxVerticalStepFt,
+         fmt::format("{:.1f} ft under the ground", -height));
     if (!ac.onGroundInSim) {
-        if (height < -25 * ac.maxVerticalStepFt)
-            fail(ac, tick, fmt::format("{:.1f} ft below the ground", -height));
         w.contactTicks = height <= 0.5 && ac.phase != FlightPhase::TakeOff ? w.contactTicks + 1 : 0;
         if (w.contactTicks > 25) fail(ac, tick, "touching the ground for 25 ticks but not on the ground");
     } else {
@@ -846,7 +943,6 @@ void MotionWorld::check(LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGroun
         w.runOutTick = tick;
         w.runOutOnGround = false;
     }
-    matchFedLeg(ac, w, tick);
     watch(ac, w, tick, wasOnGround);
     noteBehindSamples(ac, w, tick);
     noteAirborneAfterFinal(ac, w, tick);

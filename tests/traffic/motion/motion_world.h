@@ -51,12 +51,13 @@ enum class Watched {
     TouchdownMiss,        // a landing's distance from where its samples touch down (m)
     DescentInClimb,       // airborne, samples climbing: descent (ft)
     BankKeptInHover,      // standing still in the air: bank beyond rolling level at the roll rate (deg)
-    HeightOffSamples,     // outside a touchdown: above the higher or below the lower of the two
-                          // records as fed of the leg it is on (ft; a ground record counts at the
-                          // ground's height), unless closing on them at the profile's full vertical
-                          // step; lifting off (rotation and soft start) it may lag below them; not
-                          // judged beyond the newest record taken in, nor on a leg whose records
-                          // climb or descend faster than the profile may
+    HeightOffSamples,     // outside a touchdown leg (from an airborne record to a ground one), an
+                          // approach between airborne records included: above the higher or below
+                          // the lower of the two records as fed of the leg it is on (ft; a ground
+                          // record counts at the ground's height), unless closing on them at the
+                          // profile's full vertical step; lifting off (rotation and soft start) it
+                          // may lag below them; not judged beyond the newest record taken in, nor on
+                          // a leg whose records climb or descend faster than the profile may
     SpeedStepExcess,      // the speed's change beyond the category's acceleration, or deceleration
                           // (on the ground its braking), in the air and on the ground (m/s2): over
                           // the last second, so that a step that keeps within its limit is not
@@ -74,11 +75,16 @@ enum class Watched {
                           // sample's speed takes over the way the aircraft is past it along its track,
                           // less the time the record was handed on late (s)
     GroundUnderAirborne,  // on the ground outside a take-off, both records as fed of its leg airborne:
-                          // the lower of their heights above the ground (ft)
+                          // the lower of their heights above the ground (ft); not once its records
+                          // have all been taken in and its stream has run out (a landing the motion
+                          // makes up after records that end in the air)
     BackwardsInAir,       // airborne above 10 kt: the heading off the track over the ground (deg)
     AirborneAfterFinal,   // in the air after a fed ground record that ends a descent to the park
                           // airport and is not followed by an airborne one: how long after the ground
-                          // record's due tick (s), until the aircraft is first on the ground
+                          // record's due tick (s), until the aircraft is first on the ground or its
+                          // records are airborne again (a low pass); only for the records due since
+                          // it was created (a re-created aircraft does not answer for its earlier
+                          // life's landing)
     SpeedSwing,           // in the air for a minute in which its records as fed hold their speed
                           // within 5 %: the flown speed's swing over that minute (highest over lowest
                           // of its one-second speeds, less 1)
@@ -87,8 +93,19 @@ enum class Watched {
                           // samples go on after the newest (km)
     StillAfterRecords,    // neither parked nor holding: how long after its last record's due tick the
                           // aircraft is still in the simulator (s)
+    UnderGround,          // how far it is under the ground beyond what 25 of its vertical steps go (the
+                          // simulator reports the ground every 20 ticks) (ft)
+    PaceExcess,           // a tick's change of position beyond what the category flies at its highest
+                          // pace, or where its records as fed fly faster, beyond their speed by the
+                          // share the air speed ratio grants (kt); a placement is judged as one
+    PlacementJump,        // placed again at its records: the jump beyond what the category flies in a
+                          // tick at its highest pace, unless its records taken in since the leg it was
+                          // on jump farther than the category can fly between their stamps (m)
+    TouchdownSpeed,       // a landing's speed over the ground at its touchdown over the category's
+                          // landing speed (its lift-off speed; a rotorcraft's the feed's taxi speed)
+    TouchdownBank,        // a landing's bank at its touchdown (deg)
 };
-inline constexpr std::size_t kWatchedCount = 22;
+inline constexpr std::size_t kWatchedCount = 27;
 
 // The largest value a watched quantity may take.
 double gf_watchedBound(Watched what);
@@ -140,8 +157,10 @@ class MotionWorld {
     // Aircraft created, and aircraft that left the simulator, over the run.
     int created() const { return m_created; }
     int removed() const { return m_removed; }
-    // Times any aircraft was placed again at its records, its lag beyond bound.
+    // Times any aircraft was placed again at its records, its lag beyond bound, and the metres of
+    // those jumps together.
     int placedAgain() const { return m_placedAgain; }
+    double placedAgainMetres() const { return m_placedAgainM; }
     // Phases reached by any aircraft.
     const std::map<FlightPhase, int>& phasesSeen() const { return m_phasesSeen; }
     // The worst case of every watched quantity; a value beyond its bound is also a failure.
@@ -223,7 +242,10 @@ class MotionWorld {
     void fail(const LiveAc& ac, std::int32_t tick, const std::string& what);
     void watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGround);
     void note(const LiveAc& ac, std::int32_t tick, Watched what, double value, const std::string& detail);
-    void noteTouchdown(const LiveAc& ac, std::int32_t tick);
+    void noteTouchdown(const LiveAc& ac, const Watch& w, std::int32_t tick, double speedKt);
+    void notePlacement(const LiveAc& ac, Watch& w, std::int32_t tick);
+    bool recordsJump(const LiveAc& ac, const Watch& w, std::int32_t tick) const;
+    double fedLegSpeedKt(const LiveAc& ac, const Watch& w, std::int32_t tick) const;
     void noteSpeedStep(const LiveAc& ac, Watch& w, std::int32_t tick, double speedMps, bool onGround);
     void measureDueSamples(std::int32_t tick);
 
@@ -244,7 +266,13 @@ class MotionWorld {
         std::pair<double, double> standInFt;  // of a flying ground record: see markFlyingGround
     };
     void markFlyingGround(std::vector<DueSample>& records) const;
-    std::vector<std::int32_t> finalsOf(const std::vector<DueSample>& records) const;
+    // A final of the records: the due tick of its ground record, and of the first airborne record
+    // after it (none: the largest tick).
+    struct Final {
+        std::int32_t groundDue = 0;
+        std::int32_t airborneAgainDue = 0;
+    };
+    std::vector<Final> finalsOf(const std::vector<DueSample>& records) const;
     void noteSamplesTurn(const DueSample& due, const LiveAc& ac);
     void noteAheadOfSample(const DueSample& due, const LiveAc& ac);
     void noteBehindSamples(const LiveAc& ac, Watch& w, std::int32_t tick);
@@ -267,6 +295,7 @@ class MotionWorld {
     int m_created = 0;
     int m_removed = 0;
     int m_placedAgain = 0;
+    double m_placedAgainM = 0;
     int m_landings = 0;
     int m_landingsWithoutSampleTouchdown = 0;
     double m_lowestHeightFt = 1e9;
@@ -279,7 +308,7 @@ class MotionWorld {
     std::map<std::uint32_t, std::vector<DueSample>> m_fedSamples;  // of each aircraft, by due tick
     std::map<std::uint32_t, DueSample> m_lastDue;                  // the last fed sample fallen due
     std::map<std::uint32_t, PositionSample> m_lastFed;             // the last fed sample taken in
-    std::map<std::uint32_t, std::vector<std::int32_t>> m_finals;   // due ticks of finals' ground records
+    std::map<std::uint32_t, std::vector<Final>> m_finals;
     std::vector<double> m_offTrackM;
     std::vector<double> m_fromSampleM;
     std::map<std::uint32_t, Leaving> m_leavings;
