@@ -372,11 +372,7 @@ void lf_stepTakeOff(LiveAc& ac) {
             lf_climbToStop(ac, ac.altStep);
             if (pos.pitch <= ac.climbPitchRad) {
                 ac.pitchStep = 0;
-                if (ac.heightAboveGround >= 800) {
-                    ac.setThrottle(gf_acCategoryRecord(ac.category).rotorControls ? 4 : 3);
-                    ac.setPhase(FlightPhase::Flying);
-                    ac.rotationCounter = 1;
-                }
+                if (ac.heightAboveGround >= 800) gf_endTakeOff(ac);
             }
         } else if (c == -300) {
             ac.setGear(false);
@@ -447,20 +443,6 @@ bool lf_flareDue(const LiveAc& ac) {
     return ac.flareStage != 0 || ac.samples.empty() || !ac.samples.front().airborne;
 }
 
-// Records that fly on and climb again make a low pass: the aircraft at flying speed keeps its wheels off
-// the ground, though its records may lie below it (their altimetry); a touch-and-go's come down to
-// the ground on the leg to its record there.
-constexpr double kLowPassClearanceFt = 10;
-
-// The lowest a low pass flies: asked only once the aircraft is down there.
-void lf_keepLowPassAboveGround(LiveAc& ac) {
-    double& altitude = ac.simPosition.altitudeFt;
-    const double lowestFt = ac.groundFt + ac.staticCgFt + kLowPassClearanceFt;
-    if (altitude >= lowestFt || lf_flareDue(ac)) return;
-    if (gf_stepSpeedMps(ac) * 3600 / kMetresPerNm < liftOffSpeedKt(ac.category)) return;
-    if (gf_recordsClimbAgain(ac.samples, ac.groundFt)) altitude = lowestFt;
-}
-
 void lf_stepVertical(LiveAc& ac) {
     SimPosition& pos = ac.simPosition;
     if (ac.heightAboveGround <= 400 && ac.approaching && !ac.onGroundInSim && lf_flareDue(ac))
@@ -494,7 +476,6 @@ void lf_stepVertical(LiveAc& ac) {
         const double beforeFt = pos.altitudeFt;
         lf_climbToStop(ac, lf_altitudeStepAlongLeg(ac));
         lf_holdPastApproachSample(ac, beforeFt);
-        lf_keepLowPassAboveGround(ac);
         pos.pitch += ac.pitchStep;
     }
 }
@@ -522,6 +503,7 @@ void lf_standStill(LiveAc& ac) {
 
 void LiveAc::stepTick() {
     if (airWayToFit) gf_fitWaitingAirWay(*this);
+    const SimPosition before = simPosition;
     if (!samples.empty() && samples.front().stationary) {
         if (stepNowM > 0) {
             lf_comeToRest(*this);
@@ -529,16 +511,17 @@ void LiveAc::stepTick() {
             stepNowM = 0;
             lf_standStill(*this);
         }
-        return;
-    }
-    lf_paceStep(*this);
-    lf_stepHorizontal(*this);
-    legLeftM -= stepNowM;
-    if (phase == FlightPhase::TakeOff) {
-        lf_stepTakeOff(*this);
     } else {
-        lf_stepVertical(*this);
+        lf_paceStep(*this);
+        lf_stepHorizontal(*this);
+        legLeftM -= stepNowM;
+        if (phase == FlightPhase::TakeOff) {
+            lf_stepTakeOff(*this);
+        } else {
+            lf_stepVertical(*this);
+        }
     }
+    gf_keepInEnvelope(*this, before);
     gf_normalisePosition(simPosition.lat, simPosition.lon);
 }
 
