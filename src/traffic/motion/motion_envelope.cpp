@@ -24,11 +24,16 @@ constexpr double kBelowApproachRecordsFt = 50;
 constexpr double kGroundMetresPerDegree = 60 * kMetresPerNm;
 
 // A leg to a record on the ground (or a stream run out after one) lets the aircraft come down onto
-// it, at a landing's speed and with its wings level.
+// it, at a landing's speed and with its wings level; so does a leg to an airborne record at the
+// ground's height flown slower than the aircraft lifts off (a touch-and-go's runway records, which
+// altimetry put just above the field).
 bool lf_touchdownAllowed(const LiveAc& ac) {
-    if (!ac.samples.empty() && ac.samples.front().airborne) return false;
     const double landingKt = liftOffSpeedKt(ac.category);
-    if (landingKt > 0 && gf_stepSpeedMps(ac) > kTouchdownSpeedShare * gf_mpsOfKt(landingKt)) return false;
+    const double speedMps = gf_stepSpeedMps(ac);
+    if (!ac.samples.empty() && ac.samples.front().airborne &&
+        (ac.samples.front().altitudeFt > ac.groundFt + ac.staticCgFt || speedMps >= gf_mpsOfKt(landingKt)))
+        return false;
+    if (landingKt > 0 && speedMps > kTouchdownSpeedShare * gf_mpsOfKt(landingKt)) return false;
     return std::fabs(ac.simPosition.bank) <= kTouchdownBankRad;
 }
 

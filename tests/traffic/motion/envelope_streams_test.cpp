@@ -88,16 +88,22 @@ FedSample lf_record(std::uint32_t hexid, AcCategory category, double seconds, La
 // speed field of its roll-out left in them (135 kt): whatever its take-off from there makes of them, it
 // never goes under the ground.
 TEST_F(EnvelopeStreams, AParkedAirlinerWithAStaleSpeedFieldStaysOnTheGround) {
-    std::mt19937 random(11);
-    std::uniform_real_distribution<double> creep(2, 30);
-    std::uniform_real_distribution<double> bearing(0, 360);
-    std::vector<FedSample> feed;
-    Lalo at = gf_offset(kKlax, 200, 0.6);
-    for (int i = 0; i < 40; ++i) {
-        feed.push_back(lf_record(0x610001, AcCategory::Large, 5.0 * i, at, 135, 0, 0, 0));
-        at = gf_offset(at, bearing(random), creep(random) / kMetresPerNm);
+    for (const bool straight : {false, true}) {
+        for (const int count : {40, 120}) {
+            SCOPED_TRACE(::testing::Message() << count << " records" << (straight ? " in a line" : ""));
+            SetUp();
+            std::mt19937 random(11);
+            std::uniform_real_distribution<double> creep(2, 30);
+            std::uniform_real_distribution<double> bearing(0, 360);
+            std::vector<FedSample> feed;
+            Lalo at = gf_offset(kKlax, 200, 0.6);
+            for (int i = 0; i < count; ++i) {
+                feed.push_back(lf_record(0x610001, AcCategory::Large, 5.0 * i, at, 135, 0, 0, 0));
+                at = gf_offset(at, straight ? 250 : bearing(random), creep(random) / kMetresPerNm);
+            }
+            runOverTheGround(feed);
+        }
     }
-    runOverTheGround(feed);
 }
 
 // A twin circling 650 ft above the field into a strong wind, its speed over the ground swinging
@@ -114,9 +120,9 @@ TEST_F(EnvelopeStreams, ATwinCirclingSlowlyOverTheFieldStaysAboveTheGround) {
         w.setNoise(10, 2, 2);
         w.setReportPeriod(4, 8);
         w.setAsTheFeedTakesThem(true);
-        for (int turn = 0; turn < 6; ++turn) {
-            w.leg(40, 4.5, 25, 0);
-            w.leg(40, 4.5, 80, 0);
+        for (int turn = 0; turn < 8; ++turn) {
+            w.leg(40, 4.5, 20, 0);
+            w.leg(40, 4.5, 70, 0);
         }
         runOverTheGround(feed);
     }
