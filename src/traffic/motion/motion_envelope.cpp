@@ -15,24 +15,24 @@ namespace mrw {
 namespace {
 
 // A touchdown is flown at no more than this share of the speed the category lifts off at (about the
-// speed it lands at), and with its wings within this bank of level.
+// speed it lands at).
 constexpr double kTouchdownSpeedShare = 1.3;
-constexpr double kTouchdownBankRad = 5 * kRadPerDeg;
 // On an approach an aircraft keeps within this below the lower of its leg's airborne records.
 constexpr double kBelowApproachRecordsFt = 50;
 // Metres over the ground per degree of latitude, as the great-circle distance has them.
 constexpr double kGroundMetresPerDegree = 60 * kMetresPerNm;
 
 // A leg to a record on the ground (or a stream run out after one) lets the aircraft come down onto
-// it, at a landing's speed and with its wings level; so does a leg to an airborne record at the
-// ground's height flown slower than the aircraft lifts off (a touch-and-go's runway records, which
-// altimetry put just above the field).
+// it, at a landing's speed and with its wings level; so does a leg to an airborne record at or below
+// the ground's height (altimetry puts the runway records of a landing or a touch-and-go there), unless
+// it is flown at the speed the aircraft lifts off at and the records climb again (a low pass).
 bool lf_touchdownAllowed(const LiveAc& ac) {
     const double landingKt = liftOffSpeedKt(ac.category);
     const double speedMps = gf_stepSpeedMps(ac);
-    if (!ac.samples.empty() && ac.samples.front().airborne &&
-        (ac.samples.front().altitudeFt > ac.groundFt + ac.staticCgFt || speedMps >= gf_mpsOfKt(landingKt)))
-        return false;
+    if (!ac.samples.empty() && ac.samples.front().airborne) {
+        if (ac.samples.front().altitudeFt > ac.groundFt + ac.staticCgFt) return false;
+        if (speedMps >= gf_mpsOfKt(landingKt) && gf_recordsClimbAgain(ac.samples, ac.groundFt)) return false;
+    }
     if (landingKt > 0 && speedMps > kTouchdownSpeedShare * gf_mpsOfKt(landingKt)) return false;
     return std::fabs(ac.simPosition.bank) <= kTouchdownBankRad;
 }
@@ -64,7 +64,8 @@ double lf_longestStepM(const LiveAc& ac) {
 void lf_keepWithinPace(LiveAc& ac, const SimPosition& before) {
     SimPosition& pos = ac.simPosition;
     const double northDeg = pos.lat - before.lat;
-    const double eastDeg = pos.lon - before.lon;
+    // Across the antimeridian the way may hand on a longitude on the other side already.
+    const double eastDeg = gf_normaliseLongitude(pos.lon - before.lon);
     const double longestDeg = lf_longestStepM(ac) / kGroundMetresPerDegree;
     // The east degrees are no shorter than the metres they stand for: within this, the step is within.
     if (northDeg * northDeg + eastDeg * eastDeg <= longestDeg * longestDeg) return;

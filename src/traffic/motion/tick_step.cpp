@@ -162,6 +162,11 @@ double lf_rolledTowards(const LiveAc& ac, double target) {
     return ac.simPosition.bank + std::clamp(target - ac.simPosition.bank, -roll, roll);
 }
 
+// In the flare the wings roll towards level, to touch down within the touchdown's bank.
+double lf_flareBank(const LiveAc& ac, double bank) {
+    return ac.flareStage == 0 ? bank : std::clamp(bank, -kTouchdownBankRad, kTouchdownBankRad);
+}
+
 // Below this speed an aircraft in the air turns flat (a hovering helicopter).
 constexpr double kSlowestBankedTurnMps = 1.0;
 
@@ -177,7 +182,7 @@ void lf_turnInAir(LiveAc& ac) {
         return;
     }
     // Slowing down, the aircraft rolls towards the bank of its fastest turn, and turns no faster.
-    const double steepest = std::atan(speed * ac.turnRatePerTick / kSecondsPerTick / kGravityMps2);
+    const double steepest = lf_flareBank(ac, std::atan(speed * ac.turnRatePerTick / kSecondsPerTick / kGravityMps2));
     const double roll = maxBankRatePerTick(ac.category);
     ac.bankStep = std::clamp(std::clamp(ac.bankStep, -steepest - pos.bank, steepest - pos.bank), -roll, roll);
     const double bank = std::clamp(pos.bank, -steepest, steepest);
@@ -210,7 +215,7 @@ void lf_flyAirPath(LiveAc& ac) {
     // the same, as the speed changes too.
     const double coordinated = -gf_fastAtan(path.stepM * trackTurn * kPerTickSquaredGravity);
     const double largest = maxBankRad(ac.category);
-    pos.bank = std::clamp(lf_rolledTowards(ac, coordinated), -largest, largest);
+    pos.bank = std::clamp(lf_rolledTowards(ac, lf_flareBank(ac, coordinated)), -largest, largest);
     ac.bankStep = 0;
     ac.headingRate = 0;
 }

@@ -41,10 +41,10 @@ LiveAc lf_lowOverTheGround(double speedKt, double legFt, const std::vector<doubl
     return ac;
 }
 
-// In the air an aircraft comes down onto the ground only on a leg to a record there (or to one at the
-// ground's height, slower than it lifts off), at no more than about its landing speed and with its
-// wings about level; elsewhere it keeps a clearance above the ground (a low pass over records below
-// the field's height), and it is never under the ground.
+// In the air an aircraft comes down onto the ground only on a leg to a record there or at the ground's
+// height (not a low pass at flying speed whose records climb again), at no more than about its landing
+// speed and with its wings about level; elsewhere it keeps a clearance above the ground, and it is never
+// under the ground.
 TEST_F(Envelope, TheAircraftComesDownOnlyOnALegToTheGroundAtALandingsSpeedAndLevel) {
     const struct {
         const char* what;
@@ -56,11 +56,10 @@ TEST_F(Envelope, TheAircraftComesDownOnlyOnALegToTheGroundAtALandingsSpeedAndLev
         bool touchesDown;
     } cases[] = {
         {"a low pass whose records climb again", 160, 108, {108, 300}, 0, AcCategory::Light, false},
-        {"records below the field that stay there", 100, 108, {110}, 0, AcCategory::Light, false},
-        {"the last record airborne", 100, 108, {}, 0, AcCategory::Light, false},
-        {"a record at the ground's height, slower than it lifts off", 80, 130, {300}, 0, AcCategory::Light, true},
-        {"a record above the ground's height, slower than it lifts off", 80, 150, {300}, 0, AcCategory::Light,
-         false},
+        {"records below the field that stay there", 100, 108, {110}, 0, AcCategory::Light, true},
+        {"the last record below the field", 100, 108, {}, 0, AcCategory::Light, true},
+        {"a low pass slower than it lifts off", 80, 130, {300}, 0, AcCategory::Light, true},
+        {"records above the ground's height", 80, 150, {140}, 0, AcCategory::Light, false},
         {"the leg's record on the ground", 80, 0, {0}, 0, AcCategory::Light, true},
         {"on the ground at 1.3 times the lift-off speed", 116, 0, {}, 0, AcCategory::Light, true},
         {"on the ground, faster", 119, 0, {}, 0, AcCategory::Light, false},
