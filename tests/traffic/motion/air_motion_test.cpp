@@ -71,19 +71,21 @@ TEST_F(AirMotion, TheLastLegToTheGroundIsDownAtTheFieldByItsFlare) {
     test::gf_setKlaxParkAirport();
     const struct {
         std::int32_t qnh;
-        double heightAboveGround;
+        double altitudeFt, heightAboveGround;
         bool reportsTouchdownRate;
-    } cases[] = {{1013, 150, false}, {1014, 150, true}, {1014, 90, true}, {1020, 400, true}};
+    } cases[] = {{1013, 300, 150, false}, {1014, 300, 150, true}, {1014, 300, 90, true}, {1020, 300, 400, true},
+                 // low with the whole leg to go: the touchdown rate would be down after a third of it
+                 {1020, 160, 35, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.qnh << " hPa, " << c.heightAboveGround << " ft");
         g_qnh = c.qnh;
-        LiveAc ac = lf_airLeg(now, AcCategory::Large, 300, 0, -700);
+        LiveAc ac = lf_airLeg(now, AcCategory::Large, c.altitudeFt, 0, -700);
         ac.heightAboveGround = c.heightAboveGround;
         ac.nextPosMain();
         ASSERT_EQ(ac.samples.size(), 1U);
         const std::int32_t n = ac.legTicks();
         // reached the flare's 500 ticks before the ground sample
-        EXPECT_NEAR(ac.altStep, (125.0 - 300) / (n - 500), 1e-12);
+        EXPECT_NEAR(ac.altStep, (125.0 - c.altitudeFt) / (n - 500), 1e-12);
         if (c.reportsTouchdownRate) {
             const double mean = -700 - (c.qnh - 1013.25) * 6;
             EXPECT_DOUBLE_EQ(ac.targetVsFpm, c.heightAboveGround <= 100 ? -600 : std::min(mean, -601.0));
