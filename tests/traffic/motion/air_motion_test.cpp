@@ -560,5 +560,23 @@ TEST_F(AirMotion, ASampleBehindTheRollingAircraftStartsTheStreamAgainWhereItIs) 
     EXPECT_FALSE(ac.checkNewPosDuringLanding(behind));
 }
 
+// On an approach between airborne records the descent stops at the leg's record, however early the
+// aircraft gets there (ahead of records handed on late): it does not go on down towards the ground
+// short of the runway.
+TEST_F(AirMotion, AnApproachDescentStopsAtItsLegsRecord) {
+    test::gf_setKlaxParkAirport();
+    LiveAc ac = lf_airLeg(now, AcCategory::Large, 675, 400, -1500);
+    ac.approaching = true;
+    ac.heightAboveGround = 550;
+    ac.nextPosMain();
+    ASSERT_LT(ac.altStep, 0);
+    double lowest = ac.simPosition.altitudeFt;
+    for (int i = 0; i < 2 * ac.legTicks(); ++i) {
+        ac.stepTick();
+        lowest = std::min(lowest, ac.simPosition.altitudeFt);
+    }
+    EXPECT_DOUBLE_EQ(lowest, 400);
+}
+
 }  // namespace
 }  // namespace mrw
