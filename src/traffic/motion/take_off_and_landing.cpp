@@ -49,7 +49,8 @@ void LiveAc::startTakeOff() {
     // The climb stops at the first airborne sample ahead of the one it sets out from (not at a leg
     // flown before a landing): a lift-off towards records that stay low does not climb on past them.
     const auto ahead = samples.size() < 2 ? samples.end() : samples.begin() + 1;
-    const auto airborne = std::find_if(ahead, samples.end(), [](const PositionSample& s) { return s.airborne; });
+    const auto airborne =
+        std::find_if(ahead, samples.end(), [](const PositionSample& s) { return s.airborne; });
     altStopFt = airborne != samples.end() ? std::optional<double>(airborne->altitudeFt) : std::nullopt;
     simPosition.bank = 0;
     bankStep = 0;

@@ -182,7 +182,8 @@ void lf_turnInAir(LiveAc& ac) {
         return;
     }
     // Slowing down, the aircraft rolls towards the bank of its fastest turn, and turns no faster.
-    const double steepest = lf_flareBank(ac, std::atan(speed * ac.turnRatePerTick / kSecondsPerTick / kGravityMps2));
+    const double steepest =
+        lf_flareBank(ac, std::atan(speed * ac.turnRatePerTick / kSecondsPerTick / kGravityMps2));
     const double roll = maxBankRatePerTick(ac.category);
     ac.bankStep = std::clamp(std::clamp(ac.bankStep, -steepest - pos.bank, steepest - pos.bank), -roll, roll);
     const double bank = std::clamp(pos.bank, -steepest, steepest);

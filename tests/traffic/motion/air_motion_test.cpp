@@ -73,7 +73,10 @@ TEST_F(AirMotion, TheLastLegToTheGroundIsDownAtTheFieldByItsFlare) {
         std::int32_t qnh;
         double altitudeFt, heightAboveGround;
         bool reportsTouchdownRate;
-    } cases[] = {{1013, 300, 150, false}, {1014, 300, 150, true}, {1014, 300, 90, true}, {1020, 300, 400, true},
+    } cases[] = {{1013, 300, 150, false},
+                 {1014, 300, 150, true},
+                 {1014, 300, 90, true},
+                 {1020, 300, 400, true},
                  // low with the whole leg to go: the touchdown rate would be down after a third of it
                  {1020, 160, 35, true}};
     for (const auto& c : cases) {

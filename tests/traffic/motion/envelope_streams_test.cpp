@@ -192,8 +192,9 @@ TEST_F(EnvelopeStreams, ALandingWithoutRunwayRecordsTouchesDownLevelAndTaxiesOn)
     }
     const Lalo taxiway = gf_offset(gf_offset(kKlax, kCourseDeg, 1.2 / 1.852), kCourseDeg - 90, 0.15 / 1.852);
     for (double s = 100; s <= 180; s += 5)
-        feed.push_back(lf_record(hexid, AcCategory::Large, s, gf_offset(taxiway, kCourseDeg, 15 * (s - 100) / 3600),
-                                 15, 0, 0, kCourseDeg));
+        feed.push_back(lf_record(hexid, AcCategory::Large, s,
+                                 gf_offset(taxiway, kCourseDeg, 15 * (s - 100) / 3600), 15, 0, 0,
+                                 kCourseDeg));
     const MotionWorld& world = runOverTheGround(feed);
     EXPECT_EQ(world.landings(), 1);
 }

@@ -171,7 +171,8 @@ TEST_F(TakeOff, ATakeOffWhoseRecordsDescendIsOver) {
         const char* what;
         double s1AboveFieldFt;  // 0: on the ground
         bool takesOff;
-    } cases[] = {{"a record on the ground", 0, false}, {"a lower record", 200, false}, {"a higher one", 600, true}};
+    } cases[] = {
+        {"a record on the ground", 0, false}, {"a lower record", 200, false}, {"a higher one", 600, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
@@ -180,9 +181,11 @@ TEST_F(TakeOff, ATakeOffWhoseRecordsDescendIsOver) {
         ac.setPhase(FlightPhase::TakeOff);
         ac.rotationCounter = -1000;
         ac.heightAboveGround = 400;
-        const PositionSample s0 = gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, 160, field + 400, 1500);
-        ac.samples = {s0, gf_sampleAt(s0, 0, 3000, now + 3000, 160, c.s1AboveFieldFt > 0 ? field + c.s1AboveFieldFt : 0,
-                                      c.s1AboveFieldFt > 400 ? 1500 : -800)};
+        const PositionSample s0 =
+            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, 160, field + 400, 1500);
+        ac.samples = {
+            s0, gf_sampleAt(s0, 0, 3000, now + 3000, 160, c.s1AboveFieldFt > 0 ? field + c.s1AboveFieldFt : 0,
+                            c.s1AboveFieldFt > 400 ? 1500 : -800)};
         ac.nextPosMain();
         EXPECT_EQ(ac.phase == FlightPhase::TakeOff, c.takesOff);
         EXPECT_EQ(ac.rotationCounter == 1, !c.takesOff);
