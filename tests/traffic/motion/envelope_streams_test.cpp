@@ -181,7 +181,7 @@ TEST_F(EnvelopeStreams, AnApproachAheadOfLateRecordsTouchesDownWhereTheyDo) {
 // final at 140 kt, then none for 40 s, then records at 15 kt on a taxiway 150 m beside the runway, 1.2
 // km past the touchdown point, every 5 s along it. The aircraft comes down once, near where its records
 // say it did, and never under the ground.
-TEST_F(EnvelopeStreams, ALandingWithoutRunwayRecordsTouchesDownLevelAndTaxiesOn) {
+TEST_F(EnvelopeStreams, ALandingWithoutRunwayRecordsComesDownOnceAndNeverUnderTheGround) {
     constexpr double kCourseDeg = 250;
     std::vector<FedSample> feed;
     const std::uint32_t hexid = 0x610301;
