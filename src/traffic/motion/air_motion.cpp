@@ -71,15 +71,15 @@ void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) {
     ac.altStopFt.reset();
     if (s0.airborne && ac.samples[1].airborne) {
         const PositionSample& s1 = ac.samples[1];
-        if (ac.approaching) {
-            if (s0.altitudeFt == s1.altitudeFt && ac.heightAboveGround <= 1000 &&
-                s0.verticalRateFpm + s1.verticalRateFpm <= 100) {
-                lf_descendAt(ac, ac.setTouchdownRate());
-            } else {
-                ac.altStep = (s1.altitudeFt - altitude) / n;
-            }
+        if (ac.approaching && s0.altitudeFt == s1.altitudeFt && ac.heightAboveGround <= 1000 &&
+            s0.verticalRateFpm + s1.verticalRateFpm <= 100) {
+            // Records that hold their height low on an approach lag its descent: it goes on down at
+            // the touchdown rate (no lower than the envelope keeps it under them).
+            lf_descendAt(ac, ac.setTouchdownRate());
         } else {
-            ac.altStep = lf_airborneAltitudeStep(ac, n);
+            // On an approach too the step stops at the leg's record: ahead of its records, the
+            // aircraft does not descend on past them towards the ground short of the runway.
+            ac.altStep = ac.approaching ? (s1.altitudeFt - altitude) / n : lf_airborneAltitudeStep(ac, n);
             ac.altStopFt = s1.altitudeFt;
         }
         // A descending or level aircraft climbs only when its samples climb (or, left far below
@@ -90,17 +90,11 @@ void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) {
         if (s1.altitudeFt > s0.altitudeFt) ac.altStep = std::max(ac.altStep, 0.0);
     } else if (s0.airborne) {
         const std::int32_t qnh = g_qnh.load();
-        // Down at the field the flare's time before the ground record, so that the flare ends there.
-        const auto fieldStep = [&] {
-            return (g_parkAirport.altitude - altitude) / std::max(n - kFlareTicksToGround, 25);
-        };
-        if (qnh <= 1013 && lf_parkAirportSet()) {
-            ac.altStep = fieldStep();
-        } else {
-            lf_descendAt(ac, qnh > 1013 ? ac.setTouchdownRate() : -601);
-            // A touchdown rate too gentle to be down by then would float it past its records' touchdown.
-            if (lf_parkAirportSet()) ac.altStep = std::min(ac.altStep, fieldStep());
-        }
+        if (qnh > 1013 || !lf_parkAirportSet()) lf_descendAt(ac, qnh > 1013 ? ac.setTouchdownRate() : -601);
+        // Down at the field the flare's time before the ground record, so that the flare ends there: a
+        // touchdown rate would put it down short of its records' touchdown, or float it past.
+        if (lf_parkAirportSet())
+            ac.altStep = (g_parkAirport.altitude - altitude) / std::max(n - kFlareTicksToGround, 25);
         ac.setGear(true);
     } else if (ac.samples[1].airborne) {
         ac.setClimbStep();
@@ -178,6 +172,9 @@ void LiveAc::stepAirborne() {
     if (flareStage == 0) {
         lf_setAltitudeStep(*this, n);
         n = legTicks();  // a skip to an airborne sample retimes the leg
+        // A take-off whose records descend (a lift-off from records on the ground that were none, a
+        // circuit) is over: the air's rules, their flare and floor, take it down.
+        if (phase == FlightPhase::TakeOff && altStep < 0) gf_endTakeOff(*this);
         if (phase != FlightPhase::TakeOff) lf_setPitchStep(*this, n);
     }
     lf_setHeadingAndBank(*this);

@@ -45,4 +45,17 @@ void gf_fitWaitingAirWay(LiveAc& ac) REQUIRES(g_mainWorkerRole);
 inline constexpr double kClimbsAgainFt = 50;
 bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt);
 
+// Where it may not touch down, an aircraft in the air keeps at least this above the ground (a low pass
+// over records below the field's height, its altimetry).
+inline constexpr double kLowPassClearanceFt = 10;
+// A touchdown is flown with the wings within this bank of level (a flare may still follow a gentle turn
+// of its way): the flare rolls towards it.
+inline constexpr double kTouchdownBankRad = 12 * 0.017453292519943295;
+// Keeps the tick's step, from the position `before` it, within what the aircraft may do in any phase:
+// no step beyond its highest pace; in the air never under the ground, down onto it only on a leg to a
+// record there at a landing's speed and wings level, and on an approach never far below its records.
+void gf_keepInEnvelope(LiveAc& ac, const SimPosition& before);
+// The take-off is over: the aircraft flies on by the rules of the air.
+void gf_endTakeOff(LiveAc& ac);
+
 }  // namespace mrw

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "aircraft/ac_category_record.h"
 #include "foundation/geometry.h"
 #include "foundation/log.h"
 #include "traffic/model/engine_containers.h"
@@ -36,9 +38,20 @@ bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt) {
     return false;
 }
 
+void gf_endTakeOff(LiveAc& ac) {
+    ac.setThrottle(gf_acCategoryRecord(ac.category).rotorControls ? 4 : 3);
+    ac.setPhase(FlightPhase::Flying);
+    ac.rotationCounter = 1;
+}
+
 void LiveAc::startTakeOff() {
     rotationCounter = std::max(rotationTicks, 1);
-    altStopFt.reset();  // the climb aims at samples ahead, not at a leg flown before a landing
+    // The climb stops at the first airborne sample ahead of the one it sets out from (not at a leg
+    // flown before a landing): a lift-off towards records that stay low does not climb on past them.
+    const auto ahead = samples.size() < 2 ? samples.end() : samples.begin() + 1;
+    const auto airborne =
+        std::find_if(ahead, samples.end(), [](const PositionSample& s) { return s.airborne; });
+    altStopFt = airborne != samples.end() ? std::optional<double>(airborne->altitudeFt) : std::nullopt;
     simPosition.bank = 0;
     bankStep = 0;
     pitchStep = (rotationPitchRad - simPosition.pitch) / rotationCounter;

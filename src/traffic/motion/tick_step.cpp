@@ -162,6 +162,11 @@ double lf_rolledTowards(const LiveAc& ac, double target) {
     return ac.simPosition.bank + std::clamp(target - ac.simPosition.bank, -roll, roll);
 }
 
+// In the flare the wings roll towards level, to touch down within the touchdown's bank.
+double lf_flareBank(const LiveAc& ac, double bank) {
+    return ac.flareStage == 0 ? bank : std::clamp(bank, -kTouchdownBankRad, kTouchdownBankRad);
+}
+
 // Below this speed an aircraft in the air turns flat (a hovering helicopter).
 constexpr double kSlowestBankedTurnMps = 1.0;
 
@@ -177,7 +182,8 @@ void lf_turnInAir(LiveAc& ac) {
         return;
     }
     // Slowing down, the aircraft rolls towards the bank of its fastest turn, and turns no faster.
-    const double steepest = std::atan(speed * ac.turnRatePerTick / kSecondsPerTick / kGravityMps2);
+    const double steepest =
+        lf_flareBank(ac, std::atan(speed * ac.turnRatePerTick / kSecondsPerTick / kGravityMps2));
     const double roll = maxBankRatePerTick(ac.category);
     ac.bankStep = std::clamp(std::clamp(ac.bankStep, -steepest - pos.bank, steepest - pos.bank), -roll, roll);
     const double bank = std::clamp(pos.bank, -steepest, steepest);
@@ -210,7 +216,7 @@ void lf_flyAirPath(LiveAc& ac) {
     // the same, as the speed changes too.
     const double coordinated = -gf_fastAtan(path.stepM * trackTurn * kPerTickSquaredGravity);
     const double largest = maxBankRad(ac.category);
-    pos.bank = std::clamp(lf_rolledTowards(ac, coordinated), -largest, largest);
+    pos.bank = std::clamp(lf_rolledTowards(ac, lf_flareBank(ac, coordinated)), -largest, largest);
     ac.bankStep = 0;
     ac.headingRate = 0;
 }
@@ -372,11 +378,7 @@ void lf_stepTakeOff(LiveAc& ac) {
             lf_climbToStop(ac, ac.altStep);
             if (pos.pitch <= ac.climbPitchRad) {
                 ac.pitchStep = 0;
-                if (ac.heightAboveGround >= 800) {
-                    ac.setThrottle(gf_acCategoryRecord(ac.category).rotorControls ? 4 : 3);
-                    ac.setPhase(FlightPhase::Flying);
-                    ac.rotationCounter = 1;
-                }
+                if (ac.heightAboveGround >= 800) gf_endTakeOff(ac);
             }
         } else if (c == -300) {
             ac.setGear(false);
@@ -447,20 +449,6 @@ bool lf_flareDue(const LiveAc& ac) {
     return ac.flareStage != 0 || ac.samples.empty() || !ac.samples.front().airborne;
 }
 
-// Records that fly on and climb again make a low pass: the aircraft at flying speed keeps its wheels off
-// the ground, though its records may lie below it (their altimetry); a touch-and-go's come down to
-// the ground on the leg to its record there.
-constexpr double kLowPassClearanceFt = 10;
-
-// The lowest a low pass flies: asked only once the aircraft is down there.
-void lf_keepLowPassAboveGround(LiveAc& ac) {
-    double& altitude = ac.simPosition.altitudeFt;
-    const double lowestFt = ac.groundFt + ac.staticCgFt + kLowPassClearanceFt;
-    if (altitude >= lowestFt || lf_flareDue(ac)) return;
-    if (gf_stepSpeedMps(ac) * 3600 / kMetresPerNm < liftOffSpeedKt(ac.category)) return;
-    if (gf_recordsClimbAgain(ac.samples, ac.groundFt)) altitude = lowestFt;
-}
-
 void lf_stepVertical(LiveAc& ac) {
     SimPosition& pos = ac.simPosition;
     if (ac.heightAboveGround <= 400 && ac.approaching && !ac.onGroundInSim && lf_flareDue(ac))
@@ -494,7 +482,6 @@ void lf_stepVertical(LiveAc& ac) {
         const double beforeFt = pos.altitudeFt;
         lf_climbToStop(ac, lf_altitudeStepAlongLeg(ac));
         lf_holdPastApproachSample(ac, beforeFt);
-        lf_keepLowPassAboveGround(ac);
         pos.pitch += ac.pitchStep;
     }
 }
@@ -522,6 +509,7 @@ void lf_standStill(LiveAc& ac) {
 
 void LiveAc::stepTick() {
     if (airWayToFit) gf_fitWaitingAirWay(*this);
+    const SimPosition before = simPosition;
     if (!samples.empty() && samples.front().stationary) {
         if (stepNowM > 0) {
             lf_comeToRest(*this);
@@ -529,16 +517,17 @@ void LiveAc::stepTick() {
             stepNowM = 0;
             lf_standStill(*this);
         }
-        return;
-    }
-    lf_paceStep(*this);
-    lf_stepHorizontal(*this);
-    legLeftM -= stepNowM;
-    if (phase == FlightPhase::TakeOff) {
-        lf_stepTakeOff(*this);
     } else {
-        lf_stepVertical(*this);
+        lf_paceStep(*this);
+        lf_stepHorizontal(*this);
+        legLeftM -= stepNowM;
+        if (phase == FlightPhase::TakeOff) {
+            lf_stepTakeOff(*this);
+        } else {
+            lf_stepVertical(*this);
+        }
     }
+    gf_keepInEnvelope(*this, before);
     gf_normalisePosition(simPosition.lat, simPosition.lon);
 }
 

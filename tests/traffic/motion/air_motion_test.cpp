@@ -64,34 +64,34 @@ TEST_F(AirMotion, AnAircraftClimbsOnlyWhenItsSamplesClimb) {
     }
 }
 
-TEST_F(AirMotion, TheLastLegToTheGroundFollowsTheQnh) {
+// The last leg to the ground comes down at the field the flare's time before its ground record, whatever
+// the QNH: a touchdown rate would put it down far short of where its records touch down, or float it
+// past. Above 1013 hPa the QNH sets the vertical rate it reports.
+TEST_F(AirMotion, TheLastLegToTheGroundIsDownAtTheFieldByItsFlare) {
     test::gf_setKlaxParkAirport();
     const struct {
         std::int32_t qnh;
-        double heightAboveGround;
-        // Else it descends at the touchdown rate, or steeper where that rate would not have it down at
-        // the field by the flare (at 600 fpm 90 ft above the ground, it would float past the sample).
-        bool aimsAtField;
-    } cases[] = {{1013, 150, true}, {1014, 150, false}, {1014, 90, false}, {1020, 400, false}};
+        double altitudeFt, heightAboveGround;
+        bool reportsTouchdownRate;
+    } cases[] = {{1013, 300, 150, false},
+                 {1014, 300, 150, true},
+                 {1014, 300, 90, true},
+                 {1020, 300, 400, true},
+                 // low with the whole leg to go: the touchdown rate would be down after a third of it
+                 {1020, 160, 35, true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.qnh << " hPa, " << c.heightAboveGround << " ft");
         g_qnh = c.qnh;
-        LiveAc ac = lf_airLeg(now, AcCategory::Large, 300, 0, -700);
+        LiveAc ac = lf_airLeg(now, AcCategory::Large, c.altitudeFt, 0, -700);
         ac.heightAboveGround = c.heightAboveGround;
         ac.nextPosMain();
         ASSERT_EQ(ac.samples.size(), 1U);
         const std::int32_t n = ac.legTicks();
         // reached the flare's 500 ticks before the ground sample
-        const double fieldStep = (125.0 - 300) / (n - 500);
-        if (c.aimsAtField) {
-            EXPECT_NEAR(ac.altStep, fieldStep, 1e-12) << c.qnh;
-        } else {
+        EXPECT_NEAR(ac.altStep, (125.0 - c.altitudeFt) / (n - 500), 1e-12);
+        if (c.reportsTouchdownRate) {
             const double mean = -700 - (c.qnh - 1013.25) * 6;
-            const double rate = c.heightAboveGround <= 100 ? -600 : std::min(mean, -601.0);
-            EXPECT_DOUBLE_EQ(ac.targetVsFpm, rate) << c.qnh;
-            EXPECT_DOUBLE_EQ(ac.altStep, std::min(rate / 6000, fieldStep));
-        }
-        if (c.heightAboveGround == 90) {
-            EXPECT_LT(ac.altStep, -0.1) << "steeper than 600 fpm";
+            EXPECT_DOUBLE_EQ(ac.targetVsFpm, c.heightAboveGround <= 100 ? -600 : std::min(mean, -601.0));
         }
     }
 }
@@ -561,6 +561,24 @@ TEST_F(AirMotion, ASampleBehindTheRollingAircraftStartsTheStreamAgainWhereItIs) 
     ac.landingRoll = false;
     ac.approaching = true;  // on the approach, anything 90 degrees off is dropped
     EXPECT_FALSE(ac.checkNewPosDuringLanding(behind));
+}
+
+// On an approach between airborne records the descent stops at the leg's record, however early the
+// aircraft gets there (ahead of records handed on late): it does not go on down towards the ground
+// short of the runway.
+TEST_F(AirMotion, AnApproachDescentStopsAtItsLegsRecord) {
+    test::gf_setKlaxParkAirport();
+    LiveAc ac = lf_airLeg(now, AcCategory::Large, 675, 400, -1500);
+    ac.approaching = true;
+    ac.heightAboveGround = 550;
+    ac.nextPosMain();
+    ASSERT_LT(ac.altStep, 0);
+    double lowest = ac.simPosition.altitudeFt;
+    for (int i = 0; i < 2 * ac.legTicks(); ++i) {
+        ac.stepTick();
+        lowest = std::min(lowest, ac.simPosition.altitudeFt);
+    }
+    EXPECT_DOUBLE_EQ(lowest, 400);
 }
 
 }  // namespace

@@ -163,5 +163,34 @@ TEST_F(TakeOff, ATakeOffClimbsPastTheAltitudeOfTheLegBeforeIt) {
     }
 }
 
+// Climbing out, an aircraft whose records come down again (to the ground, or lower in the air) is no
+// longer taking off: it flies on by the rules of the air, with their flare and their floor; one whose
+// records climb goes on with its take-off.
+TEST_F(TakeOff, ATakeOffWhoseRecordsDescendIsOver) {
+    const struct {
+        const char* what;
+        double s1AboveFieldFt;  // 0: on the ground
+        bool takesOff;
+    } cases[] = {
+        {"a record on the ground", 0, false}, {"a lower record", 200, false}, {"a higher one", 600, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const double field = test::kKlaxElevationFt;
+        LiveAc& ac = lf_aircraftAtKlax(AcCategory::Large, field + 400);
+        ac.setPhase(FlightPhase::TakeOff);
+        ac.rotationCounter = -1000;
+        ac.heightAboveGround = 400;
+        const PositionSample s0 =
+            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, 160, field + 400, 1500);
+        ac.samples = {
+            s0, gf_sampleAt(s0, 0, 3000, now + 3000, 160, c.s1AboveFieldFt > 0 ? field + c.s1AboveFieldFt : 0,
+                            c.s1AboveFieldFt > 400 ? 1500 : -800)};
+        ac.nextPosMain();
+        EXPECT_EQ(ac.phase == FlightPhase::TakeOff, c.takesOff);
+        EXPECT_EQ(ac.rotationCounter == 1, !c.takesOff);
+    }
+}
+
 }  // namespace
 }  // namespace mrw

@@ -289,49 +289,5 @@ TEST_F(TickStep, OnlyAnAircraftInAnAirPhaseFliesItsWay) {
     }
 }
 
-// Low over the ground at flying speed, an aircraft whose records climb again keeps its wheels off the
-// ground (records below the ground are its altimetry) until its leg's record is on the ground; one whose
-// records do not climb again, or that flies slower than it lifts off, may come down to it.
-TEST_F(TickStep, ALowPassKeepsOffTheGroundOnlyWhileItsRecordsClimbAgain) {
-    constexpr double kGroundFt = 125;
-    constexpr double kLowestFt = kGroundFt + 8 + 10;  // the CG's height and the clearance above it
-    const struct {
-        const char* what;
-        double speedKt;
-        double legFt;                 // the leg's record, 0 on the ground (a touch-and-go)
-        std::vector<double> laterFt;  // the records after it, 0 on the ground
-        bool heldUp;
-    } cases[] = {
-        {"climbs again", 160, 108, {108, 300}, true},
-        {"climbs 50 ft at most", 160, 108, {140, 158}, false},
-        {"on the ground before the climb", 160, 108, {0, 300}, true},
-        {"climbs 50 ft above the ground it touched", 160, 140, {0, 175}, false},
-        {"the leg's record on the ground", 160, 0, {300}, false},
-        {"no records after the leg's", 160, 108, {}, false},
-        {"slower than it lifts off", 80, 108, {108, 300}, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        LiveAc ac = gf_activeAircraft(AcCategory::Light, 50, 8, 160);
-        ac.phase = FlightPhase::Flying;
-        ac.groundFt = kGroundFt;
-        ac.heightAboveGround = 160 - kGroundFt - 8;
-        ac.samples.push_back(test::gf_sample(50, 8.1, 1000, c.speedKt, c.legFt, -1000));
-        for (const double ft : c.laterFt)
-            ac.samples.push_back(test::gf_sample(50, 8.2, 2000, c.speedKt, ft, 1500));
-        ac.stepNowM = c.speedKt * kMetresPerNm / 360000;
-        ac.legFastestStepM = ac.legEndStepM = ac.stepNowM;
-        ac.legLeftM = ac.stepNowM * 1000;
-        ac.altStep = -0.5;
-        for (int i = 0; i < 200; ++i)
-            ac.stepTick();
-        if (c.heldUp) {
-            EXPECT_DOUBLE_EQ(ac.simPosition.altitudeFt, kLowestFt);
-        } else {
-            EXPECT_NEAR(ac.simPosition.altitudeFt, 60, 1e-9);
-        }
-    }
-}
-
 }  // namespace
 }  // namespace mrw

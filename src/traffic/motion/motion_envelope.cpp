@@ -1,0 +1,87 @@
+// What a live aircraft may do in every phase, checked after each tick's step whatever rule produced
+// it: the phases keep to it themselves; this keeps the aircraft inside it should one of them not.
+
+#include <algorithm>
+#include <cmath>
+
+#include "traffic/model/aircraft_records.h"
+#include "traffic/model/category_performance.h"
+#include "traffic/motion/air_tables.h"
+#include "traffic/motion/motion_internal.h"
+#include "traffic/motion/motion_math.h"
+
+namespace mrw {
+
+namespace {
+
+// A touchdown is flown at no more than this share of the speed the category lifts off at (about the
+// speed it lands at).
+constexpr double kTouchdownSpeedShare = 1.3;
+// On an approach an aircraft keeps within this below the lower of its leg's airborne records.
+constexpr double kBelowApproachRecordsFt = 50;
+// Metres over the ground per degree of latitude, as the great-circle distance has them.
+constexpr double kGroundMetresPerDegree = 60 * kMetresPerNm;
+
+// A leg to a record on the ground (or a stream run out after one) lets the aircraft come down onto
+// it, at a landing's speed and with its wings level; so does a leg to an airborne record at or below
+// the ground's height (altimetry puts the runway records of a landing or a touch-and-go there), unless
+// it is flown at the speed the aircraft lifts off at and the records climb again (a low pass).
+bool lf_touchdownAllowed(const LiveAc& ac) {
+    const double landingKt = liftOffSpeedKt(ac.category);
+    const double speedMps = gf_stepSpeedMps(ac);
+    if (!ac.samples.empty() && ac.samples.front().airborne) {
+        if (ac.samples.front().altitudeFt > ac.groundFt + ac.staticCgFt) return false;
+        if (speedMps >= gf_mpsOfKt(landingKt) && gf_recordsClimbAgain(ac.samples, ac.groundFt)) return false;
+    }
+    if (landingKt > 0 && speedMps > kTouchdownSpeedShare * gf_mpsOfKt(landingKt)) return false;
+    return std::fabs(ac.simPosition.bank) <= kTouchdownBankRad;
+}
+
+// The lowest the aircraft may be after the step: in the air above the ground, where it may not touch
+// down by a clearance, on an approach near its records. Rising to it, it climbs no faster than it may.
+void lf_keepAboveFloor(LiveAc& ac, const SimPosition& before) {
+    double& altitude = ac.simPosition.altitudeFt;
+    double floorFt = ac.groundFt + ac.staticCgFt;
+    // A take-off rolls and rotates on the ground: it is held only out of it.
+    if (ac.phase != FlightPhase::TakeOff && !lf_touchdownAllowed(ac)) floorFt += kLowPassClearanceFt;
+    if (ac.approaching && ac.flareStage == 0 && !ac.samples.empty() && ac.samples.front().airborne) {
+        // Already lower (left below its records), it descends no further.
+        floorFt = std::max(
+            floorFt, std::min(ac.samples.front().altitudeFt - kBelowApproachRecordsFt, before.altitudeFt));
+    }
+    if (altitude >= floorFt) return;
+    altitude = std::max(altitude, std::min(floorFt, before.altitudeFt + std::max(ac.maxVerticalStepFt, 0.0)));
+}
+
+// The fastest the aircraft moves in a tick: the category's highest pace, or its leg's catch-up limit
+// where records fly faster than the category is known to.
+double lf_longestStepM(const LiveAc& ac) {
+    const double highestKt = gf_categoryPerformance(ac.category).highestGroundSpeedKt;
+    return std::max(highestKt * kMetresPerNm / kTicksPerHour, ac.legFastestStepM);
+}
+
+// A step longer than that is cut back along its own line.
+void lf_keepWithinPace(LiveAc& ac, const SimPosition& before) {
+    SimPosition& pos = ac.simPosition;
+    const double northDeg = pos.lat - before.lat;
+    // Across the antimeridian the way may hand on a longitude on the other side already.
+    const double eastDeg = gf_normaliseLongitude(pos.lon - before.lon);
+    const double longestDeg = lf_longestStepM(ac) / kGroundMetresPerDegree;
+    // The east degrees are no shorter than the metres they stand for: within this, the step is within.
+    if (northDeg * northDeg + eastDeg * eastDeg <= longestDeg * longestDeg) return;
+    const double eastScale = std::cos(before.lat * kRadPerDeg);
+    const double stepDeg = std::hypot(northDeg, eastDeg * eastScale);
+    if (stepDeg <= longestDeg) return;
+    const double share = longestDeg / stepDeg;
+    pos.lat = before.lat + northDeg * share;
+    pos.lon = before.lon + eastDeg * share;
+}
+
+}  // namespace
+
+void gf_keepInEnvelope(LiveAc& ac, const SimPosition& before) {
+    lf_keepWithinPace(ac, before);
+    if (!ac.onGroundInSim) lf_keepAboveFloor(ac, before);
+}
+
+}  // namespace mrw
