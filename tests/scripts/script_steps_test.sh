@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/test and scripts/fuzz with their steps stubbed: each script, copied into a small tree of
-# its own beside stub scripts (install-deps, test-thread-safety, test-windows) and with stub
+# its own beside stub scripts (install-deps, test-thread-safety, test-replays, test-windows) and with stub
 # programs first on the PATH (cmake, ctest, dpkg-query, the fuzz harnesses), must run its steps in
 # order, stop with a non-zero exit at the first step that fails, and scripts/fuzz must fail when it
 # ran fewer harnesses than fuzz/ holds.
@@ -33,7 +33,7 @@ chmod +x "$stub"
 tree="$work/tree"
 mkdir -p "$tree/scripts" "$tree/fuzz" "$work/bin"
 cp "$repository/scripts/test" "$repository/scripts/fuzz" "$tree/scripts/"
-for step in install-deps test-thread-safety test-windows; do
+for step in install-deps test-thread-safety test-replays test-windows; do
   cp "$stub" "$tree/scripts/$step"
 done
 touch "$tree/fuzz/fuzz_alpha.cpp" "$tree/fuzz/fuzz_beta.cpp" "$tree/fuzz/fuzz_support.cpp"
@@ -92,11 +92,11 @@ lf_case() {
 
 # scripts/test: every step in order, and a failing step ends the run there with a failure (CTest's
 # too when it is the last step, without Windows).
-all="install-deps test-thread-safety cmake-configure cmake-build ctest test-windows"
+all="install-deps test-thread-safety cmake-configure cmake-build ctest test-replays test-windows"
 linux="${all% test-windows}"
 lf_case "test: all steps pass" 0 "$all" test
 lf_case "test: Windows left out" 0 "$linux" test MRW_TEST_WINDOWS=0
-lf_case "test: ctest fails, Windows left out" 1 "$linux" test MRW_TEST_WINDOWS=0 STUB_FAIL=ctest
+lf_case "test: ctest fails, Windows left out" 1 "${linux% test-replays}" test MRW_TEST_WINDOWS=0 STUB_FAIL=ctest
 steps=""
 for step in $all; do
   steps="${steps:+$steps }$step"

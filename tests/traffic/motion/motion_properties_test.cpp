@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <deque>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -11,13 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "aircraft/code_tables.h"
 #include "config/parameter_catalogue.h"
 #include "foundation/geometry.h"
 #include "support/logged_program_folder.h"
-#include "tools/realtraffic-peer/realtraffic_records.h"
-#include "traffic/feed/qnh_reader.h"
-#include "traffic/feed/traffic_record_test_support.h"
 #include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
@@ -589,100 +583,6 @@ TEST_F(MotionProperties, LateRecordsMakeNoAircraftRunAhead) {
         EXPECT_LT(world.fidelity().medianFromSampleM, 300) << world.worstCasesText();
         EXPECT_EQ(world.removed(), world.created());
     }
-}
-
-// The category of a type code, as far as the recording needs it (the test has no aircraft database).
-AcCategory lf_recordedCategory(const std::string& type) {
-    const auto starts = [&type](std::initializer_list<const char*> prefixes) {
-        return std::any_of(prefixes.begin(), prefixes.end(),
-                           [&type](const char* prefix) { return type.rfind(prefix, 0) == 0; });
-    };
-    if (starts({"B74", "B77", "B78", "A33", "A34", "A35", "A38", "MD11", "B76"})) return AcCategory::Heavy;
-    if (starts({"AS", "EC", "R44", "R22", "B06", "B407", "H60", "S76", "A109"}))
-        return AcCategory::Rotorcraft;
-    if (starts({"C1", "C2", "P28", "PA", "SR2", "BE", "M20", "T210", "DA"})) return AcCategory::Light;
-    if (starts({"CRJ", "E1", "C25", "C5", "C6", "C7", "GLF", "GL", "CL", "LJ", "PC12", "FA"}))
-        return AcCategory::Buzjets;
-    return AcCategory::Large;
-}
-
-// How a replay hands the recording's records on.
-enum class Replay {
-    AsHandedOn,        // each with its own time stamp, when the recording reaches it (some late)
-    AtOwnTimes,        // each with its own time stamp, at that time
-    StampedOnReceipt,  // each stamped when the recording reaches it, as the project's peer sends it
-};
-
-// The recording's records through the traffic record parser, and its weather records through the QNH
-// reader (the recording has one QNH, given before its first traffic record). The recording is in the
-// order RealTraffic handed its records on: a record handed on late comes in file order, its stamp
-// older than the records' before it. A report not more than a second newer than the last one taken
-// of its aircraft (a repeat of a record) is left out, as the intake leaves it out.
-std::vector<FedSample> lf_readRecording(Replay replay) {
-    constexpr double kReplayStart = 1765380000.0;
-    const auto entries = rtpeer::readRecording(MRW_FIXTURES_DIR "/realtraffic/KLAX_20200617_2152.csv");
-    QnhReader qnhReader;
-    std::vector<FedSample> feed;
-    std::map<std::uint32_t, double> lastTime;
-    for (const rtpeer::RecordingEntry& entry : entries) {
-        if (entry.weather) {
-            qnhReader.onDatagram(entry.text);
-            continue;
-        }
-        const double stampSeconds =
-            replay == Replay::StampedOnReceipt ? entry.offsetSeconds : entry.stampSeconds;
-        const double handedOnSeconds =
-            replay == Replay::AtOwnTimes ? entry.stampSeconds : entry.offsetSeconds;
-        const std::optional<TrafficReport> report =
-            mrwtest::parseRecord(rtpeer::currentTrafficRecord(entry.text, kReplayStart + stampSeconds));
-        if (!report) continue;
-        auto last = lastTime.find(report->hexid);
-        if (last != lastTime.end() && report->reportTime - last->second <= 1) continue;
-        lastTime[report->hexid] = report->reportTime;
-        FedSample fed;
-        fed.hexid = report->hexid;
-        fed.tick = 1000 + static_cast<std::int32_t>(std::lround(handedOnSeconds * 100));
-        fed.lateTicks = static_cast<std::int32_t>(std::lround((handedOnSeconds - stampSeconds) * 100));
-        fed.category = lf_recordedCategory(g_modelCodes().text(report->identity.designation.model));
-        fed.callsign = report->identity.callsign;
-        fed.sample = report->sample;
-        feed.push_back(fed);
-    }
-    std::stable_sort(feed.begin(), feed.end(),
-                     [](const FedSample& a, const FedSample& b) { return a.tick < b.tick; });
-    return feed;
-}
-
-// Every property holds for every aircraft of the recording at every tick, however it is handed on.
-void lf_expectTheRecordingKept(Replay replay) {
-    mrwtest::TrafficReaderState reader;
-    mrwtest::TrafficReaderState::setKlaxParkAirport();
-    std::vector<FedSample> feed = lf_readRecording(replay);
-    ASSERT_GT(feed.size(), 2200U);
-    EXPECT_EQ(g_qnh.load(), 1015) << "29.96 inHg";
-    MotionWorld world(kField);
-    world.run(std::move(feed), 30000);
-    gf_expectNoFailures(world, reader.logText());
-    // The aircraft keep to their recorded tracks: rolling into and out of their turns no faster than
-    // their category may (light aircraft 3.5 degrees a second, airliners 2), they pass a little wide
-    // of the tightest turns the recorded aircraft flew.
-    EXPECT_LE(world.fidelity().medianOffTrackM, 5.0);
-    EXPECT_GT(world.fidelity().shareOffTrackWithin100M, 0.88);
-    std::printf("The worst cases of the recording:\n%s", world.worstCasesText().c_str());
-    EXPECT_GT(world.created(), 50);
-    EXPECT_EQ(world.removed(), world.created());
-}
-
-TEST_F(MotionProperties, TheRealRecordingAtKlaxAsHandedOnKeepsEveryAircraftWithinItsLimits) {
-    lf_expectTheRecordingKept(Replay::AsHandedOn);
-}
-
-TEST_F(MotionProperties, TheRealRecordingAtKlaxAtItsRecordsOwnTimesKeepsEveryAircraftWithinItsLimits) {
-    lf_expectTheRecordingKept(Replay::AtOwnTimes);
-}
-
-TEST_F(MotionProperties, TheRealRecordingAtKlaxStampedOnReceiptKeepsEveryAircraftWithinItsLimits) {
-    lf_expectTheRecordingKept(Replay::StampedOnReceipt);
 }
 
 }  // namespace

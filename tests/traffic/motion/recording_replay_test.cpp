@@ -1,0 +1,275 @@
+// Real recordings replayed through the record parser into the motion world: every property holds for
+// every aircraft at every tick, and the aircraft keep near their recorded tracks, however the records
+// are handed on. Each recording and way of handing it on is a test of its own (they are long).
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "aircraft/code_tables.h"
+#include "config/parameter_catalogue.h"
+#include "support/logged_program_folder.h"
+#include "tools/realtraffic-peer/realtraffic_records.h"
+#include "traffic/feed/qnh_reader.h"
+#include "traffic/feed/traffic_reader.h"
+#include "traffic/feed/traffic_record_test_support.h"
+#include "traffic/model/engine_containers.h"
+#include "traffic/motion/motion_stream_writer.h"
+#include "traffic/motion/motion_test_support.h"
+#include "traffic/motion/motion_world.h"
+
+namespace mrw {
+namespace {
+
+using test::FedSample;
+using test::MotionWorld;
+
+// The category of a type code, as the data files' category lists give it for the recordings' types
+// (the test has no aircraft database); a type in none of them is a light aircraft.
+AcCategory lf_recordedCategory(const std::string& type) {
+    const auto starts = [&type](std::initializer_list<const char*> prefixes) {
+        return std::any_of(prefixes.begin(), prefixes.end(),
+                           [&type](const char* prefix) { return type.rfind(prefix, 0) == 0; });
+    };
+    if (starts({"B74", "B77", "B78", "A306", "A310", "A33", "A34", "A35", "A38", "MD11", "B76"}))
+        return AcCategory::Heavy;
+    if (starts({"AS", "EC", "R44", "R22", "B06", "B407", "H60", "S76", "A109"}))
+        return AcCategory::Rotorcraft;
+    // A glider (DG80) is in no list, so the program never creates one; replayed, it is given the
+    // category that flies most like it: a light aircraft, slow and banking steeply, gliding at a light
+    // aircraft's speeds (a helicopter's hover and steep steps are nothing a glider does).
+    if (starts({"C1", "C2", "P28", "PA", "SR2", "BE", "M20", "T210", "DA", "DG"})) return AcCategory::Light;
+    if (starts({"CRJ", "E1", "C25", "C5", "C6", "C7", "GLF", "GL", "CL", "LJ", "PC12", "FA"}))
+        return AcCategory::Buzjets;
+    return AcCategory::Large;
+}
+
+// The airports the recordings' weather lines name (position and elevation as published).
+struct Airport {
+    const char* icao;
+    Lalo at;
+    double elevationFt;
+};
+constexpr Airport kAirports[] = {
+    {"KLAX", {test::kKlaxLat, test::kKlaxLon}, test::kKlaxElevationFt},
+    {"LFBO", {43.6291, 1.3638}, 499},
+    {"LSMD", {47.3986, 8.6482}, 1470},
+    {"LSZH", {47.4581, 8.5481}, 1416},
+};
+
+// Makes the airport a weather line names the park airport, for the reader and the motion, and returns
+// the ground's height there. "ZZZZ" (a flight near no airport) leaves none: the program then has no
+// ground elevation to go by (the reader puts a record on the ground by its speed alone, and keeps no
+// ground record), and the ground under the flight is unknown to the test, so the world's ground lies
+// at sea level, below every recorded height.
+double lf_setAirportOf(const std::string& weather) {
+    const std::string icao = nlohmann::json::parse(weather).value("ICAO", "");
+    if (icao == "ZZZZ") return 0;
+    const auto airport = std::find_if(std::begin(kAirports), std::end(kAirports),
+                                      [&icao](const Airport& a) { return icao == a.icao; });
+    if (airport == std::end(kAirports)) throw std::runtime_error("no airport " + icao + " known to the test");
+    g_parkAirport.code = FixedCode<4>(airport->icao);
+    g_parkAirport.latitude = airport->at.latitude;
+    g_parkAirport.longitude = airport->at.longitude;
+    g_parkAirport.altitude = static_cast<float>(airport->elevationFt);
+    TrafficReader::parkAirport.store(ParkAirportRef{airport->at, airport->elevationFt});
+    TrafficReader::groundElevation.store(airport->elevationFt);
+    return airport->elevationFt;
+}
+
+// How a replay hands the recording's records on.
+enum class Replay {
+    AsHandedOn,        // each with its own time stamp, when the recording reaches it (some late)
+    AtOwnTimes,        // each with its own time stamp, at that time
+    StampedOnReceipt,  // each stamped when the recording reaches it, as the project's peer sends it
+};
+
+const char* lf_replayName(Replay replay) {
+    switch (replay) {
+        case Replay::AsHandedOn:
+            return "AsHandedOn";
+        case Replay::AtOwnTimes:
+            return "AtOwnTimes";
+        case Replay::StampedOnReceipt:
+            return "StampedOnReceipt";
+    }
+    return "";
+}
+
+void PrintTo(Replay replay, std::ostream* out) {
+    *out << lf_replayName(replay);
+}
+
+// A recording read for a replay: its records as fed, the ground's height at its airport (sea level
+// near none) and the QNH its weather line gave.
+struct Recording {
+    std::vector<FedSample> feed;
+    double groundFt = 0;
+};
+
+// The recording's records through the traffic record parser, and its weather records through the QNH
+// reader (each recording has one weather line, before its first traffic record, which also names its
+// airport). The recording is in the order RealTraffic handed its records on: a record handed on late
+// comes in file order, its stamp older than the records' before it. A report not more than a second
+// newer than the last one taken of its aircraft (a repeat of a record, or a stamp gone back) is left
+// out, as the intake leaves it out.
+Recording lf_readRecording(const std::string& file, Replay replay) {
+    constexpr double kReplayStart = 1765380000.0;
+    const auto entries = rtpeer::readRecording(std::string(MRW_FIXTURES_DIR "/") + file);
+    QnhReader qnhReader;
+    Recording recording;
+    std::map<std::uint32_t, double> lastTime;
+    for (const rtpeer::RecordingEntry& entry : entries) {
+        if (entry.weather) {
+            qnhReader.onDatagram(entry.text);
+            recording.groundFt = lf_setAirportOf(entry.text);
+            continue;
+        }
+        const double stampSeconds =
+            replay == Replay::StampedOnReceipt ? entry.offsetSeconds : entry.stampSeconds;
+        const double handedOnSeconds =
+            replay == Replay::AtOwnTimes ? entry.stampSeconds : entry.offsetSeconds;
+        const std::optional<TrafficReport> report =
+            mrwtest::parseRecord(rtpeer::currentTrafficRecord(entry.text, kReplayStart + stampSeconds));
+        if (!report) continue;
+        auto last = lastTime.find(report->hexid);
+        if (last != lastTime.end() && report->reportTime - last->second <= 1) continue;
+        lastTime[report->hexid] = report->reportTime;
+        FedSample fed;
+        fed.hexid = report->hexid;
+        fed.tick = 1000 + static_cast<std::int32_t>(std::lround(handedOnSeconds * 100));
+        fed.lateTicks = static_cast<std::int32_t>(std::lround((handedOnSeconds - stampSeconds) * 100));
+        fed.category = lf_recordedCategory(g_modelCodes().text(report->identity.designation.model));
+        fed.callsign = report->identity.callsign;
+        fed.sample = report->sample;
+        recording.feed.push_back(fed);
+    }
+    std::stable_sort(recording.feed.begin(), recording.feed.end(),
+                     [](const FedSample& a, const FedSample& b) { return a.tick < b.tick; });
+    return recording;
+}
+
+// A recording, what it holds, and how near its tracks the aircraft must keep: the share of their due
+// records' ticks at which they are within 100 m of the recorded track, and the median distance off it.
+struct RecordingCase {
+    const char* name;
+    const char* file;  // under the fixtures folder
+    Lalo centre;       // where the user is: the reader keeps the records within the range of it
+    double rangeNm;
+    std::int32_t qnhHpa;
+    std::size_t minRecords;  // records the parser keeps, at least (some 85 % of those as handed on)
+    int aircraft;            // aircraft it holds
+    double shareWithin100M;
+    double medianOffTrackM;
+};
+
+// The range: the program's default of 40 nm at KLAX; 50 nm round the centre of each trajectory, which
+// holds every record of it. The bounds: 88 % within 100 m and a median of 5 m, the project's own,
+// wherever the aircraft flies as its own category, which can fly whatever its records flew (a light
+// aircraft's or a helicopter's tight circles, a calibration flight's low passes, an airliner's
+// parabolas, taxiing); 80 % and 15 m for the gliders, whose thermals at 40-50 kt are a little tighter
+// than the light aircraft they are replayed as turns (at most 40 degrees of bank), so that it passes
+// wide of them. A jump of the records (spoofing), records without tracks and time stamps out of step
+// with the positions change nothing of where the records lie. The Zurich files ending "Raw" have their
+// stamps in the source's own order, some going back.
+const RecordingCase kRecordings[] = {
+    {"Klax", "realtraffic/KLAX_20200617_2152.csv", test::kKlax, 40, 1015, 2200, 91, 0.88, 5.0},
+    {"ToulouseCalibration", "trajectories/toulouse_cal.csv", {43.6291, 1.3638}, 50, 1013, 1200, 1, 0.88, 5.0},
+    {"RegaHelicopter", "trajectories/rega_zh.csv", {47.3986, 8.6482}, 50, 1013, 34, 1, 0.88, 5.0},
+    {"Samu31Helicopter", "trajectories/samu31.csv", {43.6291, 1.3638}, 50, 1013, 34, 1, 0.88, 5.0},
+    {"GliderCevennes", "trajectories/glider_cev.csv", {43.7989, 3.7833}, 50, 1013, 900, 1, 0.80, 15.0},
+    {"GliderSisteron", "trajectories/glider_sis.csv", {44.2828, 5.9303}, 50, 1013, 900, 1, 0.80, 15.0},
+    {"SurveyLines", "trajectories/survey_lig.csv", {43.84, 7.85}, 50, 1013, 1000, 1, 0.88, 5.0},
+    {"ZeroG", "trajectories/zerog.csv", {48.6, -2.2}, 50, 1013, 400, 1, 0.88, 5.0},
+    {"RefuelWithoutTracks", "trajectories/refuel.csv", {46.9, 1.4}, 50, 1013, 680, 1, 0.88, 5.0},
+    {"GnssSpoofing", "trajectories/spoof.csv", {49.68, 23.9}, 50, 1013, 100, 1, 0.88, 5.0},
+    {"TimeStampFaults", "trajectories/timeissue.csv", {43.9, -4.0}, 50, 1013, 49, 1, 0.88, 5.0},
+    {"TakeOffZurich", "trajectories/takeoff_zrh.csv", {47.4581, 8.5481}, 50, 1013, 64, 1, 0.88, 5.0},
+    {"TakeOffZurichRaw", "trajectories/takeoff_zrh_raw.csv", {47.4581, 8.5481}, 50, 1013, 77, 1, 0.88, 5.0},
+    {"TaxiZurich", "trajectories/ground_zrh.csv", {47.4581, 8.5481}, 50, 1013, 62, 1, 0.88, 5.0},
+    {"TaxiZurichRaw", "trajectories/ground_zrh_raw.csv", {47.4581, 8.5481}, 50, 1013, 98, 1, 0.88, 5.0},
+    {"LettersInTheSky", "trajectories/thankyou.csv", {46.40, 18.45}, 50, 1013, 680, 1, 0.88, 5.0},
+    {"FireFighters", "trajectories/calfire.csv", {33.75, -117.0}, 50, 1013, 330, 7, 0.88, 5.0},
+};
+
+// A case is shown by its name, not its bytes.
+void PrintTo(const RecordingCase& recordingCase, std::ostream* out) {
+    *out << recordingCase.name;
+}
+
+class RecordingReplay : public ::testing::TestWithParam<std::tuple<RecordingCase, Replay>> {
+  protected:
+    void SetUp() override {
+        test::gf_resetMotionState(1000);
+        g_parameters().MAX_HOLDING_MINUTES.current = 2;
+    }
+    void TearDown() override { test::gf_resetMotionState(); }
+};
+
+TEST_P(RecordingReplay, KeepsEveryAircraftWithinItsLimits) {
+    const auto& [recordingCase, replay] = GetParam();
+    mrwtest::TrafficReaderState reader;
+    TrafficReader::referencePosition.store(recordingCase.centre);
+    g_rangeNm = recordingCase.rangeNm;
+    Recording recording = lf_readRecording(recordingCase.file, replay);
+    const std::size_t records = recording.feed.size();
+    ASSERT_GE(records, recordingCase.minRecords);
+    EXPECT_EQ(g_qnh.load(), recordingCase.qnhHpa);
+    std::set<std::uint32_t> aircraft;
+    for (const FedSample& fed : recording.feed)
+        aircraft.insert(fed.hexid);
+    EXPECT_EQ(aircraft.size(), static_cast<std::size_t>(recordingCase.aircraft));
+    MotionWorld world(recording.groundFt);
+    world.run(std::move(recording.feed), 30000);
+    test::gf_expectNoFailures(world, reader.logText());
+    // The aircraft keep to their recorded tracks: rolling into and out of their turns no faster than
+    // their category may, they pass a little wide of the tightest turns the recorded aircraft flew.
+    const test::Fidelity fidelity = world.fidelity();
+    std::printf(
+        "%s %s: %.1f %% within 100 m of the track (bound %.0f %%), median %.1f m (bound %.1f m), "
+        "%d placed again, %zu records\n%s",
+        recordingCase.name, lf_replayName(replay), 100 * fidelity.shareOffTrackWithin100M,
+        100 * recordingCase.shareWithin100M, fidelity.medianOffTrackM, recordingCase.medianOffTrackM,
+        world.placedAgain(), records, world.worstCasesText().c_str());
+    EXPECT_LE(fidelity.medianOffTrackM, recordingCase.medianOffTrackM);
+    EXPECT_GE(fidelity.shareOffTrackWithin100M, recordingCase.shareWithin100M);
+    EXPECT_GE(world.created(), recordingCase.aircraft);
+    EXPECT_EQ(world.removed(), world.created());
+}
+
+// Each recording each way; a recording of one aircraft only as handed on. Its file holds no time of
+// hand-over: a record is handed on when the recording reaches a stamp as new as its own, so that of one
+// aircraft's records only those whose stamps go forward come in, each at its own time (the intake
+// leaves out a record older than the last one taken), whichever way they are handed on.
+std::vector<std::tuple<RecordingCase, Replay>> lf_replays() {
+    std::vector<std::tuple<RecordingCase, Replay>> replays;
+    for (const RecordingCase& recordingCase : kRecordings) {
+        replays.emplace_back(recordingCase, Replay::AsHandedOn);
+        if (recordingCase.aircraft == 1) continue;
+        replays.emplace_back(recordingCase, Replay::AtOwnTimes);
+        replays.emplace_back(recordingCase, Replay::StampedOnReceipt);
+    }
+    return replays;
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, RecordingReplay, ::testing::ValuesIn(lf_replays()),
+                         [](const ::testing::TestParamInfo<RecordingReplay::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    lf_replayName(std::get<1>(info.param));
+                         });
+
+}  // namespace
+}  // namespace mrw
