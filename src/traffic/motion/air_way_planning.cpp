@@ -137,7 +137,7 @@ double lf_curvatureFlown(const LiveAc& ac) {
 FlatPoint lf_flat(Lalo here, const PositionSample& s) {
     FlatPoint p;
     AirPath::offsetM(here, gf_lalo(s), p.eastM, p.northM);
-    if (s.trackDeg != 0) p.trackRad = s.trackDeg * kRadPerDeg;  // a record without a track leaves it 0
+    if (const std::optional<double> track = gf_recordTrackRad(s)) p.trackRad = *track;  // else none
     return p;
 }
 

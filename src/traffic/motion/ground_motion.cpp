@@ -18,6 +18,7 @@
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/sim_queues.h"
 #include "traffic/motion/air_tables.h"
+#include "traffic/motion/leg_pacing.h"
 #include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/parking/static_parking.h"
@@ -32,12 +33,6 @@ namespace {
 constexpr SIMCONNECT_DATA_DEFINITION_ID kSpoilersThrottleDefinition = 401;
 constexpr double kFiftyMetresNm = 0.02699784017278618;
 constexpr double kThirtyFiveMetresNm = 0.018898488120950324;
-
-// The span between two samples' due ticks, at least 25 (25 when the second is earlier).
-std::int64_t lf_dueSpan(const PositionSample& s0, const PositionSample& s1) {
-    const std::int64_t span = static_cast<std::int64_t>(s1.dueTick) - s0.dueTick;
-    return span >= 25 ? span : 25;
-}
 
 bool lf_standingPhase(FlightPhase phase) {
     return phase == FlightPhase::Parked || phase == FlightPhase::PushingBack ||
@@ -91,18 +86,6 @@ void lf_leaveStandOrWait(LiveAc& ac) {
 constexpr double kRollDoneShare = 0.9;
 constexpr double kLongestRollShare = 2.0 / 3;
 
-// The aircraft's speed now (m/s); a new aircraft takes the pace of its first leg at once.
-double lf_speedNowMps(const LiveAc& ac) {
-    return ac.stepNowM < 0 ? gf_mpsOfKt(ac.samples[0].groundSpeedKt) : ac.stepNowM / kSecondsPerTick;
-}
-
-// The fewest ticks in which the aircraft goes `metres` on the ground from `fromMps`, speeding up as
-// fast as its category may.
-double lf_leastGroundTicks(const LiveAc& ac, double metres, double fromMps) {
-    const double accel = gf_categoryPerformance(ac.category).groundAccelMps2;
-    return (gf_speedAfterMps(fromMps, accel, metres) - fromMps) / accel * kEngineTicksPerSecond;
-}
-
 // The speed a take-off roll lifts off at: the category's, or its first airborne record's where that is
 // slower (an aircraft does not slow down once it has lifted off).
 double lf_liftOffKt(const LiveAc& ac) {
@@ -136,7 +119,7 @@ PositionSample lf_rollEnd(const LiveAc& ac, double fromMps, double liftOffKt) {
     end.headingFromAdsb = false;
     end.rollRad.reset();
     end.headingRad.reset();
-    end.dueTick = gf_tickAfter(g_engineTick.load(), gf_roundTicks(lf_leastGroundTicks(ac, rollM, fromMps)));
+    end.dueTick = gf_tickAfter(g_engineTick.load(), gf_roundTicks(gf_leastGroundTicks(ac, rollM, fromMps)));
     return end;
 }
 
@@ -148,7 +131,7 @@ bool lf_insertTakeOffRoll(LiveAc& ac) {
     if (ac.phase != FlightPhase::Taxi || (ac.landingRoll && !ac.takeOffRoll) || !samples[1].airborne)
         return false;
     const double sampleMps = gf_mpsOfKt(samples[0].groundSpeedKt);
-    const double nowMps = lf_speedNowMps(ac);
+    const double nowMps = gf_speedNowMps(ac);
     const double liftOffKt = lf_liftOffKt(ac);
     if (std::max(nowMps, sampleMps) >= kRollDoneShare * gf_mpsOfKt(liftOffKt)) return false;
     samples.insert(samples.begin() + 1, lf_rollEnd(ac, nowMps, liftOffKt));
@@ -170,7 +153,7 @@ void lf_layTaxiWay(LiveAc& ac) {
             if (d <= 3) {
                 ac.splitOnSpeedChange();
             } else if (d > 45 && gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) > kFiftyMetresNm &&
-                       s0.groundSpeedKt <= 43 && s1.dueTick >= s0.dueTick && lf_dueSpan(s0, s1) >= 600) {
+                       s0.groundSpeedKt <= 43 && s1.dueTick >= s0.dueTick && gf_dueSpanTicks(s0, s1) >= 600) {
                 ac.insertMidSample();
             } else if (d <= 160 && !gf_samePosition(gf_lalo(samples[2]), gf_lalo(s0))) {
                 ac.buildCurve();
@@ -375,12 +358,14 @@ void LiveAc::timeGroundLeg() {
     const PositionSample& s0 = samples[0];
     PositionSample& s1 = samples[1];
     if (s1.stationary) {
-        std::int64_t due = now + std::max<std::int64_t>(s0.dueTick - now + lf_dueSpan(s0, s1), 25);
+        std::int64_t due = now + std::max<std::int64_t>(s0.dueTick - now + gf_dueSpanTicks(s0, s1), 25);
         if (streamEndState <= 0) {
             due = std::min<std::int64_t>(due, static_cast<std::int64_t>(s1.dueTick) + lateLimit);
             due = std::max<std::int64_t>(due, static_cast<std::int64_t>(s1.dueTick) - earlyLimit);
         }
+        const std::int32_t wasDue = s1.dueTick;
         s1.dueTick = gf_tickAfter(std::max(due, now), 0);
+        gf_keepSpacingAfter(samples, 1, wasDue);
         return;
     }
     turnStep = turnRatePerTick;
@@ -388,7 +373,7 @@ void LiveAc::timeGroundLeg() {
     // A ground leg ends when it falls due, wherever the aircraft is: never sooner than it can get there
     // (a roll from a stand-still, though the samples' speed fields say it was rolling already).
     const double leastTicks =
-        std::ceil(lf_leastGroundTicks(*this, legNm * kMetresPerNm, lf_speedNowMps(*this)));
+        std::ceil(gf_leastGroundTicks(*this, legNm * kMetresPerNm, gf_speedNowMps(*this)));
     const std::int32_t t =
         std::max({gf_roundTicks(legNm * kTicksPerHour / groundSpeedKt()), gf_roundTicks(leastTicks), 25});
     if (curve.exists() || turnInPlace) {
@@ -413,35 +398,6 @@ void LiveAc::timeGroundLeg() {
         }
     }
     setNextDue(t);
-}
-
-void LiveAc::setNextDue(std::int32_t ticks) {
-    if (samples.size() < 2) return;
-    const std::int64_t now = g_engineTick.load();
-    PositionSample& s1 = samples[1];
-    std::int64_t due = now + ticks;
-    if (streamEndState <= 0) {
-        const std::int64_t latest = static_cast<std::int64_t>(s1.dueTick) + lateLimit;
-        if (due > latest) {
-            due = latest;
-        } else {
-            due = std::max<std::int64_t>(due, static_cast<std::int64_t>(s1.dueTick) - earlyLimit);
-        }
-    } else {
-        // A run-out stream keeps the pace of its countdown, so that it ends when the countdown says.
-        due = std::min<std::int64_t>(due, s1.dueTick);
-    }
-    s1.dueTick = gf_tickAfter(std::max(due, now), 0);
-}
-
-double gf_legSpeedKt(const PositionSample& s0, const PositionSample& s1) {
-    if (s0.groundSpeedKt != 0 || s1.groundSpeedKt != 0) return (s0.groundSpeedKt + s1.groundSpeedKt) / 2;
-    const double span = static_cast<double>(lf_dueSpan(s0, s1));
-    return std::max(gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) * kTicksPerHour / span, 1.0);
-}
-
-double LiveAc::groundSpeedKt() const {
-    return gf_legSpeedKt(samples[0], samples[1]);
 }
 
 void LiveAc::stepGround() {

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <limits>
+#include <optional>
 
 #include "aircraft/ac_category_record.h"
 #include "config/parameter_catalogue.h"
@@ -96,14 +96,9 @@ bool lf_sampleAtStand(LiveAc& ac, PositionSample& sample) REQUIRES(g_mainWorkerR
 // The first moving samples after a pushback was built decide the turn at its end.
 void lf_decidePushbackTurn(LiveAc& ac, const PositionSample& sample) {
     if (g_parameters().STRAIGHT_PBS_ONLY.current.load() || ac.pushbackCounter != 2) return;
-    double heading = std::numeric_limits<double>::quiet_NaN();
-    if (sample.headingRad) {
-        heading = *sample.headingRad;
-    } else if (sample.trackDeg != 0) {
-        heading = sample.trackDeg * kRadPerDeg;
-    }
-    if (std::isnan(heading)) return;
-    ac.pushbackTurnsRight = gf_wrapPi(heading - ac.simPosition.heading) > 0;
+    const std::optional<double> heading = sample.headingRad ? sample.headingRad : gf_recordTrackRad(sample);
+    if (!heading) return;
+    ac.pushbackTurnsRight = gf_wrapPi(*heading - ac.simPosition.heading) > 0;
     ac.pushbackTurnKnown = true;
 }
 

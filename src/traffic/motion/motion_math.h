@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "foundation/lalo.h"
 #include "traffic/model/aircraft_records.h"
@@ -33,6 +34,12 @@ constexpr double gf_mpsOfKt(double kt) {
 // The speed (m/s) reached from `fromMps` after `metres`, speeding up at `accelMps2` all the way.
 inline double gf_speedAfterMps(double fromMps, double accelMps2, double metres) {
     return std::sqrt(fromMps * fromMps + 2 * accelMps2 * metres);
+}
+
+// A record's track (radians); none for a track field of 0, which the feed sends where it has none.
+inline std::optional<double> gf_recordTrackRad(const PositionSample& sample) {
+    if (sample.trackDeg == 0) return std::nullopt;
+    return sample.trackDeg * kRadPerDeg;
 }
 
 // A tick count rounded to the nearest integer; gsl::narrowing_error when it does not convert

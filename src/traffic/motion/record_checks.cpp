@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 
 #include "aircraft/ac_category_record.h"
 #include "foundation/geometry.h"
 #include "traffic/model/category_performance.h"
+#include "traffic/motion/leg_pacing.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/parking/static_parking.h"
 
@@ -18,34 +18,39 @@ namespace mrw {
 
 namespace {
 
-// RealTraffic hands records on 0 to 25 s after their time stamps, unevenly from record to record. An
-// aircraft's first record falls due when it was received with; the later ones by their stamps' spacing
-// from it, which keeps within this of the tick each was received with (a stamp beyond is broken, or
-// the feed stalled).
-constexpr std::int64_t kHandOverSpreadTicks = 2500;
-// Time stamps far beyond any date are no clock.
-constexpr double kLargestStampSeconds = 1e11;
-
-std::optional<std::int64_t> lf_stampTicks(double reportTime) {
-    if (!std::isfinite(reportTime) || std::fabs(reportTime) > kLargestStampSeconds) return std::nullopt;
-    return std::llround(reportTime * kEngineTicksPerSecond);
-}
-
-// Positions older than this say little of the pace now, and closer together than this carry more of
-// their noise than of the pace; a pace beyond the fastest is a jumped position, not a speed.
+// Positions older than this say little of the pace now.
 constexpr std::int32_t kFreshestGapTicks = 6000;
-constexpr double kLeastMeasuredM = 150;
-constexpr double kFastestPaceKt = 1200;
 
-// The pace (kt) between two records' positions by their due ticks; none where it says nothing.
-std::optional<double> lf_measuredPaceKt(const PositionSample& from, const PositionSample& to) {
-    const std::int64_t gap = static_cast<std::int64_t>(to.dueTick) - from.dueTick;
-    if (gap <= 0 || gap > kFreshestGapTicks) return std::nullopt;
-    const double nm = gf_distanceNm(gf_lalo(from), gf_lalo(to));
-    if (nm * kMetresPerNm < kLeastMeasuredM) return std::nullopt;
-    const double kt = nm * kTicksPerHour / static_cast<double>(gap);
-    if (kt > kFastestPaceKt) return std::nullopt;
-    return kt;
+// The pace between two records' positions by their due ticks, and what it may really have been:
+// each position lies within its noise, and the hand-over may have moved the second record's time
+// against the first's by up to its spread. Over a gap that does not dwarf the spread, the most it may
+// have been is judged as though the hand-over took no more than half of it (stamped on receipt, a
+// record handed on late gets a gap twice the real one): else no stale field of a parked aircraft, nor
+// a broken one, would ever be found, their records being seconds apart. Positions closer together
+// than kLeastMeasuredM carry more of their noise than of the pace: they give none.
+constexpr double kPositionNoiseM = 25;
+constexpr double kLeastMeasuredM = 150;
+
+struct MeasuredPace {
+    double kt = 0;
+    double leastKt = 0;            // the positions' noise aside
+    double mostKt = 0;             // the positions' noise aside, and half the gap or the spread
+    double mostAnyHandOverKt = 0;  // the positions' noise aside, and the spread
+};
+
+std::optional<MeasuredPace> lf_measuredPace(const PositionSample& from, const PositionSample& to) {
+    const std::optional<double> kt = gf_positionsPaceKt(from, to);
+    const std::int64_t dueGap = static_cast<std::int64_t>(to.dueTick) - from.dueTick;
+    const double gap = static_cast<double>(std::max(dueGap, kLeastPacedTicks));
+    const double metres = gf_distanceNm(gf_lalo(from), gf_lalo(to)) * kMetresPerNm;
+    if (!kt || gap > kFreshestGapTicks || metres < kLeastMeasuredM) return std::nullopt;
+    const double spread = static_cast<double>(kHandOverSpreadTicks);
+    const double least = static_cast<double>(kLeastPacedTicks);
+    const double ktPerMPerTick = kTicksPerHour / kMetresPerNm;
+    const double farthestM = metres + kPositionNoiseM;
+    return MeasuredPace{*kt, (metres - kPositionNoiseM) / gap * ktPerMPerTick,
+                        farthestM / (gap - std::min(spread, gap / 2)) * ktPerMPerTick,
+                        farthestM / std::max(gap - spread, least) * ktPerMPerTick};
 }
 
 // A speed field far below the pace of the positions (a landing aircraft's field may lag it some way)
@@ -60,23 +65,24 @@ bool lf_speedFieldFarAbove(double kt, double paceKt) {
 
 // A record's position may lag its time stamp: the field gives way only when the paces from both
 // records before it (where there are two, and the category flies that fast) find it broken the same
-// way, to the one nearer to it. Both tests grow with the pace: far below both is far below the lower,
-// far above both is far above the higher.
-void lf_checkSpeed(PositionSample& sample, std::initializer_list<std::optional<double>> paces,
+// way (far above them whatever the hand-over did to their times), or it is faster than the category
+// flies, to the pace nearer to it. Both tests grow with the pace: far below both is far below the
+// lower, far above both is far above the higher.
+void lf_checkSpeed(PositionSample& sample, std::initializer_list<std::optional<MeasuredPace>> paces,
                    double fastestKt) {
-    double lowKt = std::numeric_limits<double>::infinity();
-    double highKt = -lowKt;
-    for (const std::optional<double>& pace : paces) {
-        if (!pace || *pace > fastestKt) continue;
-        lowKt = std::min(lowKt, *pace);
-        highKt = std::max(highKt, *pace);
+    std::optional<MeasuredPace> low;
+    std::optional<MeasuredPace> high;
+    for (const std::optional<MeasuredPace>& pace : paces) {
+        if (!pace || pace->kt > fastestKt) continue;
+        if (!low || pace->leastKt < low->leastKt) low = pace;
+        if (!high || pace->mostKt > high->mostKt) high = pace;
     }
-    if (highKt < lowKt) return;
+    if (!low || !high) return;
     const double kt = sample.groundSpeedKt;
-    if (lf_speedFieldFarBelow(kt, lowKt)) {
-        sample.groundSpeedKt = lowKt;
-    } else if (lf_speedFieldFarAbove(kt, highKt)) {
-        sample.groundSpeedKt = highKt;
+    if (lf_speedFieldFarBelow(kt, low->leastKt)) {
+        sample.groundSpeedKt = low->kt;
+    } else if (kt > fastestKt || lf_speedFieldFarAbove(kt, high->mostKt)) {
+        sample.groundSpeedKt = high->kt;
     }
 }
 
@@ -99,8 +105,8 @@ double lf_halfCircleSeconds(const CategoryPerformance& performance, double mps) 
 
 void lf_checkTrack(PositionSample& sample, const PositionSample& before,
                    const CategoryPerformance& performance) {
-    // A record without a track (0) has nothing to check.
-    if (sample.trackDeg == 0) return;
+    const std::optional<double> track = gf_recordTrackRad(sample);
+    if (!track) return;
     const double metres = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
     if (metres < kLeastTrackedM) return;
     // Over a gap long enough to turn half a circle (a helicopter circling between its reports) the
@@ -108,8 +114,8 @@ void lf_checkTrack(PositionSample& sample, const PositionSample& before,
     const double seconds = (sample.dueTick - before.dueTick) * kSecondsPerTick;
     if (seconds >= lf_halfCircleSeconds(performance, metres / seconds)) return;
     const double line = gf_bearingRad(gf_lalo(before), gf_lalo(sample));
-    const double off = gf_wrapPi(sample.trackDeg * kRadPerDeg - line);
-    const double offBefore = before.trackDeg == 0 ? off : gf_wrapPi(before.trackDeg * kRadPerDeg - line);
+    const double off = gf_wrapPi(*track - line);
+    const double offBefore = gf_wrapPi(gf_recordTrackRad(before).value_or(*track) - line);
     const double meanOff = offBefore + gf_wrapPi(off - offBefore) / 2;
     if (std::fabs(off) <= kBrokenTrackRad || std::fabs(meanOff) <= kBrokenMeanRad) return;
     sample.trackDeg = line * kDegPerRad;
@@ -142,6 +148,17 @@ bool lf_slowFieldAtFlyingPace(double fieldKt, double paceKt, double liftOffKt) {
     return fieldKt < liftOffKt / 2 && paceKt >= liftOffKt;
 }
 
+// A ground record after an airborne one whose field says it is well beyond the speed the category
+// touches down at, where its positions' pace from that one does not find it broken whatever the
+// hand-over did to their times, is a low pass: it flies on at once rather than when the next airborne
+// record comes (which the aircraft, on the records' own clock, may reach only after the ground record).
+constexpr double kFastestTouchdownShare = 1.3;
+
+bool lf_tooFastToTouchDown(double fieldKt, const MeasuredPace& pace, double liftOffKt) {
+    return fieldKt > kFastestTouchdownShare * liftOffKt &&
+           !lf_speedFieldFarAbove(fieldKt, pace.mostAnyHandOverKt);
+}
+
 // Flies on as the record before it did, at the pace of its positions.
 void lf_keepAirborne(PositionSample& sample, double altitudeFt, double paceKt) {
     sample.airborne = true;
@@ -160,8 +177,8 @@ void lf_judgeGroundRun(SampleStream& samples, const PositionSample& airborne, do
     if (first == samples.size() || !samples[first - 1].airborne) return;
     const PositionSample& before = samples[first - 1];
     for (std::size_t i = first; i < samples.size(); ++i) {
-        const std::optional<double> pace = lf_measuredPaceKt(samples[i - 1], samples[i]);
-        if (!pace || *pace < liftOffKt) return;
+        const std::optional<MeasuredPace> pace = lf_measuredPace(samples[i - 1], samples[i]);
+        if (!pace || pace->kt < liftOffKt) return;
     }
     const double span = std::max(airborne.dueTick - before.dueTick, 1);
     for (std::size_t i = first; i < samples.size(); ++i) {
@@ -171,47 +188,51 @@ void lf_judgeGroundRun(SampleStream& samples, const PositionSample& airborne, do
     }
 }
 
+// A record after the one taken in before it (`lastChecked`, as its intake timed it), where a late leg
+// put that one's sample (the stream's last) later, keeps four fifths of its spacing from it: the
+// lateness is made up at the catch-up pace, rather than by squeezing the records after it into a tick
+// each. A sample made up after that record, or a stale repeat of its position, passes nothing on.
+void lf_keepSpacingAfterLateLeg(const SampleStream& samples, PositionSample& sample,
+                                const PositionSample& lastChecked) {
+    if (samples.empty()) return;
+    const PositionSample& last = samples.back();
+    if (last.stationary || last.dueTick <= lastChecked.dueTick ||
+        !gf_samePosition(gf_lalo(last), gf_lalo(lastChecked)))
+        return;
+    const std::int64_t spacing = static_cast<std::int64_t>(sample.dueTick) - lastChecked.dueTick;
+    sample.dueTick = std::max(sample.dueTick, gf_dueAfter(last.dueTick, spacing));
+}
+
 }  // namespace
 
 void LiveAc::takeRecord(PositionSample& sample, double reportTime) {
+    const PositionSample lastChecked = lastRecord;
     timeByRecordClock(sample, reportTime);
     lastReportTime = reportTime;
     checkRecordFields(sample);
+    lf_keepSpacingAfterLateLeg(samples, sample, lastChecked);
     decodeExisting(sample);
-}
-
-void LiveAc::timeByRecordClock(PositionSample& sample, double reportTime) {
-    const std::optional<std::int64_t> stamp = lf_stampTicks(reportTime);
-    if (!stamp) return;
-    if (!recordClockTicks) {
-        // The first record keeps the tick it was received with.
-        const std::optional<std::int64_t> firstStamp = lf_stampTicks(lastReportTime);
-        if (!firstStamp) return;
-        recordClockTicks = lastRecord.dueTick - *firstStamp;
-    }
-    const std::int64_t received = sample.dueTick;
-    const std::int64_t due = std::clamp(*stamp + *recordClockTicks, received - kHandOverSpreadTicks,
-                                        received + kHandOverSpreadTicks);
-    sample.dueTick = gf_tickAfter(due, 0);
 }
 
 void LiveAc::checkRecordFields(PositionSample& sample) {
     const PositionSample before = lastRecord;
     const CategoryPerformance& performance = gf_categoryPerformance(category);
-    const std::optional<double> pace = lf_measuredPaceKt(before, sample);
+    const std::optional<MeasuredPace> pace = lf_measuredPace(before, sample);
     if (pace) lf_checkTrack(sample, before, performance);
-    const std::optional<double> longPace =
-        recordBefore ? lf_measuredPaceKt(*recordBefore, sample) : std::nullopt;
+    const std::optional<MeasuredPace> longPace =
+        recordBefore ? lf_measuredPace(*recordBefore, sample) : std::nullopt;
     // The field as fed: the speed check puts the pace in place of one it finds broken.
     const double fieldKt = sample.groundSpeedKt;
     lf_checkSpeed(sample, {pace, longPace}, performance.highestGroundSpeedKt);
     if (!gf_acCategoryRecord(category).hovers && !samples.empty()) {
+        const double liftOffKt = performance.liftOffSpeedKt;
         if (sample.airborne) {
-            lf_judgeGroundRun(samples, sample, performance.liftOffSpeedKt);
+            lf_judgeGroundRun(samples, sample, liftOffKt);
         } else if (before.airborne && pace &&
-                   ((*pace > kFastestTaxiKt && lf_farAboveGround(before, sample)) ||
-                    lf_slowFieldAtFlyingPace(fieldKt, *pace, performance.liftOffSpeedKt))) {
-            lf_keepAirborne(sample, before.altitudeFt, *pace);
+                   ((pace->kt > kFastestTaxiKt && lf_farAboveGround(before, sample)) ||
+                    lf_slowFieldAtFlyingPace(fieldKt, pace->kt, liftOffKt) ||
+                    lf_tooFastToTouchDown(fieldKt, *pace, liftOffKt))) {
+            lf_keepAirborne(sample, before.altitudeFt, pace->kt);
         }
     }
     // A stale repeat of a position keeps the record that first reported it: its pace is from there.

@@ -13,6 +13,7 @@
 #include "foundation/log.h"
 #include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/motion/leg_pacing.h"
 #include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/parking/static_parking.h"
@@ -24,80 +25,6 @@ namespace {
 
 // A ground record at this speed or slower is taxiing.
 constexpr double kTaxiRecordKt = 30;
-
-// The fastest a leg may be flown to catch up, v the larger ground speed of its samples: on the ground
-// a few knots above it (a late aircraft rather makes up the time while it stands), in the air a
-// quarter above it.
-double lf_fastestLegSpeedKt(bool onGround, const PositionSample& s0, const PositionSample& s1) {
-    const double v = std::max({s0.groundSpeedKt, s1.groundSpeedKt, 0.0});
-    return onGround ? std::max(1.4 * v, v + 12.0) : kFastestPaceShare * std::max(v, 1.0);
-}
-
-// The longest way the aircraft may have to go to reach s1 in nm: the way in the air, the straight
-// line, or for a curve
-// twice its longer control leg (a quadratic Bezier curve never moves faster than that per parameter).
-double lf_legLengthNm(const LiveAc& ac, const PositionSample& s1) {
-    if (ac.airPath.exists()) return ac.airPath.lengthM() / kMetresPerNm;
-    if (!ac.curve.exists()) return gf_distanceNm(gf_lalo(ac.simPosition), gf_lalo(s1));
-    const double first = std::hypot(ac.curve.controlEastM, ac.curve.controlNorthM);
-    const double second =
-        std::hypot(ac.curve.endEastM - ac.curve.controlEastM, ac.curve.endNorthM - ac.curve.controlNorthM);
-    return 2 * std::max(first, second) / kMetresPerNm;
-}
-
-// A step per tick (metres) of a speed in knots.
-double lf_stepOfKt(double kt) {
-    return kt * kMetresPerNm / kTicksPerHour;
-}
-
-// The pace of a moving leg for the tick steps: the way to go to the sample, the fastest step, the
-// direction of a straight step and the step to be down to at the sample.
-void lf_startLegPace(LiveAc& ac, double fastestKt) {
-    const PositionSample& s1 = ac.samples[1];
-    const double straightM = gf_distanceNm(gf_lalo(ac.simPosition), gf_lalo(s1)) * kMetresPerNm;
-    ac.latPerM = straightM > 0 ? (s1.lat - ac.simPosition.lat) / straightM : 0.0;
-    ac.lonPerM = straightM > 0 ? (s1.lon - ac.simPosition.lon) / straightM : 0.0;
-    if (ac.airPath.exists()) {
-        ac.legLeftM = ac.airPath.lengthM();
-    } else if (ac.curve.exists()) {
-        ac.legLeftM = ac.curve.lengthM() / kCurveMetresPerMetre;
-    } else {
-        ac.legLeftM = straightM;
-    }
-    // A leg that lifts off keeps to the catch-up limit of the air.
-    if (ac.onGroundInSim && s1.airborne)
-        fastestKt = std::min(fastestKt, lf_fastestLegSpeedKt(false, ac.samples[0], s1));
-    ac.legFastestStepM = lf_stepOfKt(fastestKt);
-    ac.legEndStepM = gf_legEndStepM(ac, 1);
-}
-
-// The records' own pace on a leg in the air (kt): their speed fields (checked against their positions
-// as they came), or the pace of their positions by their due ticks where that is faster, but by no
-// more than this share: a record's position may lag its time stamp by seconds, so that one leg's
-// pace says little more than that a field lags a little behind a change of speed.
-constexpr double kPositionsPaceShare = 1.1;
-
-double lf_recordsPaceKt(const PositionSample& s0, const PositionSample& s1) {
-    const double fieldsKt = gf_legSpeedKt(s0, s1);
-    const std::int64_t gap = static_cast<std::int64_t>(s1.dueTick) - s0.dueTick;
-    if (gap < kEngineTicksPerSecond) return fieldsKt;
-    const double positionsKt =
-        gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) * kTicksPerHour / static_cast<double>(gap);
-    return std::max(fieldsKt, std::min(positionsKt, kPositionsPaceShare * fieldsKt));
-}
-
-// An air leg is flown at the records' pace, by the share of it that the aircraft's lead or lag on its
-// records has come to (never faster than the way's turns allow); the ticks it takes at that pace.
-std::int32_t lf_startAirLegPace(LiveAc& ac, double& fastestKt, const AirPath& flown)
-    REQUIRES(g_mainWorkerRole) {
-    const double paceKt = lf_recordsPaceKt(ac.samples[0], ac.samples[1]);
-    ac.legRecordStepM = lf_stepOfKt(paceKt);
-    fastestKt = gf_planAirPath(ac, std::max(fastestKt, kFastestPaceShare * paceKt), flown);
-    const double flownKt = std::max(std::min(paceKt * ac.paceFactor, fastestKt), 1.0);
-    const double ticks = std::ceil(lf_legLengthNm(ac, ac.samples[1]) * kTicksPerHour / flownKt);
-    ac.airLegTicks = std::max(gf_roundTicks(std::min(ticks, 1e9)), 25);
-    return ac.airLegTicks;
-}
 
 // Looks back from the second-last sample towards the front (never the front itself, at most five
 // samples) for the nearest one that moves; 0 when there is none.
@@ -135,35 +62,6 @@ bool lf_dueBehind(const LiveAc& ac) {
 }
 
 }  // namespace
-
-double gf_legEndStepM(const LiveAc& ac, std::size_t target) {
-    const SampleStream& samples = ac.samples;
-    const PositionSample& s1 = samples[target];
-    const bool hasNext = samples.size() > target + 1;
-    const bool rolling = ac.takeOffRoll || ac.landingRoll || ac.approaching;
-    const bool mayStand = !s1.airborne || gf_acCategoryRecord(ac.category).hovers;
-    if (hasNext ? mayStand && samples[target + 1].stationary : !s1.airborne && !rolling) return 0.0;
-    if (!s1.airborne) return lf_stepOfKt(s1.groundSpeedKt);
-    if (!hasNext || !samples[target + 1].airborne || samples[target + 1].stationary) return ac.legFastestStepM;
-    const double nextStepM = lf_stepOfKt(lf_recordsPaceKt(s1, samples[target + 1]) * ac.paceFactor);
-    return std::min(ac.legFastestStepM, nextStepM);
-}
-
-void LiveAc::resetTimingLimits() {
-    lateLimit = takeOffRoll ? 5000 : 3000;
-    earlyLimit = 3000;
-}
-
-void LiveAc::relaxTimingLimits() {
-    if (earlyLimit > 1000) earlyLimit = std::max(earlyLimit - 100, 1000);
-    if (lateLimit > 1000) lateLimit = std::max(lateLimit - 100, 1000);
-}
-
-std::int32_t LiveAc::legTicks() const {
-    if (airLegTicks > 0 && !onGroundInSim) return airLegTicks;
-    const std::int64_t left = static_cast<std::int64_t>(samples[1].dueTick) - g_engineTick.load();
-    return left >= 25 ? static_cast<std::int32_t>(left) : 25;
-}
 
 void LiveAc::nextPosMain() {
     try {
@@ -229,22 +127,7 @@ void LiveAc::advanceToNextSample() {
         lonStep = 0;
         if (!landingRoll && !takeOffRoll) relaxTimingLimits();
     } else {
-        const std::int32_t now = g_engineTick.load();
-        std::int32_t n = legTicks();
-        double fastestKt = lf_fastestLegSpeedKt(onGroundInSim, samples[0], s1);
-        if (onGroundInSim) {
-            // Never faster than the leg's samples allow: a late limit or the 25-tick floor would jump.
-            const double needed = std::ceil(lf_legLengthNm(*this, s1) * kTicksPerHour / fastestKt);
-            if (needed > n) {
-                n = gf_roundTicks(needed);
-                s1.dueTick = gf_tickAfter(now, n);
-            }
-        } else {
-            n = lf_startAirLegPace(*this, fastestKt, flown);
-        }
-        latStep = (s1.lat - simPosition.lat) / n;
-        lonStep = (s1.lon - simPosition.lon) / n;
-        lf_startLegPace(*this, fastestKt);
+        gf_startLegTiming(*this, flown);
         if (onGroundInSim) {
             stepGround();
         } else {

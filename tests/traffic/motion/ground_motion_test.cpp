@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "config/parameter_catalogue.h"
 #include "foundation/geometry.h"
@@ -105,8 +106,10 @@ TEST_F(GroundMotion, ALegWithoutSpeedsTakesItsDistanceOverItsTime) {
     EXPECT_NEAR(ac.groundSpeedKt(), 10, 1e-3);
     ac.samples = {s0, gf_sampleAt(s0, 0, 0.5, now + 3600, 0)};
     EXPECT_DOUBLE_EQ(ac.groundSpeedKt(), 1);                    // at least 1 kt
-    ac.samples = {s0, gf_sampleAt(s0, 0, 185.2, now - 10, 0)};  // earlier: 25 ticks
-    EXPECT_NEAR(ac.groundSpeedKt(), 0.1 * kTicksPerHour / 25, 1e-2);
+    ac.samples = {s0, gf_sampleAt(s0, 0, 185.2, now + 50, 0)};  // half a second: counted as one
+    EXPECT_NEAR(ac.groundSpeedKt(), 0.1 * kTicksPerHour / 100, 1e-2);
+    ac.samples = {s0, gf_sampleAt(s0, 0, 185.2, now - 10, 0)};  // due before: no pace, 1 kt
+    EXPECT_DOUBLE_EQ(ac.groundSpeedKt(), 1);
 }
 
 // A ground leg ends when it falls due, wherever the aircraft is: it is never due sooner than the
@@ -128,6 +131,28 @@ TEST_F(GroundMotion, AGroundLegIsNeverDueSoonerThanTheAircraftCanGetThere) {
         ac.timeGroundLeg();
         EXPECT_EQ(ac.samples[1].dueTick - now, c.want) << c.nowKt << " kt";
     }
+}
+
+// A ground leg that runs late passes its lateness on to the samples after it: each keeps four fifths
+// of its spacing from the one before (the aircraft makes up the rest at its catch-up pace), never
+// squeezed into a tick; a sample due later than that keeps its own due tick, and those after it too.
+TEST_F(GroundMotion, ALateGroundLegKeepsTheSpacingOfTheSamplesAfterIt) {
+    LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
+    ac.stepNowM = 0;
+    const PositionSample s0 = gf_sample(50, 8, now, 41);
+    const PositionSample s1 = gf_sampleAt(s0, 0, 300, now + 1000, 67);
+    const PositionSample s2 = gf_sampleAt(s1, 0, 200, now + 1500, 67);
+    const PositionSample s3 = gf_sampleAt(s2, 0, 200, now + 2000, 67);
+    const PositionSample s4 = gf_sampleAt(s3, 0, 200, now + 4300, 67);
+    const PositionSample s5 = gf_sampleAt(s4, 0, 200, now + 4500, 67);
+    ac.samples = {s0, s1, s2, s3, s4, s5};
+    ac.timeGroundLeg();
+    std::vector<std::int32_t> dues;
+    for (const PositionSample& s : ac.samples)
+        dues.push_back(s.dueTick - now);
+    // Standing, 300 m take 16.52 s: the leg is 652 ticks late; 500 ticks of spacing keep 400, so that
+    // the lateness shrinks by 100 a sample; 2300 keep 1840, more than the 452 left late.
+    EXPECT_EQ(dues, (std::vector<std::int32_t>{0, 1652, 2052, 2452, 4300, 4500}));
 }
 
 TEST_F(GroundMotion, ALandingRollSlowingTo90KnotsCleansUpButKeepsTheThrottle) {

@@ -76,6 +76,46 @@ TEST_F(RecordClock, RecordsKeepTheirStampsSpacingFromTheFirstRecord) {
     }
 }
 
+// A record after one whose sample a late leg put later than the records' clock keeps four fifths of
+// its stamps' spacing from it (the aircraft makes up the rest at its catch-up pace) rather than falling
+// due a tick after it; one due later than that keeps its own tick, and after a sample made up beyond
+// the record before (the stream ran out) it only follows that one.
+TEST_F(RecordClock, ARecordAfterALateLegKeepsItsStampsSpacing) {
+    const struct {
+        const char* what;
+        std::int32_t lateTicks;  // of the record before
+        double gapS;             // between the two records' stamps
+        bool madeUpAfter;        // a sample made up after the record before
+        std::int32_t due;        // of the new record, from the record before's own due tick
+    } cases[] = {
+        {"on time", 0, 20, false, 2000},
+        {"40 s late", 4000, 20, false, 5600},
+        {"late less than the spacing allows", 300, 20, false, 2000},
+        {"late, a made-up sample after it", 4000, 20, true, 4801},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 5000);
+        PositionSample first = gf_sample(50, 8, now + 3000, 120, 5000);
+        first.trackDeg = 90;
+        ac.samples = {first};
+        ac.lastRecord = first;
+        ac.lastReportTime = kFirstStampS;
+        ac.samples.back().dueTick += c.lateTicks;
+        if (c.madeUpAfter) {
+            PositionSample madeUp =
+                gf_sampleAt(ac.samples.back(), 90, 400, ac.samples.back().dueTick + 800, 120, 5000);
+            ac.samples.push_back(madeUp);
+        }
+        const double metres = 120 * kMetresPerNm / 3600 * c.gapS;
+        const auto received = first.dueTick + static_cast<std::int32_t>(c.gapS * 100);
+        PositionSample record = gf_sampleAt(first, 90, metres, received, 120, 5000);
+        record.trackDeg = 90;
+        ac.takeRecord(record, kFirstStampS + c.gapS);
+        EXPECT_EQ(ac.samples.back().dueTick - first.dueTick, c.due);
+    }
+}
+
 // Checks one record against the record before it, `seconds` and `metres` east of it.
 PositionSample lf_checked(LiveAc& ac, PositionSample record, const PositionSample& before) {
     ac.lastRecord = before;
@@ -85,25 +125,46 @@ PositionSample lf_checked(LiveAc& ac, PositionSample record, const PositionSampl
 
 // A speed field far below the pace of the positions (a broken field, or one far behind a landing
 // aircraft's positions) or far above it (more than a turn between them explains) gives way to the
-// pace; one the positions bear out, however fast for the category, is kept; a pace beyond what the
-// category flies, or a position that jumps farther than anything flies, is no pace.
+// pace, each position within 25 m (positions less than 150 m apart carry more noise than pace, and
+// give none); far above it only where it is so whatever the hand-over did to the records' times: the real
+// gap may be as short as half what their due ticks say (stamped on receipt, a record handed on late
+// gets a gap twice the real one), or 25 s shorter, the hand-over's spread, where that is less. One the
+// positions bear out is kept, one faster than the category flies is not; a pace beyond what the
+// category flies, or from a position that jumps farther than anything flies, is no pace. (An airliner
+// makes up to 700 kt over the ground.)
 TEST_F(RecordFields, ASpeedFieldTheRecordsPositionsContradictGivesWayToTheirPace) {
     const struct {
+        const char* what;
         double fieldKt;
-        double paceKt;
-        double keptKt;
+        double seconds;  // between the records' due ticks
+        double metres;
+        bool replaced;  // by the pace of the positions
     } cases[] = {
-        {448, 72, 72},  {217, 72, 72}, {144, 72, 144}, {145, 72, 72},   {285, 285, 285}, {330, 330, 330},
-        {36, 100, 100}, {1, 100, 100}, {42, 84, 84},   {67, 84, 84},    {68, 84, 68},    {79, 100, 100},
-        {80, 100, 80},  {30, 46, 46},  {30, 44, 30},   {50, 60000, 50}, {100, 300, 100},
+        {"a broken field", 448, 20, 741, true},  // 72 kt
+        {"twice the fastest pace the hand-over allows", 299, 20, 741, true},
+        {"just within it", 297, 20, 741, false},
+        {"a 439-kt field handed on 10 s late", 439, 20, 2258, false},  // 10 s at 439 kt
+        {"far below the pace", 54, 20, 741, true},
+        {"just within it", 55, 20, 741, false},
+        {"a broken field at 100 kt", 1, 20, 1029, true},
+        {"a field the positions bear out", 144, 20, 741, false},
+        {"positions that moved less than 150 m", 135, 10, 149, false},
+        {"a minute apart: the hand-over's spread", 251, 60, 2222, true},
+        {"a minute apart, within it", 249, 60, 2222, false},
+        {"more than a minute apart", 448, 61, 2259, false},
+        {"a jumped position", 50, 20, 617000, false},
+        {"a pace beyond the category's fastest", 100, 20, 7717, false},  // 750 kt
+        {"a field beyond the category's fastest", 701, 20, 7099, true},  // 690 kt
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fieldKt << " kt at a pace of " << c.paceKt << " kt");
-        LiveAc ac = gf_activeAircraft(AcCategory::Light, 50, 8, 3000);
+        SCOPED_TRACE(testing::Message()
+                     << c.what << ": " << c.fieldKt << " kt, " << c.metres << " m in " << c.seconds << " s");
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
         const PositionSample before = gf_sample(50, 8, now + 3000, c.fieldKt, 3000);
-        const double metres = c.paceKt * kMetresPerNm / 3600 * 20;
-        const PositionSample record = gf_sampleAt(before, 90, metres, now + 5000, c.fieldKt, 3000);
-        EXPECT_NEAR(lf_checked(ac, record, before).groundSpeedKt, c.keptKt, 0.01);
+        const auto due = now + 3000 + static_cast<std::int32_t>(std::lround(c.seconds * 100));
+        const PositionSample record = gf_sampleAt(before, 90, c.metres, due, c.fieldKt, 3000);
+        const double paceKt = c.metres / kMetresPerNm / c.seconds * 3600;
+        EXPECT_NEAR(lf_checked(ac, record, before).groundSpeedKt, c.replaced ? paceKt : c.fieldKt, 0.01);
     }
 }
 

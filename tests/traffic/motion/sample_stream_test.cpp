@@ -108,11 +108,11 @@ TEST_F(SampleStream, ASampleDueBehindTheAircraftIsPassedOver) {
 }
 
 TEST_F(SampleStream, ALegIsNeverFlownFasterThanItsSamplesAllow) {
-    // 5 km at 100 kt due within a second: in the air the leg keeps its records' due tick (the
-    // aircraft is behind them) and is flown at their speed fields, no more than a tenth above them
-    // for the pace of their positions.
+    // 5 km at 100 kt due a second ago, a minute after the record before (162 kt): in the air the leg
+    // keeps its records' due tick (the aircraft is behind them) and is flown at their speed fields,
+    // no more than a tenth above them for the pace of their positions.
     LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
-    const PositionSample s0 = gf_sample(50, 8, now - 200, 100, 3000);
+    const PositionSample s0 = gf_sample(50, 8, now - 6100, 100, 3000);
     const PositionSample s1 = gf_sampleAt(s0, 0, 5000, now - 100, 100, 3000);
     ac.samples = {s0, s1};
     ac.nextPosMain();

@@ -1,0 +1,187 @@
+// The motion harness over generated streams whose records the intake must read right before the motion
+// takes them: a late take-off roll, a low pass under the field's elevation, a cruise handed on in
+// bunches. Every watched property holds at every tick, and each pattern's own expectation besides.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/parameter_catalogue.h"
+#include "support/logged_program_folder.h"
+#include "traffic/model/engine_containers.h"
+#include "traffic/motion/motion_stream_writer.h"
+#include "traffic/motion/motion_test_support.h"
+#include "traffic/motion/motion_world.h"
+
+namespace mrw {
+namespace {
+
+using test::FedSample;
+using test::gf_offset;
+using test::kKlax;
+using test::MotionWorld;
+using test::StreamWriter;
+using test::Watched;
+
+constexpr double kField = test::kKlaxElevationFt;
+constexpr std::int32_t kStartTick = 1000;
+constexpr std::int32_t kRunOnTicks = 30000;
+
+class RecordReadingStreams : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::gf_resetMotionState(kStartTick);
+        test::gf_setKlaxParkAirport();
+        g_parameters().MAX_HOLDING_MINUTES.current = 2;
+    }
+    void TearDown() override { test::gf_resetMotionState(); }
+
+    // Runs the feed in a fresh world over the park airport's ground; every property holds, every
+    // aircraft created leaves.
+    void run(const std::vector<FedSample>& feed) {
+        const mrwtest::LoggedProgramFolder folder;
+        m_world.emplace(kField);
+        m_world->run(feed, kRunOnTicks);
+        test::gf_expectNoFailures(*m_world, folder.logText());
+        EXPECT_GT(m_world->created(), 0);
+        EXPECT_EQ(m_world->removed(), m_world->created())
+            << "every aircraft leaves when its stream has ended";
+    }
+    const MotionWorld& world() const { return *m_world; }
+
+  private:
+    std::optional<MotionWorld> m_world;
+};
+
+// A PA32 taxies onto the runway, stands, rolls and climbs away into a left-hand circuit at 90 kt,
+// reported every 2 to 8 s as the feed takes its records. However late it lifts off, it follows its
+// circuit: no record of it is refused, and it is never far above them.
+TEST_F(RecordReadingStreams, ACircuitAfterALateTakeOffRollIsFlownAsRecorded) {
+    for (const std::uint32_t seed : {1U, 2U, 3U}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        SetUp();
+        std::mt19937 random(seed);
+        std::vector<FedSample> feed;
+        StreamWriter w(random, feed, 0x610001, AcCategory::Light, kStartTick, gf_offset(kKlax, 250, 1), 70,
+                       10, kField);
+        w.setNoise(5, 1, 1);
+        w.setAsTheFeedTakesThem(true);
+        w.setReportPeriod(4, 6);
+        w.leg(20, 0, 10, 0, kField);
+        w.stand(20, kField);
+        w.setStaleReports(4);
+        w.leg(22, 0, 70, 0, kField);
+        w.leg(60, 0, 85, 700, kField);
+        w.leg(30, -3, 90, 300, kField);
+        w.leg(40, 0, 90, 0, kField);
+        w.leg(30, -3, 90, 0, kField);
+        w.leg(90, 0, 90, 0, kField);
+        run(feed);
+        std::printf("%s", world().worstCasesText().c_str());
+    }
+}
+
+// One aircraft's records along a straight course from `from`, each at its time (s) with its speed (kt)
+// and height above the field (ft; at or below 0 on the ground, as the feed takes a record under the
+// field's elevation), handed on `lateS` after it; stamped with its own time, or on receipt.
+struct Recorded {
+    double s;
+    double kt;
+    double aboveFieldFt;
+    double lateS = 0;
+};
+
+std::vector<FedSample> lf_straightRecords(std::uint32_t hexid, AcCategory category, Lalo from,
+                                          double courseDeg, const std::vector<Recorded>& records,
+                                          bool stampedOnReceipt) {
+    std::vector<FedSample> feed;
+    double nm = 0;
+    double lastS = records.front().s;
+    double lastKt = records.front().kt;
+    for (const Recorded& r : records) {
+        nm += (lastKt + r.kt) / 2 * (r.s - lastS) / 3600;
+        lastS = r.s;
+        lastKt = r.kt;
+        const Lalo at = gf_offset(from, courseDeg, nm);
+        const bool airborne = r.aboveFieldFt > 0;
+        FedSample fed;
+        fed.tick = kStartTick + static_cast<std::int32_t>(std::lround((r.s + r.lateS) * 100));
+        fed.lateTicks = stampedOnReceipt ? 0 : static_cast<std::int32_t>(std::lround(r.lateS * 100));
+        fed.hexid = hexid;
+        fed.category = category;
+        fed.callsign = "T" + std::to_string(hexid);
+        fed.sample =
+            test::gf_sample(at.latitude, at.longitude, 0, r.kt, airborne ? kField + r.aboveFieldFt : 0);
+        fed.sample.trackDeg = courseDeg;
+        feed.push_back(fed);
+    }
+    return feed;
+}
+
+// A calibration King Air's low pass at 160 kt: down from 1,000 ft above the field to a record under
+// its elevation (the feed takes it on the ground), then climbing away, reported every 5 s; the
+// ground record is handed on 15 s late and those after it 24 s late at first, so that on the records'
+// own clock the aircraft is on its way to the ground record before the airborne one after it has come. It
+// flies the pass, never touching down, however the records are stamped.
+TEST_F(RecordReadingStreams, ALowPassUnderTheFieldsElevationIsFlownNotLanded) {
+    for (const bool stampedOnReceipt : {false, true}) {
+        SCOPED_TRACE(stampedOnReceipt ? "stamped on receipt" : "stamped with their own times");
+        SetUp();
+        std::vector<Recorded> records;
+        for (double s = 0; s <= 60; s += 5)
+            records.push_back({s, 160, 1000 - s * 1000 / 65});
+        records.push_back({65, 160, 0, 15});
+        double lateS = 24;
+        for (double s = 70; s <= 200; s += 5) {
+            records.push_back({s, 160, std::min((s - 65) * 20, 1500.0), lateS});
+            lateS = std::max(lateS - 1, 0.0);
+        }
+        run(lf_straightRecords(0x610101, AcCategory::Light, gf_offset(kKlax, 250, 4), 70, records,
+                               stampedOnReceipt));
+        EXPECT_EQ(world().landings(), 0) << world().worstCasesText();
+        EXPECT_GT(world().lowestHeightFt(), 0) << world().worstCasesText();
+    }
+}
+
+// An airliner cruising at 439 kt at FL360, reported every 5 s, three records in a row handed on late
+// (12, 8 and 4 s) every minute, as a stalled feed hands them on. Stamped on receipt, the first of them
+// seems to have moved at a third of its speed from the record before and at half of it from the one
+// before that: every field is kept as it is taken in (the hand-over may have done that), and the
+// aircraft flies at its records' speed.
+TEST_F(RecordReadingStreams, RecordsHandedOnLateKeepTheirTrueSpeedFields) {
+    for (const bool stampedOnReceipt : {false, true}) {
+        SCOPED_TRACE(stampedOnReceipt ? "stamped on receipt" : "stamped with their own times");
+        SetUp();
+        std::vector<Recorded> records;
+        for (double s = 0; s <= 400; s += 5) {
+            const int inMinute = static_cast<int>(std::lround(s)) % 60;
+            const double lateS = inMinute == 15 ? 12 : inMinute == 20 ? 8 : inMinute == 25 ? 4 : 0;
+            records.push_back({s, 439, 36000 - kField, lateS});
+        }
+        const std::vector<FedSample> feed = lf_straightRecords(
+            0x610201, AcCategory::Large, gf_offset(kKlax, 200, 30), 20, records, stampedOnReceipt);
+        LiveAc ac = test::gf_activeAircraft(AcCategory::Large, feed.front().sample.lat,
+                                            feed.front().sample.lon, feed.front().sample.altitudeFt);
+        ac.samples = {feed.front().sample};
+        ac.lastRecord = feed.front().sample;
+        ac.lastReportTime = (feed.front().tick - feed.front().lateTicks) / 100.0;
+        for (std::size_t i = 1; i < feed.size(); ++i) {
+            PositionSample record = feed[i].sample;
+            record.dueTick = feed[i].tick + 3000;
+            ac.takeRecord(record, (feed[i].tick - feed[i].lateTicks) / 100.0);
+            EXPECT_EQ(ac.lastRecord.groundSpeedKt, 439) << "record " << i;
+        }
+        SetUp();
+        run(feed);
+        EXPECT_LE(world().worst(Watched::AirSpeedRatio).value, 1.1) << world().worstCasesText();
+    }
+}
+
+}  // namespace
+}  // namespace mrw
