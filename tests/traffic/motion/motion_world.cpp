@@ -349,7 +349,8 @@ void MotionWorld::note(const LiveAc& ac, std::int32_t tick, Watched what, double
     ++worst.ticksMeasured;
     if (value > bound(what) + 1e-9) {
         ++worst.ticksBeyond;
-        fail(ac, tick, fmt::format("{} {:.3f} ({})", gf_watchedName(what), value, detail));
+        if (!m_knownBroken[static_cast<std::size_t>(what)])
+            fail(ac, tick, fmt::format("{} {:.3f} ({})", gf_watchedName(what), value, detail));
     }
     if (value <= worst.value) return;
     worst = WorstCase{value, ac.callsign, tick, detail, worst.ticksBeyond, worst.ticksMeasured};

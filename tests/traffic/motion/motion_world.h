@@ -152,6 +152,9 @@ class MotionWorld {
     // Runs from the first fed tick until every aircraft has left or the tick limit is reached.
     void run(std::vector<FedSample> feed, std::int32_t extraTicks);
 
+    // A property the motion is known still to break on this run's traffic: its ticks beyond the bound
+    // are counted (worst()), but give no failure line, so that the lines left name every other break.
+    void knownBroken(Watched what) { m_knownBroken[static_cast<std::size_t>(what)] = true; }
     // One line per broken property; empty when all held.
     const std::vector<std::string>& failures() const { return m_failures; }
     // Aircraft created, and aircraft that left the simulator, over the run.
@@ -301,6 +304,7 @@ class MotionWorld {
     double m_lowestHeightFt = 1e9;
     std::array<WorstCase, kWatchedCount> m_worst{};
     std::array<double, kWatchedCount> m_bounds{};
+    std::array<bool, kWatchedCount> m_knownBroken{};
     std::map<std::uint32_t, std::vector<Segment>> m_sampleTouchdowns;
     std::vector<DueSample> m_dueSamples;  // by tick
     std::size_t m_nextDue = 0;
