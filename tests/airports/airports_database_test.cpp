@@ -78,8 +78,8 @@ TEST_F(AirportsDatabaseTest, ReadStoresGoodAirportsSortedAndSkipsBadOnes) {
 
     EXPECT_EQ(codesOf(g_airports), (std::vector<std::string>{"EGGW", "EGKK", "EGLC", "EGLL", "EGWU", "EHAM",
                                                              "EHHV", "EHKD", "EHLE", "EHRD"}));
-    const Airport* eham = gf_findAirport(FixedCode<4>("EHAM"));
-    ASSERT_NE(eham, nullptr);
+    const std::optional<Airport> eham = gf_findAirport(FixedCode<4>("EHAM"));
+    ASSERT_TRUE(eham);
     EXPECT_EQ(eham->iata, FixedCode<3>("AMS"));
     EXPECT_DOUBLE_EQ(eham->latitude, 52.308601);
     EXPECT_DOUBLE_EQ(eham->longitude, 4.76389);
@@ -181,11 +181,11 @@ TEST_F(AirportsDatabaseTest, ClosestAirportBetweenHeathrowAndNortholt) {
     };
     for (const auto& c : cases) {
         asked.clear();
-        const Airport* closest = gf_closestAirport(c.position, noFiles);
+        const std::optional<Airport> closest = gf_closestAirport(c.position, noFiles);
         if (c.closest == nullptr) {
-            EXPECT_EQ(closest, nullptr);
+            EXPECT_FALSE(closest);
         } else {
-            ASSERT_NE(closest, nullptr) << c.closest;
+            ASSERT_TRUE(closest) << c.closest;
             EXPECT_EQ(gf_airportLabel(*closest).substr(0, 4), c.closest);
         }
         EXPECT_EQ(asked, c.asked);

@@ -397,7 +397,7 @@ void lf_setFrontVerticalRate(LiveAc& ac, double fpm) {
 }
 
 // The flare stages by height above the ground (CG = the static CG height).
-void lf_armFlare(LiveAc& ac) {
+void lf_armFlare(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     const double cg = ac.staticCgFt;
     switch (ac.flareStage) {
         case 0: {
@@ -461,7 +461,7 @@ void lf_keepLowPassAboveGround(LiveAc& ac) {
     if (gf_recordsClimbAgain(ac.samples, ac.groundFt)) altitude = lowestFt;
 }
 
-void lf_stepVertical(LiveAc& ac) {
+void lf_stepVertical(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     SimPosition& pos = ac.simPosition;
     if (ac.heightAboveGround <= 400 && ac.approaching && !ac.onGroundInSim && lf_flareDue(ac))
         lf_armFlare(ac);

@@ -258,7 +258,7 @@ TEST_F(ParkAirportsListTest, ThreeThreadsShareTheListAndItsFile) {
     std::thread client([] {
         for (int i = 0; i < 200; ++i) {
             std::lock_guard lock(mrw::g_parkAirportsMutex);
-            if (!g_parkAirports.empty() && g_parkAirports.front().code == mrw::g_parkAirport.code) {
+            if (!g_parkAirports.empty() && g_parkAirports.front().code == mrw::g_sharedParkAirportCode) {
                 g_parkAirports.front().reservedStand = "S" + std::to_string(i);
                 mrw::gf_writeMyParkAirports();
             }
