@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -30,17 +31,17 @@ struct AirportsRead {
     std::unordered_set<FixedCode<4>> codes{8};
 };
 
-// Puts the read in place of the database in use, leaving the old one in `read`. A failed read puts
-// an empty one there: it must not leave half a database behind.
-void lf_putInPlace(AirportsRead& read) EXCLUDES(g_airportsMutex) {
+// Puts the read in place of the database in use. A failed read puts an empty one there: it must
+// not leave half a database behind. Assigned, not swapped: the analysis takes an assignment for
+// the write it is, a swap not.
+void lf_putInPlace(AirportsRead&& read) EXCLUDES(g_airportsMutex) {
     const SharedMutexLock lock(g_airportsMutex);
-    g_airports.swap(read.airports);
-    g_knownAirportCodes.swap(read.codes);
+    g_airports = std::move(read.airports);
+    g_knownAirportCodes = std::move(read.codes);
 }
 
 void lf_clearAirports() EXCLUDES(g_airportsMutex) {
-    AirportsRead none;
-    lf_putInPlace(none);
+    lf_putInPlace(AirportsRead{});
 }
 
 // Throws on every failure; the caller removes the decrypted file.
@@ -92,7 +93,7 @@ bool gf_readAirports() {
     }
     gf_removeFile(g_airportsXmlFile);
     const bool any = !read.airports.empty();
-    lf_putInPlace(read);
+    lf_putInPlace(std::move(read));
     g_airportsRead = true;
     return any;
 }

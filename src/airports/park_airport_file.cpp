@@ -46,7 +46,8 @@ pugi::xml_node lf_parkPositions(const pugi::xml_document& document) {
     return root ? root.child("parkpositions") : document.child("parkpositions");
 }
 
-ApfParameters lf_readParameters(const pugi::xml_document& document, ApfInfo& info) REQUIRES(g_mainWorkerRole) {
+ApfParameters lf_readParameters(const pugi::xml_document& document, ApfInfo& info)
+    REQUIRES(g_mainWorkerRole) {
     g_rtTrafficWeek = gf_readIntParameter(document, "RT_traffic_week").value_or(0);
     g_mainWindow().rtTrafficWeek = g_rtTrafficWeek;
     info.publisher = gf_readStringParameter(document, "publisher").value_or("");

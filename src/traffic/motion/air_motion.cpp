@@ -92,9 +92,7 @@ void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) REQUIRES(g_mainWorkerRole) {
         const std::int32_t qnh = g_qnh.load();
         // Down at the field the flare's time before the ground record, so that the flare ends there.
         const double fieldFt = g_parkAirport.altitude;
-        const auto fieldStep = [&] {
-            return (fieldFt - altitude) / std::max(n - kFlareTicksToGround, 25);
-        };
+        const auto fieldStep = [&] { return (fieldFt - altitude) / std::max(n - kFlareTicksToGround, 25); };
         if (qnh <= 1013 && lf_parkAirportSet()) {
             ac.altStep = fieldStep();
         } else {

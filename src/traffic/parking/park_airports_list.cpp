@@ -96,7 +96,8 @@ void lf_addThirdPartyParkAirports() REQUIRES(g_parkAirportsMutex) {
     for (const auto& file : files) {
         const std::optional<FixedCode<4>> code = lf_code(path_to_utf8(file.stem()));
         if (!code || lf_listed(*code)) continue;
-        if (const std::optional<Airport> airport = gf_findAirport(*code)) g_parkAirports.push_back(lf_entry(*airport, {}));
+        if (const std::optional<Airport> airport = gf_findAirport(*code))
+            g_parkAirports.push_back(lf_entry(*airport, {}));
     }
 }
 
@@ -104,7 +105,8 @@ void lf_addThirdPartyParkAirports() REQUIRES(g_parkAirportsMutex) {
 void lf_destinationToFront() {
     const std::optional<FixedCode<4>> code = lf_code(g_parameters().DESTINATION.current.get());
     if (!code) return;
-    if (const std::optional<Airport> airport = gf_findAirport(*code)) gf_addParkAirport(*code, airport->lalo());
+    if (const std::optional<Airport> airport = gf_findAirport(*code))
+        gf_addParkAirport(*code, airport->lalo());
 }
 
 // The file opened for reading; not opened when it is missing or no regular file (a folder of that

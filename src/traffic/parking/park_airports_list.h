@@ -5,9 +5,9 @@
 //
 // Three threads use the list and its file: the main worker, the UI thread (a typed destination) and
 // the SimConnect client thread (the user's stand). g_parkAirportsMutex guards g_parkAirports, the
-// file and g_sharedParkAirportCode, the code of g_parkAirport as the other threads compare it. It is
-// recursive, so a holder may call gf_writeMyParkAirports. Lock order: it is taken before the Log.txt and message-line
-// mutexes, and never held across a window message.
+// file and g_sharedParkAirportCode, the code of g_parkAirport as the other threads compare it. It
+// is recursive, so a holder may call gf_writeMyParkAirports. Lock order: it is taken before the
+// Log.txt and message-line mutexes, and never held across a window message.
 
 #include <list>
 #include <string>
