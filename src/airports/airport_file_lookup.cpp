@@ -91,8 +91,8 @@ std::optional<std::string> lf_localFile(const std::filesystem::path& folder, Fix
 }
 
 bool lf_hasStockFile(FixedCode<4> code) {
-    const Airport* airport = gf_findAirport(code);
-    return airport != nullptr && airport->s >= 1;
+    const std::optional<Airport> airport = gf_findAirport(code);
+    return airport && airport->s >= 1;
 }
 
 std::filesystem::path lf_learnedThirdparty(std::string_view publisher, std::string_view fileName) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -21,30 +22,46 @@ namespace {
 constexpr std::size_t kAirportsCapacity = 15000;
 
 // Set once a read has finished without error; a failed read leaves it clear so that the next run
-// start reads again.
+// start reads again. Main worker only, as the reads are.
 bool g_airportsRead = false;
 
-// A failed read must not leave half a database behind, nor records that the next read would
-// append a second time.
-void lf_clearAirports() {
-    g_airports.clear();
-    g_knownAirportCodes.clear();
+// The database as a read builds it, before it replaces the one in use.
+struct AirportsRead {
+    std::vector<Airport> airports;
+    std::unordered_set<FixedCode<4>> codes{8};
+};
+
+// Puts the read in place of the database in use. A failed read puts an empty one there: it must
+// not leave half a database behind. Assigned, not swapped: the analysis takes an assignment for
+// the write it is, a swap not.
+void lf_putInPlace(AirportsRead&& read) EXCLUDES(g_airportsMutex) {
+    const SharedMutexLock lock(g_airportsMutex);
+    g_airports = std::move(read.airports);
+    g_knownAirportCodes = std::move(read.codes);
+}
+
+void lf_clearAirports() EXCLUDES(g_airportsMutex) {
+    lf_putInPlace(AirportsRead{});
 }
 
 // Throws on every failure; the caller removes the decrypted file.
-void lf_loadAirportsXml() {
+AirportsRead lf_loadAirportsXml() {
     const std::string pathText = path_to_utf8(g_airportsXmlFile);
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_file(g_airportsXmlFile.c_str());
     if (!result) throw std::runtime_error(pathText + " not loaded: " + result.description());
     const pugi::xml_node airports = document.child("root").child("airports");
     if (!airports) throw std::runtime_error("Missing <airports> root in: " + pathText);
+    AirportsRead read;
+    read.airports.reserve(kAirportsCapacity);
     for (const pugi::xml_node ap : airports.children("ap")) {
-        gf_readAirport(ap, FixedCode<4>(ap.attribute("c").value()));
+        gf_readAirport(ap, FixedCode<4>(ap.attribute("c").value()), read.airports, read.codes);
     }
-    std::sort(g_airports.begin(), g_airports.end(),
+    std::sort(read.airports.begin(), read.airports.end(),
               [](const Airport& a, const Airport& b) { return a.code < b.code; });
-    gf_logLine(fmt::format("{:5} airports read", g_airports.size()));
+    read.airports.shrink_to_fit();
+    gf_logLine(fmt::format("{:5} airports read", read.airports.size()));
+    return read;
 }
 
 }  // namespace
@@ -55,7 +72,10 @@ void gf_resetAirportsDatabase() {
 }
 
 bool gf_readAirports() {
-    if (g_airportsRead) return !g_airports.empty();
+    if (g_airportsRead) {
+        const SharedMutexReadLock lock(g_airportsMutex);
+        return !g_airports.empty();
+    }
     try {
         // A failed decryption shows below as a file that cannot be loaded.
         gf_streamDecrypt(g_airportsEncFile, g_airportsXmlFile);
@@ -63,22 +83,23 @@ bool gf_readAirports() {
         gf_logError(fmt::format("{} exception : {}", "gf_readAirports", e.what()));
         throw;
     }
-    lf_clearAirports();
-    if (g_airports.capacity() < kAirportsCapacity) g_airports.reserve(kAirportsCapacity);
+    AirportsRead read;
     try {
-        lf_loadAirportsXml();
+        read = lf_loadAirportsXml();
     } catch (const std::exception& e) {
         lf_clearAirports();
         gf_removeFile(g_airportsXmlFile);
         throw UserErrorException(88, e.what());
     }
     gf_removeFile(g_airportsXmlFile);
-    g_airports.shrink_to_fit();
+    const bool any = !read.airports.empty();
+    lf_putInPlace(std::move(read));
     g_airportsRead = true;
-    return !g_airports.empty();
+    return any;
 }
 
-void gf_readAirport(const pugi::xml_node& ap, FixedCode<4> code) {
+void gf_readAirport(const pugi::xml_node& ap, FixedCode<4> code, std::vector<Airport>& airports,
+                    std::unordered_set<FixedCode<4>>& codes) {
     const pugi::xml_attribute latitude = ap.attribute("la");
     const pugi::xml_attribute longitude = ap.attribute("lo");
     const pugi::xml_attribute altitude = ap.attribute("a");
@@ -95,9 +116,9 @@ void gf_readAirport(const pugi::xml_node& ap, FixedCode<4> code) {
     if (!stands) gf_logError(fmt::format("Missing stands for airport '{}'", code));
     try {
         const FixedCode<3> iataCode = iata ? FixedCode<3>(iata.value()) : g_noIataCode;
-        g_airports.push_back(Airport{code, iataCode, latitude.as_double(), longitude.as_double(),
-                                     altitude.as_float(), stands.as_int()});
-        g_knownAirportCodes.insert(code);
+        airports.push_back(Airport{code, iataCode, latitude.as_double(), longitude.as_double(),
+                                   altitude.as_float(), stands.as_int()});
+        codes.insert(code);
     } catch (const std::exception& e) {
         gf_logLine(fmt::format("Error storing airport '{}' '{}': {}", code, iata.value(), e.what()));
     }

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -16,8 +17,8 @@ constexpr double kNoStandDistanceNm = 100.0;
 constexpr double kMetresPerNm = 1852.0;
 
 // Of two airports within range, the one whose nearest stand is nearer the position.
-const Airport* lf_nearerByStands(const Airport& best, const Airport& neighbour, const Lalo& position,
-                                 const NearestStandDistance& nearestStand) {
+Airport lf_nearerByStands(const Airport& best, const Airport& neighbour, const Lalo& position,
+                          const NearestStandDistance& nearestStand) {
     gf_logLine(fmt::format("Airport {} is closest, neighbour is {}", best.code, neighbour.code));
     std::string bestStand;
     std::string neighbourStand;
@@ -27,37 +28,42 @@ const Airport* lf_nearerByStands(const Airport& best, const Airport& neighbour, 
         gf_logLine(fmt::format(
             "Airport {} is closest, but stand {} at neighbouring airport {} is closer at {:.0F} meters ...",
             best.code, neighbourStand, neighbour.code, neighbourDistance * kMetresPerNm));
-        return &neighbour;
+        return neighbour;
     }
-    return &best;
+    return best;
 }
 
 }  // namespace
 
 bool gf_isKnownAirport(FixedCode<4> code) {
+    const SharedMutexReadLock lock(g_airportsMutex);
     return g_knownAirportCodes.contains(code);
 }
 
-const Airport* gf_findAirport(FixedCode<4> code) {
+std::optional<Airport> gf_findAirport(FixedCode<4> code) {
+    const SharedMutexReadLock lock(g_airportsMutex);
     for (const auto& airport : g_airports) {
-        if (airport.code == code) return &airport;
+        if (airport.code == code) return airport;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-const Airport* gf_closestAirport(const Lalo& position, const NearestStandDistance& nearestStand) {
-    const Airport* best = nullptr;
-    const Airport* neighbour = nullptr;
-    double bestDistance = kNoStandDistanceNm;
-    for (const auto& airport : g_airports) {
-        const double distance = gf_distanceNm(position, airport.lalo());
-        if (distance <= kClosestAirportRangeNm && distance < bestDistance) {
-            if (best != nullptr) neighbour = best;
-            best = &airport;
-            bestDistance = distance;
+std::optional<Airport> gf_closestAirport(const Lalo& position, const NearestStandDistance& nearestStand) {
+    std::optional<Airport> best;
+    std::optional<Airport> neighbour;
+    {
+        const SharedMutexReadLock lock(g_airportsMutex);
+        double bestDistance = kNoStandDistanceNm;
+        for (const auto& airport : g_airports) {
+            const double distance = gf_distanceNm(position, airport.lalo());
+            if (distance <= kClosestAirportRangeNm && distance < bestDistance) {
+                if (best) neighbour = best;
+                best = airport;
+                bestDistance = distance;
+            }
         }
     }
-    if (best == nullptr || neighbour == nullptr) return best;
+    if (!best || !neighbour) return best;
     return lf_nearerByStands(*best, *neighbour, position, nearestStand);
 }
 

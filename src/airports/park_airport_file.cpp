@@ -46,8 +46,10 @@ pugi::xml_node lf_parkPositions(const pugi::xml_document& document) {
     return root ? root.child("parkpositions") : document.child("parkpositions");
 }
 
-ApfParameters lf_readParameters(const pugi::xml_document& document, ApfInfo& info) {
+ApfParameters lf_readParameters(const pugi::xml_document& document, ApfInfo& info)
+    REQUIRES(g_mainWorkerRole) {
     g_rtTrafficWeek = gf_readIntParameter(document, "RT_traffic_week").value_or(0);
+    g_mainWindow().rtTrafficWeek = g_rtTrafficWeek;
     info.publisher = gf_readStringParameter(document, "publisher").value_or("");
     ApfParameters found{gf_readStringParameter(document, "version"),
                         gf_readBoolParameter(document, "Facilities")};
@@ -82,7 +84,7 @@ void lf_setCheck(CheckBoxParameter& setting, bool value) {
 }
 
 // Defaults for an airport without learned file; none of them is saved.
-void lf_setDefaults() {
+void lf_setDefaults() REQUIRES(g_mainWorkerRole) {
     auto& settings = g_parameters();
     const QualityFactors factors = g_qualityFactors;
     if (factors.real <= 2 && factors.soft > 0) {
@@ -94,7 +96,7 @@ void lf_setDefaults() {
         lf_setCheck(settings.PARK_SOFT, false);
         lf_setCheck(settings.WEEK, false);
     }
-    const Airport* airport = gf_findAirport(g_parkAirport.code);
+    const std::optional<Airport> airport = gf_findAirport(g_parkAirport.code);
     const std::int32_t s = airport ? airport->s : 0;
     auto& percentage = settings.parking_percentage;
     percentage.current = s == 1 ? 100 : s == 2 ? 50 : 30;
@@ -103,7 +105,8 @@ void lf_setDefaults() {
     gf_enableControl(percentage, true);
 }
 
-void lf_readLearnedOrSetDefaults(const std::filesystem::path& learned, const ApfInfo& info) {
+void lf_readLearnedOrSetDefaults(const std::filesystem::path& learned, const ApfInfo& info)
+    REQUIRES(g_mainWorkerRole) {
     if (!learned.empty() && std::filesystem::exists(learned)) {
         lf_readLearned(learned, info);
         g_qualityFactors = gf_qualityFactors();
@@ -122,7 +125,7 @@ void lf_numberStandsAndOverlaps() {
 }
 
 void lf_showAndLog(const std::string& reference, const std::filesystem::path& learned, const ApfInfo& info,
-                   const ApfParameters& found) {
+                   const ApfParameters& found) REQUIRES(g_mainWorkerRole) {
     auto& window = g_mainWindow();
     gf_logLine(fmt::format("Airport file read from '{}' for {}",
                            g_handmade ? path_to_utf8(learned) : reference, info.airportName));
@@ -141,7 +144,8 @@ void lf_showAndLog(const std::string& reference, const std::filesystem::path& le
     gf_invalidateStatusBand();
 }
 
-std::string lf_readFile(const std::string& reference, const std::filesystem::path& path, ApfInfo& info) {
+std::string lf_readFile(const std::string& reference, const std::filesystem::path& path, ApfInfo& info)
+    REQUIRES(g_mainWorkerRole) {
     g_handmade = false;
     // Learned stands kept aside belong to the airport read before; they must not reach this one's file.
     g_unmatchedLearnedStands.clear();

@@ -10,6 +10,7 @@
 #include "airports/learned_airport_files.h"
 #include "foundation/fixed_code.h"
 #include "foundation/lalo.h"
+#include "foundation/thread_roles.h"
 
 namespace mrw {
 
@@ -31,7 +32,7 @@ inline std::optional<UserParameterValues> g_userParameterValues;
 // Reads the park airport's file named by the reference (gf_apfFileName) into g_parkStands and info;
 // the empty text on success, else the text to show. Throws UserErrorException 65 (no altitude), 93
 // and 94 (bad stand ids) with the stands read so far left in g_parkStands.
-std::string gf_readApf(const std::string& reference, ApfInfo& info);
+std::string gf_readApf(const std::string& reference, ApfInfo& info) REQUIRES(g_mainWorkerRole);
 
 // Puts back each of the user's own values that differs from the current one, saving it.
 void gf_restoreUserParameters();

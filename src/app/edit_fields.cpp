@@ -101,7 +101,7 @@ void lf_onDestinationEnter() {
         lf_refuse(fmt::format("destination '{}' was already set ...", code), p.DESTINATION);
         return;
     }
-    if (const Airport* airport = gf_findAirport(FixedCode<4>(code))) {
+    if (const std::optional<Airport> airport = gf_findAirport(FixedCode<4>(code))) {
         lf_setDestination(code, airport->lalo());
     } else {
         lf_refuse(fmt::format("destination '{}' is unknown ...", code), p.DESTINATION);

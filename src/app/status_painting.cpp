@@ -290,7 +290,7 @@ void lf_paintInfoBand(HDC hdc) {
     if (!fileOk) return;
     lf_drawText(hdc, 45, y,
                 fmt::format(" {}, {}{}, wk={}", window.parkAirportText.get(), window.parkPublisherText.get(),
-                            window.parkHandmade ? " (h)" : "", g_rtTrafficWeek),
+                            window.parkHandmade ? " (h)" : "", window.rtTrafficWeek.load()),
                 kGreen);
     lf_drawText(hdc, 370, y, lf_parkingModeText(window), kGreen);
     lf_drawText(hdc, 430, y, fmt::format("qf: {}", window.parkQualityText.get()), kGreen);

@@ -74,6 +74,8 @@ class MainWindow {
 
     // The park airport's file is handmade: " (h)" in the info band.
     std::atomic<std::uint8_t> parkHandmade{0};
+    // The RT_traffic_week value of the park airport's file, "wk={}" (the main worker's is g_rtTrafficWeek).
+    std::atomic<std::int32_t> rtTrafficWeek{0};
     std::atomic<bool> realTrafficNotStarted{true};  // the RealTraffic lamp is black
     std::atomic<bool> realTrafficReady{false};
     std::atomic<bool> parkFileOk{false};

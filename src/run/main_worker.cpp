@@ -123,13 +123,8 @@ void lf_countAddonAirportFiles() {
 void lf_applyStoredDestination() {
     const std::string destination = g_parameters().DESTINATION.current.get();
     if (destination.empty()) return;
-    const FixedCode<4> code(destination);
-    for (const Airport& airport : g_airports) {
-        if (airport.code == code) {
-            lf_setDestination(destination, airport.lalo());
-            return;
-        }
-    }
+    if (const std::optional<Airport> airport = gf_findAirport(FixedCode<4>(destination)))
+        lf_setDestination(destination, airport->lalo());
 }
 
 void lf_placeWindow() {

@@ -191,6 +191,7 @@ void lf_resetMainWindow() {
     w.softParking = false;
     w.weekParking = false;
     w.parkHandmade = 0;
+    w.rtTrafficWeek = 0;
     w.userModelKnown = true;
     w.qnh = 0;
     w.maxPark = 0;

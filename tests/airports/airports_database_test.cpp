@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "airports_test_support.h"
@@ -78,8 +82,8 @@ TEST_F(AirportsDatabaseTest, ReadStoresGoodAirportsSortedAndSkipsBadOnes) {
 
     EXPECT_EQ(codesOf(g_airports), (std::vector<std::string>{"EGGW", "EGKK", "EGLC", "EGLL", "EGWU", "EHAM",
                                                              "EHHV", "EHKD", "EHLE", "EHRD"}));
-    const Airport* eham = gf_findAirport(FixedCode<4>("EHAM"));
-    ASSERT_NE(eham, nullptr);
+    const std::optional<Airport> eham = gf_findAirport(FixedCode<4>("EHAM"));
+    ASSERT_TRUE(eham);
     EXPECT_EQ(eham->iata, FixedCode<3>("AMS"));
     EXPECT_DOUBLE_EQ(eham->latitude, 52.308601);
     EXPECT_DOUBLE_EQ(eham->longitude, 4.76389);
@@ -110,6 +114,44 @@ TEST_F(AirportsDatabaseTest, SecondReadInTheProcessKeepsTheDatabaseWithoutTouchi
     EXPECT_TRUE(gf_readAirports());
     EXPECT_EQ(g_airports.size(), 10U);
     EXPECT_FALSE(fs::exists(g_airportsXmlFile));
+}
+
+// The window looks a typed destination up while the run start reads the database: a lookup finds
+// nothing before the read is in place and the whole record after it, never a record half written
+// or moved by the sort. (ThreadSanitizer, scripts/test-tsan, sees any access left unordered.)
+TEST_F(AirportsDatabaseTest, ALookupDuringTheReadFindsNothingOrTheWholeRecord) {
+    writeAirportsEnc(kAirportsXml);
+    std::atomic<bool> readDone{false};
+    std::vector<std::optional<Airport>> found;
+    std::vector<bool> known;
+    std::thread window([&] {
+        // Until the read is over, and at least once after it.
+        for (bool last = false; !last;) {
+            last = readDone.load();
+            found.push_back(gf_findAirport(FixedCode<4>("EHRD")));
+            known.push_back(gf_isKnownAirport(FixedCode<4>("EHRD")));
+        }
+    });
+    const bool read = gf_readAirports();
+    readDone = true;
+    window.join();
+    ASSERT_TRUE(read);
+
+    ASSERT_FALSE(found.empty());
+    ASSERT_TRUE(found.back());
+    EXPECT_TRUE(known.back());
+    const auto firstFound =
+        std::find_if(found.begin(), found.end(), [](const auto& a) { return a.has_value(); });
+    for (auto it = firstFound; it != found.end(); ++it) {
+        ASSERT_TRUE(*it) << "found, then lost at lookup " << (it - found.begin());
+        EXPECT_EQ((*it)->iata, FixedCode<3>("RTM"));
+        EXPECT_DOUBLE_EQ((*it)->latitude, 51.956902);
+        EXPECT_DOUBLE_EQ((*it)->longitude, 4.43722);
+        EXPECT_FLOAT_EQ((*it)->altitude, -15.0F);
+        EXPECT_EQ((*it)->s, 2);
+    }
+    const auto firstKnown = std::find(known.begin(), known.end(), true);
+    EXPECT_TRUE(std::all_of(firstKnown, known.end(), [](bool k) { return k; }));
 }
 
 TEST_F(AirportsDatabaseTest, FileWithoutUsableAirportIsNoErrorButNoDatabase) {
@@ -181,11 +223,11 @@ TEST_F(AirportsDatabaseTest, ClosestAirportBetweenHeathrowAndNortholt) {
     };
     for (const auto& c : cases) {
         asked.clear();
-        const Airport* closest = gf_closestAirport(c.position, noFiles);
+        const std::optional<Airport> closest = gf_closestAirport(c.position, noFiles);
         if (c.closest == nullptr) {
-            EXPECT_EQ(closest, nullptr);
+            EXPECT_FALSE(closest);
         } else {
-            ASSERT_NE(closest, nullptr) << c.closest;
+            ASSERT_TRUE(closest) << c.closest;
             EXPECT_EQ(gf_airportLabel(*closest).substr(0, 4), c.closest);
         }
         EXPECT_EQ(asked, c.asked);

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,14 +39,19 @@ class ClosestAirportTest : public ::testing::Test {
   protected:
     void SetUp() override { mrwtest::resetAirportsData(); }
     void TearDown() override { mrwtest::resetAirportsData(); }
+    // The closest airport's code; empty for none.
+    std::string closestCode() {
+        const std::optional<Airport> closest = gf_closestAirport(kUser, files.function());
+        return closest ? closest->code.str() : std::string{};
+    }
     mrwtest::LoggedProgramFolder folder;
     StandFiles files;
 };
 
 TEST_F(ClosestAirportTest, NoAirportWithinFiveNauticalMiles) {
-    EXPECT_EQ(gf_closestAirport(kUser, files.function()), nullptr);
+    EXPECT_EQ(closestCode(), "");
     g_airports = {airportAt("AAAA", 5.01, 0.0), airportAt("BBBB", 20.0, 1.0)};
-    EXPECT_EQ(gf_closestAirport(kUser, files.function()), nullptr);
+    EXPECT_EQ(closestCode(), "");
     EXPECT_TRUE(files.asked.empty());
 }
 
@@ -53,13 +59,13 @@ TEST_F(ClosestAirportTest, AirportExactlyFiveNauticalMilesAwayCounts) {
     // Due north by 5/60 degree is exactly 5 nm on the program's sphere.
     g_airports = {Airport{FixedCode<4>("AAAA"), g_noIataCode, kUser.latitude + 5.0 / 60.0, kUser.longitude}};
     ASSERT_LE(gf_distanceNm(kUser, g_airports[0].lalo()), 5.0);
-    EXPECT_EQ(gf_closestAirport(kUser, files.function()), &g_airports[0]);
+    EXPECT_EQ(closestCode(), "AAAA");
 }
 
 TEST_F(ClosestAirportTest, CloserAirportSortingFirstHasNoNeighbour) {
     g_airports = {airportAt("AAAA", 1.0, 0.0), airportAt("BBBB", 3.0, 2.0)};
     files.bbbb = 0.01;
-    EXPECT_EQ(gf_closestAirport(kUser, files.function()), &g_airports[0]);
+    EXPECT_EQ(closestCode(), "AAAA");
     EXPECT_TRUE(files.asked.empty());
     EXPECT_EQ(folder.logText().find("is closest"), std::string::npos);
 }
@@ -69,18 +75,18 @@ TEST_F(ClosestAirportTest, NeighbourWinsOnlyWithAStrictlyNearerStand) {
     const struct {
         double aaaa;
         double bbbb;
-        const Airport* result;
+        const char* result;
     } cases[] = {
-        {0.2, 0.5, &g_airports[0]},
-        {0.5, 0.5, &g_airports[1]},
-        {0.8, 0.5, &g_airports[1]},
-        {100.0, 100.0, &g_airports[1]},
+        {0.2, 0.5, "AAAA"},
+        {0.5, 0.5, "BBBB"},
+        {0.8, 0.5, "BBBB"},
+        {100.0, 100.0, "BBBB"},
     };
     for (const auto& c : cases) {
         files.aaaa = c.aaaa;
         files.bbbb = c.bbbb;
         files.asked.clear();
-        EXPECT_EQ(gf_closestAirport(kUser, files.function()), c.result) << c.aaaa << " " << c.bbbb;
+        EXPECT_EQ(closestCode(), c.result) << c.aaaa << " " << c.bbbb;
         EXPECT_EQ(files.asked, (std::vector<std::string>{"BBBB", "AAAA"}));
     }
     const std::string log = folder.logText();

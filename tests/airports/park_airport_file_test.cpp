@@ -56,6 +56,7 @@ TEST_F(ParkAirportFileTest, LocalFileIsReadShownAndLogged) {
     EXPECT_EQ(g_parkApfInfo.altitude, -11);
     EXPECT_EQ(g_parkAirport.altitude, -11.0F);
     EXPECT_EQ(g_rtTrafficWeek, 3);
+    EXPECT_EQ(g_mainWindow().rtTrafficWeek.load(), 3);  // the window paints its own copy
     EXPECT_TRUE(g_parkFileLoaded);
     EXPECT_TRUE(window.enabled(g_parameters().flushStaticButton));
     EXPECT_EQ(g_groundElevation.load(), std::optional<double>(-11.0));

@@ -142,6 +142,7 @@ TEST_F(StatusPaintingTest, ARunningRunWithAParkAirportShowsGreenLampsCountsAndTh
     w.parkFileOk = true;
     w.parkAirportText.set("Los Angeles Intl");
     w.parkPublisherText.set("Merrowvale");
+    w.rtTrafficWeek = 7;
     w.parkQualityText.set("0.9/0.8");
     w.standsCount = 12;
     w.parkedLiveCount = 2;
@@ -167,7 +168,7 @@ TEST_F(StatusPaintingTest, ARunningRunWithAParkAirportShowsGreenLampsCountsAndTh
     expectText(642, 91, u"live:   5", mrw::kGreen);
 
     expectText(5, 399, u"KLAX", mrw::kGreen);
-    expectText(45, 399, u" Los Angeles Intl, Merrowvale, wk=0", mrw::kGreen);
+    expectText(45, 399, u" Los Angeles Intl, Merrowvale, wk=7", mrw::kGreen);
     expectText(370, 399, u"*S*", mrw::kGreen);
     expectText(430, 399, u"qf: 0.9/0.8", mrw::kGreen);
     expectText(571, 399, u"reserved stand: GATE 12", mrw::kRed);

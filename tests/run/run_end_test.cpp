@@ -339,6 +339,7 @@ TEST_F(RunEnd, TheResetPutsEveryPerRunValueBack) {
         *flag = true;
     }
     w.parkHandmade = 1;
+    w.rtTrafficWeek = 3;
     w.userModelKnown = false;
     w.qnh = 1013;
     w.maxPark = 40;
@@ -414,6 +415,7 @@ TEST_F(RunEnd, TheResetPutsEveryPerRunValueBack) {
         EXPECT_FALSE(*flag);
     }
     EXPECT_EQ(w.parkHandmade, 0);
+    EXPECT_EQ(w.rtTrafficWeek, 0);
     EXPECT_TRUE(w.userModelKnown);
     EXPECT_EQ(w.qnh, 0);
     EXPECT_EQ(w.maxPark, 0);

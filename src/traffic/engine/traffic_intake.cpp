@@ -19,13 +19,13 @@ namespace {
 constexpr double k450mInNm = 0.2429805615550756;
 constexpr double k20mInNm = 0.010799136069114472;
 
-double lf_parkElevationFt() {
+double lf_parkElevationFt() REQUIRES(g_mainWorkerRole) {
     return g_parkAirport.code.empty() ? -1000.0 : static_cast<double>(g_parkAirport.altitude);
 }
 
 // Below 10000 ft and within 120 ft of the park airport: a low aircraft the park airport's own
 // traffic already covers.
-bool lf_nearParkElevation(double altitudeFt) {
+bool lf_nearParkElevation(double altitudeFt) REQUIRES(g_mainWorkerRole) {
     return altitudeFt > 0.0 && altitudeFt < 10000.0 && std::abs(altitudeFt - lf_parkElevationFt()) <= 120.0;
 }
 

@@ -231,7 +231,7 @@ struct LiveAc : StaticAc {
     void setAiFlightPlan() REQUIRES(g_mainWorkerRole);
     bool respawnOnChange(const TrafficReport& report) REQUIRES(g_mainWorkerRole);
     void mergeIdentity(const TrafficReport& report);
-    bool updateRoute(const TrafficReport& report);
+    bool updateRoute(const TrafficReport& report) REQUIRES(g_mainWorkerRole);
     bool updateRegistration(const TrafficReport& report) REQUIRES(g_mainWorkerRole);
     bool checkRegistrationLivery(const TrafficReport& report) REQUIRES(g_mainWorkerRole);
     void resetLivery() REQUIRES(g_mainWorkerRole);

@@ -25,11 +25,11 @@ constexpr double kNearParkAirportNm = 10;
 // and far from it (a helicopter along a beach) is not landing there.
 constexpr double kFlattestApproachRad = 2 * kRadPerDeg;
 
-bool lf_parkAirportSet() {
+bool lf_parkAirportSet() REQUIRES(g_mainWorkerRole) {
     return !g_parkAirport.code.empty();
 }
 
-bool lf_belowApproachSlope(const LiveAc& ac, double distanceNm) {
+bool lf_belowApproachSlope(const LiveAc& ac, double distanceNm) REQUIRES(g_mainWorkerRole) {
     const double aboveFieldFt = ac.simPosition.altitudeFt - g_parkAirport.altitude;
     return aboveFieldFt < std::tan(kFlattestApproachRad) * distanceNm * kFeetPerNm;
 }
@@ -65,7 +65,7 @@ double lf_airborneAltitudeStep(const LiveAc& ac, std::int32_t n) {
 }
 
 // The altitude step of the leg, while no flare runs.
-void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) {
+void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) REQUIRES(g_mainWorkerRole) {
     const PositionSample& s0 = ac.samples[0];
     const double altitude = ac.simPosition.altitudeFt;
     ac.altStopFt.reset();

@@ -130,7 +130,8 @@ void lf_checkTrack(PositionSample& sample, const PositionSample& before,
 constexpr double kFarAboveGroundFt = 500.0;
 constexpr double kSteepestFpm = 2000.0;
 
-bool lf_farAboveGround(const PositionSample& airborne, const PositionSample& ground) {
+bool lf_farAboveGround(const PositionSample& airborne, const PositionSample& ground)
+    REQUIRES(g_mainWorkerRole) {
     const double groundFt = g_parkAirport.code.empty() ? 0.0 : g_parkAirport.altitude;
     const double minutes = std::abs(airborne.dueTick - ground.dueTick) / (kTicksPerHour / 60);
     return airborne.altitudeFt - groundFt > std::max(kFarAboveGroundFt, kSteepestFpm * minutes);

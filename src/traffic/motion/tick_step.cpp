@@ -399,7 +399,7 @@ void lf_setFrontVerticalRate(LiveAc& ac, double fpm) {
 }
 
 // The flare stages by height above the ground (CG = the static CG height).
-void lf_armFlare(LiveAc& ac) {
+void lf_armFlare(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     const double cg = ac.staticCgFt;
     switch (ac.flareStage) {
         case 0: {
@@ -449,7 +449,7 @@ bool lf_flareDue(const LiveAc& ac) {
     return ac.flareStage != 0 || ac.samples.empty() || !ac.samples.front().airborne;
 }
 
-void lf_stepVertical(LiveAc& ac) {
+void lf_stepVertical(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     SimPosition& pos = ac.simPosition;
     if (ac.heightAboveGround <= 400 && ac.approaching && !ac.onGroundInSim && lf_flareDue(ac))
         lf_armFlare(ac);

@@ -32,7 +32,7 @@ void lf_keepLearnedUses(Stand& stand) {
                   [](const StandOption& option) { return option.origin == 1 || option.sequence == 0; });
 }
 
-AirportFile lf_learnedFile() {
+AirportFile lf_learnedFile() REQUIRES(g_mainWorkerRole) {
     AirportFile file;
     file.code = g_parkAirport.code;
     file.airportName = g_parkApfInfo.airportName;
@@ -58,7 +58,7 @@ AirportFile lf_learnedFile() {
 
 // A learned file is rewritten whole: from stands that were not all read it would lose what the
 // stands not read had learned.
-bool lf_standsComplete() {
+bool lf_standsComplete() REQUIRES(g_mainWorkerRole) {
     if (g_learnedStandsIncomplete || g_parkStands.empty()) {
         gf_logError(fmt::format("{} learned file of {} not saved: its stands were not read completely",
                                 gf_utcTimeOfDay(), g_parkAirport.code.view()));
@@ -67,7 +67,7 @@ bool lf_standsComplete() {
     return true;
 }
 
-void lf_save() {
+void lf_save() REQUIRES(g_mainWorkerRole) {
     if (!lf_standsComplete()) return;
     const std::optional<std::filesystem::path> folder = gf_learnedFolderOfPublisher(g_parkApfInfo.publisher);
     if (!folder) {

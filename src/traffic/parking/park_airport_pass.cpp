@@ -69,8 +69,8 @@ void lf_standsChanged() REQUIRES(g_mainWorkerRole) {
 
 void lf_seekParkAirport(const Lalo& position, bool initial) REQUIRES(g_mainWorkerRole) {
     if (g_userOnGround.load()) {
-        const Airport* airport = gf_closestAirport(position, gf_readDestApfForClosestStand);
-        if (airport == nullptr) {
+        const std::optional<Airport> airport = gf_closestAirport(position, gf_readDestApfForClosestStand);
+        if (!airport) {
             gf_setMessage("User aircraft on the ground, no RT supported airport in sight", true);
             return;
         }
@@ -129,7 +129,7 @@ void lf_reserveStandOfUser() REQUIRES(g_mainWorkerRole) {
     gf_writeMyParkAirports();
 }
 
-void lf_takeReservedStand() {
+void lf_takeReservedStand() REQUIRES(g_mainWorkerRole) {
     const std::optional<ParkAirportEntry> front = lf_frontEntry();
     MainWindow& window = g_mainWindow();
     if (front && front->code == g_parkAirport.code && !front->reservedStand.empty()) {
@@ -224,6 +224,7 @@ void lf_onParkAirportChanged() {
     g_nowButtonAllowed = true;
     g_rtTrafficWeek = 0;
     MainWindow& window = g_mainWindow();
+    window.rtTrafficWeek = 0;
     window.parkAirportCode = FixedCode<4>{};
     gf_setParkAirport({});
     TrafficReader::groundElevation.reset();
@@ -240,9 +241,11 @@ void lf_onParkAirportChanged() {
 }
 
 void gf_setParkAirport(const Airport& airport) {
+    gf_assertMainWorker();
+    g_parkAirport = airport;
     {
         RecursiveMutexLock lock(g_parkAirportsMutex);
-        g_parkAirport = airport;
+        g_sharedParkAirportCode = airport.code;
     }
     gf_publishParkAirport();
 }

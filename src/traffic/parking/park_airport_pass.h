@@ -23,9 +23,10 @@ void lf_clearParking() REQUIRES(g_mainWorkerRole);
 // Forgets the park airport (saving its learned file when its file was read).
 void lf_onParkAirportChanged() REQUIRES(g_mainWorkerRole);
 
-// Makes the airport the park airport (an empty code: none) and publishes it to the Traffic Reader.
-void gf_setParkAirport(const Airport& airport);
+// Makes the airport the park airport (an empty code: none) and publishes it to the Traffic Reader
+// and, its code, to the threads that compare it with the park airports list.
+void gf_setParkAirport(const Airport& airport) REQUIRES(g_mainWorkerRole);
 // Publishes the park airport's position and elevation to the Traffic Reader; none without one.
-void gf_publishParkAirport();
+void gf_publishParkAirport() REQUIRES(g_mainWorkerRole);
 
 }  // namespace mrw

@@ -73,8 +73,8 @@ bool lf_readLine(const std::string& line, std::set<std::string>& accepted) REQUI
         gf_logError(fmt::format("{}:{} double, skipped", kFileName, parts[0]));
         return true;
     }
-    const Airport* airport = gf_findAirport(*code);
-    if (airport == nullptr) {
+    const std::optional<Airport> airport = gf_findAirport(*code);
+    if (!airport) {
         gf_setMessage(fmt::format("airport {} is unknown", parts[0]), true);
         return false;
     }
@@ -96,7 +96,8 @@ void lf_addThirdPartyParkAirports() REQUIRES(g_parkAirportsMutex) {
     for (const auto& file : files) {
         const std::optional<FixedCode<4>> code = lf_code(path_to_utf8(file.stem()));
         if (!code || lf_listed(*code)) continue;
-        if (const Airport* airport = gf_findAirport(*code)) g_parkAirports.push_back(lf_entry(*airport, {}));
+        if (const std::optional<Airport> airport = gf_findAirport(*code))
+            g_parkAirports.push_back(lf_entry(*airport, {}));
     }
 }
 
@@ -104,7 +105,8 @@ void lf_addThirdPartyParkAirports() REQUIRES(g_parkAirportsMutex) {
 void lf_destinationToFront() {
     const std::optional<FixedCode<4>> code = lf_code(g_parameters().DESTINATION.current.get());
     if (!code) return;
-    if (const Airport* airport = gf_findAirport(*code)) gf_addParkAirport(*code, airport->lalo());
+    if (const std::optional<Airport> airport = gf_findAirport(*code))
+        gf_addParkAirport(*code, airport->lalo());
 }
 
 // The file opened for reading; not opened when it is missing or no regular file (a folder of that
@@ -213,9 +215,9 @@ void lf_findParkAirport(const Lalo& position) {
 }
 
 bool lf_logParkAirport(FixedCode<4> code) {
-    const Airport* airport = gf_findAirport(code);
+    const std::optional<Airport> airport = gf_findAirport(code);
     MainWindow& window = g_mainWindow();
-    if (airport == nullptr) {
+    if (!airport) {
         window.parkAirportCode = FixedCode<4>{};
         gf_invalidateInfoBand();
         return false;

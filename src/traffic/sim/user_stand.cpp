@@ -25,7 +25,7 @@ void gf_reserveUserStand() {
     RecursiveMutexLock lock(g_parkAirportsMutex);
     if (g_parkAirports.empty()) return;
     ParkAirportEntry& front = g_parkAirports.front();
-    if (front.code != g_parkAirport.code || front.reservedStand == name) return;
+    if (front.code != g_sharedParkAirportCode || front.reservedStand == name) return;
     front.reservedStand = name;
     gf_writeMyParkAirports();
 }

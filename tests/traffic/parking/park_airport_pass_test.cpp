@@ -103,6 +103,12 @@ class ParkAirportPassTest : public ParkingTest {
         setNow(3, 20);
     }
 
+    // The park airport's code as the SimConnect client thread compares it.
+    static mrw::FixedCode<4> sharedParkAirportCode() {
+        std::lock_guard lock(mrw::g_parkAirportsMutex);
+        return mrw::g_sharedParkAirportCode;
+    }
+
     // On the ground at A1: the initial pass chooses EHAM, the next reads its file and calculates.
     void parkAtEham() {
         userAt(0, true, 0);
@@ -116,6 +122,7 @@ TEST_F(ParkAirportPassTest, OnTheGroundTheAirportIsChosenThenItsFileReadAndCalcu
     userAt(0, true, 0);
     mrw::lf_checkParkAirport(true);
     EXPECT_EQ(mrw::g_parkAirport.code, mrw::FixedCode<4>("EHAM"));
+    EXPECT_EQ(sharedParkAirportCode(), mrw::FixedCode<4>("EHAM"));
     EXPECT_TRUE(mrw::g_readParkFilePending);
     EXPECT_TRUE(mrw::TrafficReader::collectCallsigns.load());
     EXPECT_EQ(messageLine(), "Calculating static parked aircraft ...");
@@ -168,11 +175,14 @@ TEST_F(ParkAirportPassTest, LeavingTheAirportClearsItsParkingAndStandNumbers) {
     addLive(20001, "TAXI1", FlightPhase::Taxi, 2).standCargo = true;
     addLive(20002, "FLY1", FlightPhase::Flying, 1);
     addLive(20003, "LAND1", FlightPhase::Parking, 2);
+    mrw::g_mainWindow().rtTrafficWeek = 4;
 
     userAt(0, false, 19000);
     mrw::lf_checkParkAirport(false);
     EXPECT_NE(log().find("is out of sight (0.0 nm), parked aircraft will be removed"), std::string::npos);
     EXPECT_TRUE(mrw::g_parkAirport.code.empty());
+    EXPECT_TRUE(sharedParkAirportCode().empty());
+    EXPECT_EQ(mrw::g_mainWindow().rtTrafficWeek.load(), 0);
     EXPECT_FALSE(mrw::TrafficReader::parkAirport.load());
     EXPECT_FALSE(mrw::g_parkFileLoaded.load());
     EXPECT_TRUE(mrw::g_parkStands.empty());

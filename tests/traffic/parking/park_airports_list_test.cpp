@@ -247,7 +247,7 @@ TEST_F(ParkAirportsListTest, NoReservedStandChangeWhileAnUpdateRuns) {
 }
 
 // The UI thread types destinations and the client thread reserves stands while the main worker
-// reads and orders the list.
+// reads and orders the list and changes the park airport.
 TEST_F(ParkAirportsListTest, ThreeThreadsShareTheListAndItsFile) {
     writeList("EHAM\nLFPG\nEGLL\n");
     mrw::lf_logParkAirport(mrw::FixedCode<4>("EHAM"));
@@ -258,7 +258,7 @@ TEST_F(ParkAirportsListTest, ThreeThreadsShareTheListAndItsFile) {
     std::thread client([] {
         for (int i = 0; i < 200; ++i) {
             std::lock_guard lock(mrw::g_parkAirportsMutex);
-            if (!g_parkAirports.empty() && g_parkAirports.front().code == mrw::g_parkAirport.code) {
+            if (!g_parkAirports.empty() && g_parkAirports.front().code == mrw::g_sharedParkAirportCode) {
                 g_parkAirports.front().reservedStand = "S" + std::to_string(i);
                 mrw::gf_writeMyParkAirports();
             }
@@ -266,6 +266,7 @@ TEST_F(ParkAirportsListTest, ThreeThreadsShareTheListAndItsFile) {
     });
     for (int i = 0; i < 200; ++i) {
         if (i % 20 == 0) mrw::lf_readMyParkAirports();
+        if (i % 20 == 10) mrw::lf_logParkAirport(mrw::FixedCode<4>(i % 40 == 10 ? "LFPG" : "EHAM"));
         mrw::lf_findParkAirport({50.0 + i * 0.01, 5.0});
     }
     ui.join();

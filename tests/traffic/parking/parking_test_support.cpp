@@ -15,6 +15,7 @@
 #include "traffic/model/main_loop_state.h"
 #include "traffic/model/park_stands.h"
 #include "traffic/model/user_aircraft_data.h"
+#include "traffic/parking/park_airport_pass.h"
 #include "traffic/parking/park_airports_list.h"
 #include "traffic/parking/parking_controls.h"
 #include "traffic/parking/parking_plan.h"
@@ -29,8 +30,7 @@ void resetParkingState() {
     using namespace mrw;
     resetSettings();
     gf_resetAirportsDatabase();  // read again by the next test that reads it
-    g_parkAirport = {};
-    TrafficReader::parkAirport.store(std::nullopt);
+    gf_setParkAirport({});
     TrafficReader::collectCallsigns = false;
     {
         std::lock_guard callsignsLock(TrafficReader::callsignsMutex);

@@ -11,6 +11,7 @@
 #include "foundation/window_model.h"
 #include "support/test_support.h"
 #include "traffic/model/user_aircraft_data.h"
+#include "traffic/parking/park_airport_pass.h"
 #include "traffic/parking/park_airports_list.h"
 #include "traffic/parking/parking_test_support.h"
 #include "traffic/parking/static_parking.h"
@@ -42,7 +43,9 @@ class UserStandTest : public mrwtest::SimDispatchTest {
         std::filesystem::create_directories(g_airportsFolder);
         mrwtest::setParkStands({mrwtest::makeStand("A1", kStandA1.latitude, kStandA1.longitude),
                                 mrwtest::makeStand("B2", kStandB2.latitude, kStandB2.longitude)});
-        g_parkAirport.code = FixedCode<4>("EHAM");
+        Airport park;
+        park.code = FixedCode<4>("EHAM");
+        gf_setParkAirport(park);
         g_userOnGround = true;
     }
     void TearDown() override {
