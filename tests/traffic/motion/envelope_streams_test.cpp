@@ -6,17 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "config/parameter_catalogue.h"
-#include "support/logged_program_folder.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
 #include "traffic/motion/motion_world.h"
+#include "traffic/motion/stream_test_fixture.h"
 
 namespace mrw {
 namespace {
@@ -29,59 +27,38 @@ using test::StreamWriter;
 using test::Watched;
 
 constexpr double kField = test::kKlaxElevationFt;
-constexpr std::int32_t kStartTick = 1000;
-constexpr std::int32_t kRunOnTicks = 30000;
+using test::kRunOnTicks;
+using test::kStartTick;
 // The deepest an aircraft may be under the ground while the simulator has not yet reported it there
 // (its in-range reports come every 20 ticks).
 constexpr double kDeepestUnderGroundFt = 1;
 
-class EnvelopeStreams : public ::testing::Test {
+class EnvelopeStreams : public test::StreamTest {
   protected:
-    void SetUp() override {
-        test::gf_resetMotionState(kStartTick);
-        test::gf_setKlaxParkAirport();
-        g_parameters().MAX_HOLDING_MINUTES.current = 2;
-    }
-    void TearDown() override { test::gf_resetMotionState(); }
-
     // Runs the feed over the park airport's ground: every property holds, the aircraft never goes under
     // the ground and leaves when its stream has ended.
     const MotionWorld& run(const std::vector<FedSample>& feed) {
         const MotionWorld& world = runOverTheGround(feed);
-        test::gf_expectNoFailures(world, m_log);
+        test::gf_expectNoFailures(world, log());
         EXPECT_EQ(world.removed(), world.created());
         return world;
     }
     // Runs the feed and holds the aircraft only to the ground: records whose fields or heights the
     // feed broke are read elsewhere, and until that reading mends them the other properties may fail.
     const MotionWorld& runOverTheGround(const std::vector<FedSample>& feed) {
-        const mrwtest::LoggedProgramFolder folder;
-        m_world.emplace(kField);
-        m_world->run(feed, kRunOnTicks);
-        m_log = folder.logText();
-        EXPECT_EQ(m_log.find("updateLiveAc: "), std::string::npos) << m_log;
-        for (const std::string& failure : m_world->failures())
+        const MotionWorld& world = runOnly(feed);
+        EXPECT_EQ(log().find("updateLiveAc: "), std::string::npos) << log();
+        for (const std::string& failure : world.failures())
             EXPECT_EQ(failure.find("below the ground"), std::string::npos) << failure;
-        EXPECT_GE(m_world->lowestHeightFt(), -kDeepestUnderGroundFt) << m_world->worstCasesText();
-        EXPECT_GT(m_world->created(), 0);
-        return *m_world;
+        EXPECT_GE(world.lowestHeightFt(), -kDeepestUnderGroundFt) << world.worstCasesText();
+        EXPECT_GT(world.created(), 0);
+        return world;
     }
-
-  private:
-    std::optional<MotionWorld> m_world;
-    std::string m_log;
 };
 
 FedSample lf_record(std::uint32_t hexid, AcCategory category, double seconds, Lalo at, double speedKt,
                     double altitudeFt, double fpm, double trackDeg) {
-    FedSample fed;
-    fed.tick = kStartTick + static_cast<std::int32_t>(std::lround(seconds * 100));
-    fed.hexid = hexid;
-    fed.category = category;
-    fed.callsign = "E" + std::to_string(hexid);
-    fed.sample = test::gf_sample(at.latitude, at.longitude, 0, speedKt, altitudeFt, fpm);
-    fed.sample.trackDeg = trackDeg;
-    return fed;
+    return test::gf_streamRecord(hexid, category, seconds, at, speedKt, altitudeFt, fpm, trackDeg, "E");
 }
 
 // An airliner landed and parked, whose records go on creeping 2 to 30 m apart every 5 s with the

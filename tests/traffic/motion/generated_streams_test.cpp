@@ -10,12 +10,11 @@
 #include <random>
 #include <vector>
 
-#include "config/parameter_catalogue.h"
-#include "support/logged_program_folder.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
 #include "traffic/motion/motion_world.h"
+#include "traffic/motion/stream_test_fixture.h"
 
 namespace mrw {
 namespace {
@@ -28,51 +27,14 @@ using test::StreamWriter;
 using test::Watched;
 
 constexpr double kField = test::kKlaxElevationFt;
-constexpr std::int32_t kStartTick = 1000;
-constexpr std::int32_t kRunOnTicks = 30000;
+using test::kRunOnTicks;
+using test::kStartTick;
 
-class GeneratedStreams : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        test::gf_resetMotionState(kStartTick);
-        test::gf_setKlaxParkAirport();
-        g_parameters().MAX_HOLDING_MINUTES.current = 2;
-    }
-    void TearDown() override { test::gf_resetMotionState(); }
-
-    // Runs the feed in a fresh world over the park airport's ground; every property holds, every
-    // aircraft created leaves.
-    void run(const std::vector<FedSample>& feed) {
-        const mrwtest::LoggedProgramFolder folder;
-        m_world.emplace(kField);
-        m_world->run(feed, kRunOnTicks);
-        test::gf_expectNoFailures(*m_world, folder.logText());
-        EXPECT_GT(m_world->created(), 0);
-        EXPECT_EQ(m_world->removed(), m_world->created())
-            << "every aircraft leaves when its stream has ended";
-    }
-    const MotionWorld& world() const { return *m_world; }
-    // The worst case of the watched quantity, which must have been measured.
-    const test::WorstCase& measured(Watched what) const {
-        const test::WorstCase& worst = m_world->worst(what);
-        EXPECT_GT(worst.ticksMeasured, 0) << test::gf_watchedName(what);
-        return worst;
-    }
-
-  private:
-    std::optional<MotionWorld> m_world;
-};
+class GeneratedStreams : public test::StreamTest {};
 
 FedSample lf_record(std::uint32_t hexid, AcCategory category, double seconds, Lalo at, double speedKt,
                     double altitudeFt, double fpm, double trackDeg) {
-    FedSample fed;
-    fed.tick = kStartTick + static_cast<std::int32_t>(std::lround(seconds * 100));
-    fed.hexid = hexid;
-    fed.category = category;
-    fed.callsign = "T" + std::to_string(hexid);
-    fed.sample = test::gf_sample(at.latitude, at.longitude, 0, speedKt, altitudeFt, fpm);
-    fed.sample.trackDeg = trackDeg;
-    return fed;
+    return test::gf_streamRecord(hexid, category, seconds, at, speedKt, altitudeFt, fpm, trackDeg, "T");
 }
 
 // An airliner on a straight final at 145 kt and 800 fpm down from 2,225 ft, reported every 8 s to its

@@ -7,17 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "config/parameter_catalogue.h"
-#include "support/logged_program_folder.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
 #include "traffic/motion/motion_world.h"
+#include "traffic/motion/stream_test_fixture.h"
 
 namespace mrw {
 namespace {
@@ -30,34 +28,10 @@ using test::StreamWriter;
 using test::Watched;
 
 constexpr double kField = test::kKlaxElevationFt;
-constexpr std::int32_t kStartTick = 1000;
-constexpr std::int32_t kRunOnTicks = 30000;
+using test::kRunOnTicks;
+using test::kStartTick;
 
-class RecordReadingStreams : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        test::gf_resetMotionState(kStartTick);
-        test::gf_setKlaxParkAirport();
-        g_parameters().MAX_HOLDING_MINUTES.current = 2;
-    }
-    void TearDown() override { test::gf_resetMotionState(); }
-
-    // Runs the feed in a fresh world over the park airport's ground; every property holds, every
-    // aircraft created leaves.
-    void run(const std::vector<FedSample>& feed) {
-        const mrwtest::LoggedProgramFolder folder;
-        m_world.emplace(kField);
-        m_world->run(feed, kRunOnTicks);
-        test::gf_expectNoFailures(*m_world, folder.logText());
-        EXPECT_GT(m_world->created(), 0);
-        EXPECT_EQ(m_world->removed(), m_world->created())
-            << "every aircraft leaves when its stream has ended";
-    }
-    const MotionWorld& world() const { return *m_world; }
-
-  private:
-    std::optional<MotionWorld> m_world;
-};
+class RecordReadingStreams : public test::StreamTest {};
 
 // A PA32 taxies onto the runway, stands, rolls and climbs away into a left-hand circuit at 90 kt,
 // reported every 2 to 8 s as the feed takes its records. However late it lifts off, it follows its
