@@ -42,6 +42,16 @@ std::string utf16le(const std::string& ascii) {
     return bytes;
 }
 
+// The error the scan ends with, or "no error".
+std::string lf_scanError() {
+    try {
+        mrw::gf_scanLiveries();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
 class LiveriesScan : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -270,30 +280,22 @@ TEST_F(LiveriesScan, ThinningKeepsEveryLiveryOfTheSmallestPriorityPerCombination
 }
 
 TEST_F(LiveriesScan, NoFolderOrNoLiveryIsAUserError) {
-    const auto errorOf = [] {
-        try {
-            mrw::gf_scanLiveries();
-        } catch (const std::exception& e) {
-            return std::string(e.what());
-        }
-        return std::string();
-    };
     auto& p = g_parameters();
     mrwtest::writeFile(mrw::g_liveriesScannedFile, "<root/>");
     p.MSFS_INSTALL_PATH.current.set(fs::absolute("elsewhere").string());
     fs::create_directories("elsewhere/Community/unrelated");
-    EXPECT_EQ(errorOf().substr(0, 3), "43:");
+    EXPECT_EQ(lf_scanError().substr(0, 3), "43:");
     EXPECT_TRUE(fs::exists(mrw::g_liveriesScannedFile));  // nothing removed before 43
 
     fs::create_directories("elsewhere/Community/user-aitraffic");
-    EXPECT_EQ(errorOf().substr(0, 4), "143:");
+    EXPECT_EQ(lf_scanError().substr(0, 4), "143:");
     EXPECT_FALSE(fs::exists(mrw::g_liveriesScannedFile));
 
     p.LIG_AUTOMATIC.current = false;
     {
         platform::ShellRecorder shell;
         platform::MessageBoxRecorder boxes;
-        EXPECT_EQ(errorOf(),
+        EXPECT_EQ(lf_scanError(),
                   "48: Exit Merrowvale first!   Then set one or more lfolder parameters to your liveries, "
                   "see Manual 5.2");
         // docs holds no Manual.pdf.
@@ -302,9 +304,10 @@ TEST_F(LiveriesScan, NoFolderOrNoLiveryIsAUserError) {
         EXPECT_EQ(boxes.shown()[0].caption, "MRWV");
     }
     p.lfolder[1].current.set("elsewhere/Community/unrelated");
-    EXPECT_EQ(errorOf(), "53: no liveries found");
+    EXPECT_EQ(lf_scanError(), "53: no liveries found");
     p.lfolder[3].current.set("missing-folder");
-    EXPECT_EQ(errorOf(), "243: the path pointed to by parameter 'lfolder3' does not exist, see Log.txt!");
+    EXPECT_EQ(lf_scanError(),
+              "243: the path pointed to by parameter 'lfolder3' does not exist, see Log.txt!");
     EXPECT_TRUE(logHas("==> lfolder3: 'missing-folder' does not exist"));
     EXPECT_TRUE(p.SCAN_LIVERIES.current);
 }
@@ -348,16 +351,8 @@ TEST_F(LiveriesScan, APathTooLongIsNamedNotPassedOver) {
         fs::absolute("elsewhere") / "Community" / "user-aitraffic" / "SimObjects" / "Airplanes";
     const fs::path first = writeTooLongLiveryFolder(elsewhere, 'L');
     writeTooLongLiveryFolder(elsewhere, 'M');
-    const auto errorOf = [] {
-        try {
-            mrw::gf_scanLiveries();
-        } catch (const std::exception& e) {
-            return std::string(e.what());
-        }
-        return std::string("no error");
-    };
-    EXPECT_EQ(errorOf(), "143: Automatic scan has not found any liveries, " + first.string() +
-                             " and 1 more: path too long, see Log.txt");
+    EXPECT_EQ(lf_scanError(), "143: Automatic scan has not found any liveries, " + first.string() +
+                                  " and 1 more: path too long, see Log.txt");
     EXPECT_EQ(mrw::gf_takeLeftOutNotice(), "");  // a scan that found nothing leaves no notice
 
     // The package folder itself past the limit: a Community path so long that the one package in it
@@ -371,7 +366,7 @@ TEST_F(LiveriesScan, APathTooLongIsNamedNotPassedOver) {
     ASSERT_EQ(package.string().size(), 250u);
     write(package / "SimObjects" / "Airplanes" / "Mine" / "aircraft.cfg",
           "icao_type_designator=C172\n[fltsim.0]\ntitle=Far C172\n");
-    EXPECT_EQ(errorOf(),
+    EXPECT_EQ(lf_scanError(),
               "143: Automatic scan has not found any liveries, " + package.string() + ": path too long");
     EXPECT_TRUE(logHas("Path too long, not searched: " + package.string()));
 }
@@ -382,14 +377,6 @@ TEST_F(LiveriesScan, APathTooLongIsNamedNotPassedOver) {
 TEST_F(LiveriesScan, ACommunityFolderThatCannotBeListedIsNamedWithItsCause) {
     mrwtest::RecordingControlSurface controls;
     mrwtest::RecordingControlSurface::Control& selector = controls.bind(g_parameters().AI_PACKAGE_SELECTOR);
-    const auto errorOf = [] {
-        try {
-            mrw::gf_scanLiveries();
-        } catch (const std::exception& e) {
-            return std::string(e.what());
-        }
-        return std::string("no error");
-    };
     const std::string nothing = "43: Automatic scan has not found any AI packages, ";
     const fs::path far = fs::absolute("far");
     // At 249 units the Community folder is listed: its package is what is too long.
@@ -409,7 +396,7 @@ TEST_F(LiveriesScan, ACommunityFolderThatCannotBeListedIsNamedWithItsCause) {
         const std::string expected =
             test.listed ? "143: Automatic scan has not found any liveries, " + path_to_utf8(package)
                         : nothing + path_to_utf8(community);
-        EXPECT_EQ(errorOf(), expected + ": path too long") << test.units;
+        EXPECT_EQ(lf_scanError(), expected + ": path too long") << test.units;
         EXPECT_EQ(logHas("Path too long, not searched: " + path_to_utf8(community) + "\n"), !test.listed)
             << test.units;
         EXPECT_TRUE(selector.enabled) << test.units;
@@ -419,7 +406,7 @@ TEST_F(LiveriesScan, ACommunityFolderThatCannotBeListedIsNamedWithItsCause) {
     write("file/Community", "");
     g_parameters().MSFS_INSTALL_PATH.current.set(path_to_utf8(fs::absolute("file")));
     selector.enabled = false;
-    const std::string error = errorOf();
+    const std::string error = lf_scanError();
     const std::string named =
         nothing + path_to_utf8(fs::absolute("file") / "Community") + ": cannot list the folder: ";
     EXPECT_EQ(error.substr(0, named.size()), named);
