@@ -11,6 +11,10 @@ namespace mrw {
 
 // In the air an aircraft catches up with its records at no more than this share of their pace.
 inline constexpr double kFastestPaceShare = 1.25;
+// A sample made up in the air after a stream ran out goes on at this share of the pace flown to it;
+// on such a leg the share a late aircraft catches up at comes down to the one that keeps the next as
+// fast, so that made-up samples do not go on speeding up one after another.
+inline constexpr double kMadeUpPaceShare = 0.95;
 
 // The speed of a leg by its samples' speed fields: their mean, or where neither has one the pace of
 // their positions by their due ticks (at least 1 kt).

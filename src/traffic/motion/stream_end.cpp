@@ -116,7 +116,7 @@ void lf_takeOffRollSpeed(PositionSample& s) {
 // its positions when it came).
 double lf_madeUpAirSpeedKt(const LiveAc& ac, double frontKt) {
     const double flownKt = gf_stepSpeedMps(ac) * 3600 / kMetresPerNm;
-    return std::max(0.95 * (flownKt >= 1 ? flownKt : frontKt), 1.0);
+    return std::max(kMadeUpPaceShare * (flownKt >= 1 ? flownKt : frontKt), 1.0);
 }
 
 void lf_makeStationary(PositionSample& s) {

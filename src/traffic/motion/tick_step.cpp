@@ -93,8 +93,9 @@ constexpr double kShareChangePerTick = 0.05 / 1000;
 // the ground (and on a leg laid there) the step that reaches the leg's sample when it falls due.
 double lf_pacedStep(LiveAc& ac) {
     if (ac.airLegTicks > 0 && !ac.onGroundInSim && ac.legRecordStepM > 0) {
-        const double share =
-            std::clamp(1 + ac.lagTicks() / kLagMadeUpTicks, kSlowestShare, kFastestPaceShare);
+        // On samples made up after its stream ran out, no faster than keeps each as fast as the last.
+        const double fastestShare = ac.streamEndState > 0 ? 1 / kMadeUpPaceShare : kFastestPaceShare;
+        const double share = std::clamp(1 + ac.lagTicks() / kLagMadeUpTicks, kSlowestShare, fastestShare);
         ac.paceFactor += std::clamp(share - ac.paceFactor, -kShareChangePerTick, kShareChangePerTick);
         return ac.legRecordStepM * ac.paceFactor;
     }

@@ -377,7 +377,7 @@ const RecordingCase kRecordings[] = {
      {{{W::AirSpeedRatio, W::HeightOffSamples, W::AheadOfSamples, W::FarFromNewestRecord, W::PaceExcess,
         W::PlacementJump},
        {W::AirSpeedRatio, W::HeightOffSamples, W::TurnBeyondSamples, W::PaceExcess, W::PlacementJump},
-       {W::AirSpeedRatio, W::HeightOffSamples, W::FarFromNewestRecord, W::PaceExcess, W::PlacementJump}}}},
+       {W::HeightOffSamples, W::FarFromNewestRecord, W::PlacementJump}}}},
 };
 
 // A case is shown by its name, not its bytes.

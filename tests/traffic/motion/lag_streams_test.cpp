@@ -1,0 +1,81 @@
+// The motion harness over generated streams that leave an aircraft behind its records: records that
+// circle tighter than its category turns, then run out between bursts. Every other watched property
+// holds at every tick; the ones the motion still breaks on them are listed, counted and must still
+// break (when the motion is mended, they come off the list).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "support/logged_program_folder.h"
+#include "traffic/motion/motion_stream_writer.h"
+#include "traffic/motion/motion_world.h"
+#include "traffic/motion/stream_test_fixture.h"
+
+namespace mrw {
+namespace {
+
+using test::FedSample;
+using test::gf_offset;
+using test::kKlax;
+using test::kRunOnTicks;
+using test::kStartTick;
+using test::MotionWorld;
+using test::StreamWriter;
+using test::Watched;
+
+class LagStreams : public test::StreamTest {};
+
+// An airliner at 240 kt, reported every 3 to 5 s, circles for a minute on a radius of 2.5 km (a turn of
+// 2.8 degrees a second, more than it turns at that speed), which leaves it 20 to 30 s behind; then
+// its records come 70 s apart (its stream runs out, and it flies on along made-up samples until the
+// next record), and again every few seconds.
+std::vector<FedSample> lf_circleThenBursts(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, 0x620001, AcCategory::Large, kStartTick, gf_offset(kKlax, 90, 25), 0, 240,
+                   12000);
+    w.setNoise(10, 2, 1);
+    w.setReportPeriod(3, 5);
+    w.leg(40, 0, 240, 0);
+    w.circle(60, 2500);
+    w.setReportPeriod(70, 70);
+    w.leg(200, 0, 240, 0);
+    w.setReportPeriod(3, 5);
+    w.leg(60, 0, 240, 0);
+    return feed;
+}
+
+// Still broken: each made-up sample went on at a little less than the pace flown, which for a late
+// aircraft was a quarter above its records', so that the samples sped up one after another; the share
+// now comes down on them, but a late aircraft still speeds up to 1.4 times its records' speed within a
+// minute where its records come again after a run-out, and where the lag passes its bound it is placed
+// again kilometres ahead (the records themselves never jump).
+TEST_F(LagStreams, ALateAircraftWhoseStreamRunsOutBetweenBurstsKeepsEveryOtherLimit) {
+    const Watched stillBroken[] = {Watched::AirSpeedRatio, Watched::SpeedSwing, Watched::PlacementJump};
+    int ticksBeyond[std::size(stillBroken)] = {};
+    for (const std::uint32_t seed : {1U, 2U, 3U}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        SetUp();
+        const mrwtest::LoggedProgramFolder folder;
+        MotionWorld world(test::kKlaxElevationFt);
+        for (const Watched what : stillBroken)
+            world.knownBroken(what);
+        world.run(lf_circleThenBursts(seed), kRunOnTicks);
+        test::gf_expectNoFailures(world, folder.logText());
+        EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
+        std::printf("%s", world.worstCasesText().c_str());
+        for (std::size_t i = 0; i < std::size(stillBroken); ++i)
+            ticksBeyond[i] += world.worst(stillBroken[i]).ticksBeyond;
+    }
+    for (std::size_t i = 0; i < std::size(stillBroken); ++i) {
+        EXPECT_GT(ticksBeyond[i], 0) << test::gf_watchedName(stillBroken[i])
+                                     << " now holds on these streams: take it off the list";
+    }
+}
+
+}  // namespace
+}  // namespace mrw
