@@ -157,5 +157,34 @@ TEST_F(LagBound, AfterTheBoundTheLegFromWhereItIsEndsAtOnce) {
     EXPECT_TRUE(ac.legEnds());
 }
 
+// A late aircraft catches up with its records at up to a quarter above their pace, its share coming up
+// and down slowly. On samples made up after its stream ran out (each goes on at a little less than the
+// pace flown to it) the share comes down to the one that keeps the next as fast: left at a quarter
+// above, each made-up sample would go on faster than the last.
+TEST_F(LagBound, OnMadeUpSamplesTheCatchUpShareComesDownToOneThatKeepsTheirSpeed) {
+    const PositionSample at = gf_sample(50, 8, now, kSpeedKt, 3000);
+    const PositionSample front = lf_eastOf(at, 20000, now + 1000);
+    const struct {
+        const char* what;
+        std::int32_t streamEndState;
+        int ticks;
+        double wantShare;
+    } cases[] = {
+        {"on its records", 0, 4000, 1.25},
+        {"on made-up samples, a while", 5, 1000, 1.20},
+        {"on made-up samples, long", 5, 5000, 1 / 0.95},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = lf_laggingAircraft(now, {front}, 20000);
+        ac.phase = FlightPhase::Flying;
+        ac.legFastestStepM = 2 * kStepM;
+        ac.streamEndState = c.streamEndState;
+        for (int i = 0; i < c.ticks; ++i)
+            ac.stepTick();
+        EXPECT_NEAR(ac.paceFactor, c.wantShare, 1e-6);
+    }
+}
+
 }  // namespace
 }  // namespace mrw
