@@ -30,35 +30,37 @@ FedSample lf_record(std::uint32_t hexid, AcCategory category, double seconds, La
     return test::gf_streamRecord(hexid, category, seconds, at, speedKt, altitudeFt, fpm, trackDeg, "T");
 }
 
-// A final that turns onto the runway at the last moment: the aircraft flies its base leg square to the
-// runway, turns onto it at `turnDegPerS`, and is lined up only `linedUpS` seconds before its touchdown
-// record on the threshold, descending at 750 fpm; records every 4 s, then the roll-out along the
-// runway. The way is worked back from the touchdown, a second at a time.
-std::vector<FedSample> lf_lateFinalTurn(std::uint32_t hexid, AcCategory category, double speedKt,
-                                        double turnDegPerS, double linedUpS) {
-    constexpr double kRecordS = 4;
-    constexpr double kFpm = -750;
-    const double turnS = 90 / turnDegPerS;
-    const double airborneS = 60 + turnS + linedUpS;
+// A final that turns onto its touchdown at the last moment: the aircraft flies straight for a minute,
+// turns left by `turnDeg` at `turnDegPerS` onto the runway's course, and is lined up only `linedUpS`
+// seconds before its touchdown record on the threshold, descending at `fpm` all the way; records every
+// `recordS` seconds, then the roll-out along the runway, slowing to taxi speed. The way is worked back from
+// the touchdown, a second at a time.
+struct TurningFinal {
+    AcCategory category;
+    double speedKt, turnDegPerS, turnDeg, linedUpS, fpm, recordS;
+};
+
+std::vector<FedSample> lf_turningFinal(std::uint32_t hexid, const TurningFinal& f) {
+    const double airborneS = 60 + f.turnDeg / f.turnDegPerS + f.linedUpS;
+    const auto everyS = static_cast<int>(f.recordS);
     std::vector<FedSample> records;
     Lalo at = kKlax;
-    for (double before = 0; before <= airborneS; before += 1) {
-        // The track flown `before` seconds ahead of the touchdown (the base leg at the runway's course
-        // plus 90: a left turn onto it).
+    for (int before = 0; before <= static_cast<int>(airborneS); ++before) {
+        // The track flown `before` seconds ahead of the touchdown.
         const double trackDeg =
-            kRunwayDeg + std::clamp((before - linedUpS) * turnDegPerS, 0.0, 90.0);
-        if (before > 0 && static_cast<int>(before) % static_cast<int>(kRecordS) == 0) {
-            records.push_back(lf_record(hexid, category, airborneS - before, at, speedKt,
-                                        kField - kFpm * before / 60, kFpm, trackDeg));
+            kRunwayDeg + std::clamp((before - f.linedUpS) * f.turnDegPerS, 0.0, f.turnDeg);
+        if (before > 0 && before % everyS == 0) {
+            records.push_back(lf_record(hexid, f.category, airborneS - before, at, f.speedKt,
+                                        kField - f.fpm * before / 60, f.fpm, trackDeg));
         }
-        at = gf_offset(at, trackDeg + 180, speedKt / 3600);
+        at = gf_offset(at, trackDeg + 180, f.speedKt / 3600);
     }
     std::reverse(records.begin(), records.end());
-    double rollKt = speedKt - 10;
+    double rollKt = f.speedKt - 10;
     Lalo runway = kKlax;
-    for (double s = 0; s <= 40; s += kRecordS) {
-        records.push_back(lf_record(hexid, category, airborneS + s, runway, rollKt, 0, 0, kRunwayDeg));
-        runway = gf_offset(runway, kRunwayDeg, rollKt * kRecordS / 3600);
+    for (double s = 0; s <= 40; s += f.recordS) {
+        records.push_back(lf_record(hexid, f.category, airborneS + s, runway, rollKt, 0, 0, kRunwayDeg));
+        runway = gf_offset(runway, kRunwayDeg, rollKt * f.recordS / 3600);
         rollKt = std::max(rollKt - 12, 20.0);
     }
     return records;
@@ -67,27 +69,29 @@ std::vector<FedSample> lf_lateFinalTurn(std::uint32_t hexid, AcCategory category
 // However late the final turns, the wings roll level for the touchdown (within the harness's bound of
 // a wing held low), each turn flown coordinated (a flare once held its bank while the way turned on).
 TEST_F(TouchdownStreams, AFinalTurningLateTouchesDownWingsLevel) {
-    struct Case {
-        AcCategory category;
-        double speedKt, turnDegPerS, linedUpS;
-    };
-    const Case cases[] = {
-        {AcCategory::Large, 140, 3, 0},
-        {AcCategory::Large, 140, 1.5, 0},
-        {AcCategory::Large, 140, 3, 2},
-        {AcCategory::Light, 75, 6, 0},
-        {AcCategory::Light, 75, 3, 0},
-        {AcCategory::Heavy, 150, 2, 0},
+    const TurningFinal cases[] = {
+        {AcCategory::Large, 140, 3, 90, 0, -750, 4},   {AcCategory::Large, 140, 1.5, 90, 0, -750, 4},
+        {AcCategory::Large, 140, 3, 90, 2, -750, 4},   {AcCategory::Light, 75, 6, 90, 0, -750, 4},
+        {AcCategory::Light, 75, 3, 90, 0, -750, 4},    {AcCategory::Heavy, 150, 2, 90, 0, -750, 4},
     };
     std::uint32_t hexid = 0x620101;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "category " << static_cast<int>(c.category) << ", lined up "
-                                          << c.linedUpS << " s before the touchdown");
+    for (const TurningFinal& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "category " << static_cast<int>(c.category) << ", turning at "
+                                          << c.turnDegPerS << " deg/s, lined up " << c.linedUpS << " s");
         SetUp();
-        run(lf_lateFinalTurn(hexid++, c.category, c.speedKt, c.turnDegPerS, c.linedUpS));
+        run(lf_turningFinal(hexid++, c));
         EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
         EXPECT_LE(measured(Watched::TouchdownBank).value, test::gf_watchedBound(Watched::TouchdownBank));
     }
+}
+
+// An approach that turns on after it is set up (a helicopter circling down to its pad) flies to its
+// records behind the nose and touches down where they do: none is dropped as though the aircraft had
+// passed it rolling on a runway.
+TEST_F(TouchdownStreams, AHelicopterCirclingDownToItsPadLandsOnIt) {
+    run(lf_turningFinal(0x620201, {AcCategory::Rotorcraft, 45, 6, 300, 10, -600, 7}));
+    EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
+    EXPECT_LE(measured(Watched::TouchdownMiss).value, 150) << world().worstCasesText();
 }
 
 }  // namespace
