@@ -1,5 +1,5 @@
-// Generated streams of landings that once touched down in a bank or far from their records. Every
-// watched property holds at every tick.
+// Generated streams of landings that once touched down in a bank, far from their records or at a low
+// pass's speed. Every watched property holds at every tick.
 
 #include <gtest/gtest.h>
 
@@ -70,9 +70,9 @@ std::vector<FedSample> lf_turningFinal(std::uint32_t hexid, const TurningFinal& 
 // a wing held low), each turn flown coordinated (a flare once held its bank while the way turned on).
 TEST_F(TouchdownStreams, AFinalTurningLateTouchesDownWingsLevel) {
     const TurningFinal cases[] = {
-        {AcCategory::Large, 140, 3, 90, 0, -750, 4},   {AcCategory::Large, 140, 1.5, 90, 0, -750, 4},
-        {AcCategory::Large, 140, 3, 90, 2, -750, 4},   {AcCategory::Light, 75, 6, 90, 0, -750, 4},
-        {AcCategory::Light, 75, 3, 90, 0, -750, 4},    {AcCategory::Heavy, 150, 2, 90, 0, -750, 4},
+        {AcCategory::Large, 140, 3, 90, 0, -750, 4}, {AcCategory::Large, 140, 1.5, 90, 0, -750, 4},
+        {AcCategory::Large, 140, 3, 90, 2, -750, 4}, {AcCategory::Light, 75, 6, 90, 0, -750, 4},
+        {AcCategory::Light, 75, 3, 90, 0, -750, 4},  {AcCategory::Heavy, 150, 2, 90, 0, -750, 4},
     };
     std::uint32_t hexid = 0x620101;
     for (const TurningFinal& c : cases) {
@@ -92,6 +92,45 @@ TEST_F(TouchdownStreams, AHelicopterCirclingDownToItsPadLandsOnIt) {
     run(lf_turningFinal(0x620201, {AcCategory::Rotorcraft, 45, 6, 300, 10, -600, 7}));
     EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
     EXPECT_LE(measured(Watched::TouchdownMiss).value, 150) << world().worstCasesText();
+}
+
+// A low pass: a light aircraft (a calibration King Air) descends along the runway at `kt` to records
+// on the ground for `groundS` seconds (the feed takes records just under the field's elevation for
+// ground ones), then climbs away; records every 5 s.
+std::vector<FedSample> lf_lowPass(std::uint32_t hexid, double kt, double groundS) {
+    constexpr double kDescentS = 60;
+    constexpr double kRecordS = 5;
+    std::vector<FedSample> records;
+    const Lalo start = gf_offset(kKlax, kRunwayDeg + 180, kt * kDescentS / 3600);
+    for (double s = 0; s <= kDescentS + groundS + 60; s += kRecordS) {
+        double aboveFt = 0;
+        double fpm = 0;
+        if (s < kDescentS) {
+            aboveFt = 800 * (kDescentS - s) / kDescentS;
+            fpm = -800;
+        } else if (s > kDescentS + groundS) {
+            aboveFt = 1500 * (s - kDescentS - groundS) / 60;
+            fpm = 1500;
+        }
+        const Lalo at = gf_offset(start, kRunwayDeg, kt * s / 3600);
+        const double altitudeFt = aboveFt > 0 ? kField + aboveFt : 0;
+        records.push_back(lf_record(hexid, AcCategory::Light, s, at, kt, altitudeFt, fpm, kRunwayDeg));
+    }
+    return records;
+}
+
+// Flown at well beyond the speed the aircraft touches down at, for longer than the airborne record
+// after them takes to come, the ground records are a low pass at once (and the envelope lets nothing
+// touch down that fast): the aircraft flies over the runway and climbs away without touching down (it
+// once touched down at 150-190 kt).
+TEST_F(TouchdownStreams, ALowPassOverGroundRecordsNeverTouchesDown) {
+    std::uint32_t hexid = 0x620301;
+    for (const double kt : {190.0, 164.0, 125.0}) {
+        SCOPED_TRACE(::testing::Message() << kt << " kt");
+        SetUp();
+        run(lf_lowPass(hexid++, kt, 40));
+        EXPECT_EQ(world().landings(), 0) << world().worstCasesText();
+    }
 }
 
 }  // namespace
