@@ -52,8 +52,8 @@ bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt);
 // Where it may not touch down, an aircraft in the air keeps at least this above the ground (a low pass
 // over records below the field's height, its altimetry).
 inline constexpr double kLowPassClearanceFt = 10;
-// A touchdown is flown with the wings within this bank of level (a flare may still follow a gentle turn
-// of its way): the flare rolls towards it.
+// A touchdown is flown with the wings within this bank of level: a flare on a way rolls them level,
+// one off a way rolls towards it.
 inline constexpr double kTouchdownBankRad = 12 * 0.017453292519943295;
 // Keeps the tick's step, from the position `before` it, within what the aircraft may do in any phase:
 // no step beyond its highest pace; in the air never under the ground, down onto it only on a leg to a

@@ -26,6 +26,29 @@ double lf_offHeadingDeg(const LiveAc& ac, const PositionSample& from, const Posi
     return gf_wrapPi(gf_bearingRad(gf_lalo(from), gf_lalo(to)) - ac.simPosition.heading) * kDegPerRad;
 }
 
+// Rolling on the runway, a record behind the aircraft says it has passed it: queued samples behind
+// it, seen from the new record, are dropped; a new record far behind the nose with only the front
+// sample left is dropped after a run-out, else the aircraft starts again from where it is. False where
+// the record is dropped.
+bool lf_keepRecordOnRunway(LiveAc& ac, const PositionSample& sample) {
+    SampleStream& samples = ac.samples;
+    if (samples.size() >= 2) {
+        if (std::fabs(lf_offHeadingDeg(ac, samples.back(), sample)) >= 90) samples.pop_back();
+        if (samples.size() >= 2 && std::fabs(lf_offHeadingDeg(ac, samples.back(), sample)) >= 90) {
+            samples.pop_back();
+        }
+    }
+    if (samples.size() > 1 || std::fabs(lf_offHeadingDeg(ac, samples.front(), sample)) < 150) return true;
+    if (ac.streamEndState > 0) return false;
+    PositionSample here = samples.front();
+    here.lat = ac.simPosition.lat;
+    here.lon = ac.simPosition.lon;
+    here.dueTick = g_engineTick.load() + 1;
+    samples.clear();
+    samples.push_back(here);
+    return true;
+}
+
 }  // namespace
 
 bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt) {
@@ -82,28 +105,9 @@ bool LiveAc::checkNewPosDuringLanding(PositionSample& sample) {
         return false;
     }
     if (gf_samePosition(gf_lalo(samples.back()), gf_lalo(sample))) return false;
-    if (samples.size() >= 2) {
-        // Queued samples behind the aircraft, seen from the new one, are dropped.
-        if (std::fabs(lf_offHeadingDeg(*this, samples.back(), sample)) >= 90) samples.pop_back();
-        if (samples.size() >= 2 && std::fabs(lf_offHeadingDeg(*this, samples.back(), sample)) >= 90) {
-            samples.pop_back();
-        }
-    }
-    if (samples.size() == 1) {
-        const double d = std::fabs(lf_offHeadingDeg(*this, samples.front(), sample));
-        if (approaching) {
-            if (d >= 90) return false;
-        } else if (d >= 150) {
-            if (streamEndState > 0) return false;
-            // The new sample lies behind the rolling aircraft: start again from where it is.
-            PositionSample here = samples.front();
-            here.lat = simPosition.lat;
-            here.lon = simPosition.lon;
-            here.dueTick = g_engineTick.load() + 1;
-            samples.clear();
-            samples.push_back(here);
-        }
-    }
+    // In the air an approach may still turn (a circuit's base and final, a helicopter circling down to
+    // its pad): its way turns to records behind the nose as any flight's does.
+    if (onGroundInSim && !lf_keepRecordOnRunway(*this, sample)) return false;
     // After a run-out the last sample was made up, slowing on its own: it holds no record's speed down.
     const bool lastMadeUp = streamEndState > 0;
     if (lastMadeUp) {

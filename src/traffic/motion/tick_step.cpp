@@ -128,12 +128,16 @@ void lf_paceStep(LiveAc& ac) {
 // Metres over the ground per degree of latitude, as the great-circle distance has them.
 constexpr double kGroundMetresPerDegree = 60 * kMetresPerNm;
 
+// Along the bearing by `metres`.
+void lf_moveAlong(SimPosition& pos, double bearing, double metres) {
+    const double degrees = metres / kGroundMetresPerDegree;
+    pos.lat += std::cos(bearing) * degrees;
+    pos.lon += std::sin(bearing) * degrees / std::cos(pos.lat * kRadPerDeg);
+}
+
 // Along the nose by `metres`, by default the step of the tick.
 void lf_moveAlongNose(LiveAc& ac, double metres) {
-    SimPosition& pos = ac.simPosition;
-    const double degrees = metres / kGroundMetresPerDegree;
-    pos.lat += std::cos(pos.heading) * degrees;
-    pos.lon += std::sin(pos.heading) * degrees / std::cos(pos.lat * kRadPerDeg);
+    lf_moveAlong(ac.simPosition, ac.simPosition.heading, metres);
 }
 
 void lf_moveAlongNose(LiveAc& ac) {
@@ -195,10 +199,43 @@ void lf_turnInAir(LiveAc& ac) {
 // reciprocal, as a division by a constant stays one, for every aircraft in the air at every tick.
 constexpr double kPerTickSquaredGravity = 1 / (kSecondsPerTick * kSecondsPerTick * kGravityMps2);
 
+// The crab into the wind turned towards `crab`, the nose no faster than the turn rate, the track's own
+// turn of the tick (`trackTurn`) included.
+void lf_turnCrabTowards(LiveAc& ac, double crab, double trackTurn) {
+    const double rate = ac.turnRatePerTick > 0 ? ac.turnRatePerTick : kPi;
+    ac.crabRad +=
+        std::clamp(crab - ac.crabRad, std::min(-rate - trackTurn, 0.0), std::max(rate - trackTurn, 0.0));
+}
+
+// In the flare the aircraft leaves its way, which may still turn where it meets its touchdown record:
+// it flies on along its track rolling its wings level, the track turning by the bank still held
+// (coordinated, no faster than the turn rate), and takes the crab out. It touches down wings level
+// however late its final turned.
+void lf_rollOutInFlare(LiveAc& ac) {
+    SimPosition& pos = ac.simPosition;
+    pos.bank = lf_rolledTowards(ac, 0.0);
+    const double mps = ac.stepNowM / kSecondsPerTick;
+    double trackTurn = 0;
+    if (mps >= kSlowestBankedTurnMps) {
+        const double rate = ac.turnRatePerTick > 0 ? ac.turnRatePerTick : kPi;
+        trackTurn = std::clamp(kGravityMps2 * std::tan(-pos.bank) / mps * kSecondsPerTick, -rate, rate);
+    }
+    const double track = pos.heading - ac.crabRad + trackTurn;
+    lf_turnCrabTowards(ac, 0.0, trackTurn);
+    pos.heading = gf_wrap2pi(track + ac.crabRad);
+    lf_moveAlong(pos, track, ac.stepNowM);
+    ac.bankStep = 0;
+    ac.headingRate = 0;
+}
+
 // Along the way laid for the leg: the bank that of the turn just flown (coordinated), the heading
 // rate none (a touchdown on the way carries no turn onto the ground). The nose points along the
-// way's tangent, turned by the crab into the wind, which is taken out in the flare.
+// way's tangent, turned by the crab into the wind.
 void lf_flyAirPath(LiveAc& ac) {
+    if (ac.flareStage != 0) {
+        lf_rollOutInFlare(ac);
+        return;
+    }
     SimPosition& pos = ac.simPosition;
     AirPath& path = ac.airPath;
     Lalo at;
@@ -207,17 +244,13 @@ void lf_flyAirPath(LiveAc& ac) {
     path.advance(path.stepM, at, track, trackTurn);
     pos.lat = at.latitude;
     pos.lon = at.longitude;
-    // The nose turns no faster than the turn rate, the way's own turn (never faster) included.
-    const double rate = ac.turnRatePerTick > 0 ? ac.turnRatePerTick : kPi;
-    const double crab = ac.flareStage == 0 ? path.crabRad : 0.0;
-    ac.crabRad +=
-        std::clamp(crab - ac.crabRad, std::min(-rate - trackTurn, 0.0), std::max(rate - trackTurn, 0.0));
+    lf_turnCrabTowards(ac, path.crabRad, trackTurn);
     pos.heading = gf_wrap2pi(track + ac.crabRad);
     // The way's curvature changes no faster than the aircraft rolls; the roll is held to its rate all
     // the same, as the speed changes too.
     const double coordinated = -gf_fastAtan(path.stepM * trackTurn * kPerTickSquaredGravity);
     const double largest = maxBankRad(ac.category);
-    pos.bank = std::clamp(lf_rolledTowards(ac, lf_flareBank(ac, coordinated)), -largest, largest);
+    pos.bank = std::clamp(lf_rolledTowards(ac, coordinated), -largest, largest);
     ac.bankStep = 0;
     ac.headingRate = 0;
 }

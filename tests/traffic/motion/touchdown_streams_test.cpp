@@ -1,0 +1,137 @@
+// Generated streams of landings that once touched down in a bank, far from their records or at a low
+// pass's speed. Every watched property holds at every tick.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "traffic/motion/motion_stream_writer.h"
+#include "traffic/motion/motion_test_support.h"
+#include "traffic/motion/motion_world.h"
+#include "traffic/motion/stream_test_fixture.h"
+
+namespace mrw {
+namespace {
+
+using test::FedSample;
+using test::gf_offset;
+using test::kKlax;
+using test::Watched;
+
+constexpr double kField = test::kKlaxElevationFt;
+constexpr double kRunwayDeg = 250;
+
+using TouchdownStreams = test::StreamTest;
+
+FedSample lf_record(std::uint32_t hexid, AcCategory category, double seconds, Lalo at, double speedKt,
+                    double altitudeFt, double fpm, double trackDeg) {
+    return test::gf_streamRecord(hexid, category, seconds, at, speedKt, altitudeFt, fpm, trackDeg, "T");
+}
+
+// A final that turns onto its touchdown at the last moment: the aircraft flies straight for a minute,
+// turns left by `turnDeg` at `turnDegPerS` onto the runway's course, and is lined up only `linedUpS`
+// seconds before its touchdown record on the threshold, descending at `fpm` all the way; records every
+// `recordS` seconds, then the roll-out along the runway, slowing to taxi speed. The way is worked back from
+// the touchdown, a second at a time.
+struct TurningFinal {
+    AcCategory category;
+    double speedKt, turnDegPerS, turnDeg, linedUpS, fpm, recordS;
+};
+
+std::vector<FedSample> lf_turningFinal(std::uint32_t hexid, const TurningFinal& f) {
+    const double airborneS = 60 + f.turnDeg / f.turnDegPerS + f.linedUpS;
+    const auto everyS = static_cast<int>(f.recordS);
+    std::vector<FedSample> records;
+    Lalo at = kKlax;
+    for (int before = 0; before <= static_cast<int>(airborneS); ++before) {
+        // The track flown `before` seconds ahead of the touchdown.
+        const double trackDeg =
+            kRunwayDeg + std::clamp((before - f.linedUpS) * f.turnDegPerS, 0.0, f.turnDeg);
+        if (before > 0 && before % everyS == 0) {
+            records.push_back(lf_record(hexid, f.category, airborneS - before, at, f.speedKt,
+                                        kField - f.fpm * before / 60, f.fpm, trackDeg));
+        }
+        at = gf_offset(at, trackDeg + 180, f.speedKt / 3600);
+    }
+    std::reverse(records.begin(), records.end());
+    double rollKt = f.speedKt - 10;
+    Lalo runway = kKlax;
+    for (double s = 0; s <= 40; s += f.recordS) {
+        records.push_back(lf_record(hexid, f.category, airborneS + s, runway, rollKt, 0, 0, kRunwayDeg));
+        runway = gf_offset(runway, kRunwayDeg, rollKt * f.recordS / 3600);
+        rollKt = std::max(rollKt - 12, 20.0);
+    }
+    return records;
+}
+
+// However late the final turns, the wings roll level for the touchdown (within the harness's bound of
+// a wing held low), each turn flown coordinated (a flare once held its bank while the way turned on).
+TEST_F(TouchdownStreams, AFinalTurningLateTouchesDownWingsLevel) {
+    const TurningFinal cases[] = {
+        {AcCategory::Large, 140, 3, 90, 0, -750, 4}, {AcCategory::Large, 140, 1.5, 90, 0, -750, 4},
+        {AcCategory::Large, 140, 3, 90, 2, -750, 4}, {AcCategory::Light, 75, 6, 90, 0, -750, 4},
+        {AcCategory::Light, 75, 3, 90, 0, -750, 4},  {AcCategory::Heavy, 150, 2, 90, 0, -750, 4},
+    };
+    std::uint32_t hexid = 0x620101;
+    for (const TurningFinal& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "category " << static_cast<int>(c.category) << ", turning at "
+                                          << c.turnDegPerS << " deg/s, lined up " << c.linedUpS << " s");
+        SetUp();
+        run(lf_turningFinal(hexid++, c));
+        EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
+        EXPECT_LE(measured(Watched::TouchdownBank).value, test::gf_watchedBound(Watched::TouchdownBank));
+    }
+}
+
+// An approach that turns on after it is set up (a helicopter circling down to its pad) flies to its
+// records behind the nose and touches down where they do: none is dropped as though the aircraft had
+// passed it rolling on a runway.
+TEST_F(TouchdownStreams, AHelicopterCirclingDownToItsPadLandsOnIt) {
+    run(lf_turningFinal(0x620201, {AcCategory::Rotorcraft, 45, 6, 300, 10, -600, 7}));
+    EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
+    EXPECT_LE(measured(Watched::TouchdownMiss).value, 150) << world().worstCasesText();
+}
+
+// A low pass: a light aircraft (a calibration King Air) descends along the runway at `kt` to records
+// on the ground for `groundS` seconds (the feed takes records just under the field's elevation for
+// ground ones), then climbs away; records every 5 s.
+std::vector<FedSample> lf_lowPass(std::uint32_t hexid, double kt, double groundS) {
+    constexpr double kDescentS = 60;
+    constexpr double kRecordS = 5;
+    std::vector<FedSample> records;
+    const Lalo start = gf_offset(kKlax, kRunwayDeg + 180, kt * kDescentS / 3600);
+    for (double s = 0; s <= kDescentS + groundS + 60; s += kRecordS) {
+        double aboveFt = 0;
+        double fpm = 0;
+        if (s < kDescentS) {
+            aboveFt = 800 * (kDescentS - s) / kDescentS;
+            fpm = -800;
+        } else if (s > kDescentS + groundS) {
+            aboveFt = 1500 * (s - kDescentS - groundS) / 60;
+            fpm = 1500;
+        }
+        const Lalo at = gf_offset(start, kRunwayDeg, kt * s / 3600);
+        const double altitudeFt = aboveFt > 0 ? kField + aboveFt : 0;
+        records.push_back(lf_record(hexid, AcCategory::Light, s, at, kt, altitudeFt, fpm, kRunwayDeg));
+    }
+    return records;
+}
+
+// Flown at well beyond the speed the aircraft touches down at, for longer than the airborne record
+// after them takes to come, the ground records are a low pass at once (and the envelope lets nothing
+// touch down that fast): the aircraft flies over the runway and climbs away without touching down (it
+// once touched down at 150-190 kt).
+TEST_F(TouchdownStreams, ALowPassOverGroundRecordsNeverTouchesDown) {
+    std::uint32_t hexid = 0x620301;
+    for (const double kt : {190.0, 164.0, 125.0}) {
+        SCOPED_TRACE(::testing::Message() << kt << " kt");
+        SetUp();
+        run(lf_lowPass(hexid++, kt, 40));
+        EXPECT_EQ(world().landings(), 0) << world().worstCasesText();
+    }
+}
+
+}  // namespace
+}  // namespace mrw
