@@ -29,6 +29,8 @@ constexpr std::int32_t kInRangePeriod = 20;
 constexpr double kAirportGroundNm = 5;  // the park airport's ground reaches this far, and then slopes
 constexpr double kSlopeNm = 1;
 constexpr std::int32_t kDueAfterIntake = 3000;
+// A record in the air this fast stands nowhere: a position it repeats is stale.
+constexpr double kStaleRepeatKt = 40;
 
 // The speed of a leg's records: the faster of their speed fields, or the pace of their positions by
 // their due ticks where that is faster still (a speed field may lag the positions it comes with).
@@ -548,7 +550,8 @@ void MotionWorld::noteAheadOfSample(const DueSample& due, const LiveAc& ac) {
     // The time the sample's speed takes over the way it is past it; on time for a record handed on
     // late, it is past it by that lateness.
     const double along = metres * std::cos(gf_bearingRad(due.position, at) - due.trackRad);
-    const double aheadS = along / std::max(due.speedMps, 1.0) - due.lateTicks * kSecondsPerTick;
+    const double aheadS = along / std::max(due.speedMps, 1.0) -
+                          (due.lateTicks + due.tick - due.positionTick) * kSecondsPerTick;
     note(ac, due.tick, Watched::AheadOfSamples, aheadS,
          fmt::format("{:.0f} m past its sample, handed on {} ticks late", along, due.lateTicks));
 }
@@ -605,7 +608,8 @@ void MotionWorld::matchFedLeg(const LiveAc& ac, Watch& w, std::int32_t tick) {
     }
     const DueSample& from = records[w.fedLeg];
     const DueSample& to = records[w.fedLeg + 1];
-    w.beyondRecords = w.fedLeg + 2 == count && place >= 1;
+    // Past the newest position: records that only resent it (stale) put none farther on.
+    w.beyondRecords = place >= 1 && records[count - 1].positionTick == to.positionTick;
     w.legAltitudeFt = {from.altitudeFt, to.altitudeFt};
     w.legAirborne = {from.airborne, to.airborne};
     w.legFlyingGround = {from.flyingGround, to.flyingGround};
@@ -757,7 +761,7 @@ void MotionWorld::noteFarFromNewestRecord(const LiveAc& ac, std::int32_t tick) {
     std::size_t at = 0;
     while (at + 1 < count && records[at + 1].tick <= tick - lagTicks)
         ++at;
-    const double madeUpM = newest.speedMps * std::max(tick - newest.tick, 0) * kSecondsPerTick;
+    const double madeUpM = newest.speedMps * std::max(tick - newest.positionTick, 0) * kSecondsPerTick;
     const double allowedM = newest.alongM - records[at].alongM + madeUpM;
     const double metres = gf_distanceNm(gf_lalo(ac.simPosition), newest.position) * kMetresPerNm;
     note(ac, tick, Watched::FarFromNewestRecord, (metres - allowedM) / 1000,
@@ -1029,7 +1033,11 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
             records.empty() ? 0.0
                             : records.back().alongM +
                                   gf_distanceNm(records.back().position, gf_lalo(fed.sample)) * kMetresPerNm;
-        const DueSample due{fed.tick + kDueAfterIntake,
+        const bool staleRepeat = last != nullptr && fed.sample.airborne &&
+                                 fed.sample.groundSpeedKt > kStaleRepeatKt && !records.empty() &&
+                                 gf_samePosition(gf_lalo(last->sample), gf_lalo(fed.sample));
+        const std::int32_t dueTick = fed.tick + kDueAfterIntake;
+        const DueSample due{dueTick,
                             fed.hexid,
                             gf_lalo(fed.sample),
                             trackRad,
@@ -1041,7 +1049,8 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
                             false,
                             fed.sample.altitudeFt,
                             alongM,
-                            {}};
+                            {},
+                            staleRepeat ? records.back().positionTick : dueTick};
         last = &fed;
         m_dueSamples.push_back(due);
         records.push_back(due);

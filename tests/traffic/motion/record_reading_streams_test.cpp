@@ -61,6 +61,32 @@ TEST_F(RecordReadingStreams, ACircuitAfterALateTakeOffRollIsFlownAsRecorded) {
     }
 }
 
+// An airliner cruising at 450 kt, new to the feed, whose feed resends its second position with new
+// times for two and a half minutes, then reports where it has got to, 19 km on (the positions stall
+// while the stamps run, as in a recording with time faults). The resent position says where the
+// aircraft was, not where it is: going on past it, the aircraft is neither ahead of a resent record
+// nor far from it, nor does the speed of the way it makes up meanwhile swing against the records'.
+TEST_F(RecordReadingStreams, AStalePositionResentInCruiseIsFlownPast) {
+    for (const std::uint32_t seed : {1U, 2U}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        SetUp();
+        std::mt19937 random(seed);
+        std::vector<FedSample> feed;
+        StreamWriter w(random, feed, 0x610101, AcCategory::Large, kStartTick, gf_offset(kKlax, 270, 30), 30,
+                       450, 36000);
+        w.setNoise(5, 1, 1);
+        w.setReportPeriod(5, 8);
+        w.leg(12, 0, 450, 0);
+        w.setStaleReports(25);
+        w.leg(150, 0, 450, 0);
+        w.leg(120, 0, 450, 0);
+        run(feed);
+        for (const Watched what : {Watched::AheadOfSamples, Watched::FarFromNewestRecord})
+            EXPECT_EQ(measured(what).ticksBeyond, 0) << test::gf_watchedName(what);
+        std::printf("%s", world().worstCasesText().c_str());
+    }
+}
+
 // One aircraft's records along a straight course from `from`, each at its time (s) with its speed (kt)
 // and height above the field (ft; at or below 0 on the ground, as the feed takes a record under the
 // field's elevation), handed on `lateS` after it; stamped with its own time, or on receipt.

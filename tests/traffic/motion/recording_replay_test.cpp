@@ -314,7 +314,7 @@ const RecordingCase kRecordings[] = {
      1,
      0.35,
      560.0,
-     {{{W::AheadOfSamples, W::FarFromNewestRecord}, {}, {}}}},
+     {{{}, {}, {}}}},
     {"TakeOffZurich",
      "trajectories/takeoff_zrh.csv",
      {47.4581, 8.5481},
