@@ -31,6 +31,9 @@ constexpr double kSlopeNm = 1;
 constexpr std::int32_t kDueAfterIntake = 3000;
 // A record in the air this fast stands nowhere: a position it repeats is stale.
 constexpr double kStaleRepeatKt = 40;
+// Records this far apart and this close in time show the way their aircraft went.
+constexpr double kLeastTrackedM = 300;
+constexpr std::int32_t kShortTrackGapTicks = 1500;
 
 // The speed of a leg's records: the faster of their speed fields, or the pace of their positions by
 // their due ticks where that is faster still (a speed field may lag the positions it comes with).
@@ -1023,11 +1026,18 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
         const FedSample*& last = lastFed[fed.hexid];
         if (last != nullptr && last->sample.airborne && !fed.sample.airborne)
             m_sampleTouchdowns[fed.hexid].emplace_back(gf_lalo(last->sample), gf_lalo(fed.sample));
-        // A record without a track goes the way from the one before.
+        // A record without a track goes the way from the one before, and so does one whose track lies
+        // more than a right angle off that way, moved over a short gap (a track field stuck while the
+        // positions turn).
         double trackRad = fed.sample.trackDeg * kRadPerDeg;
-        if (fed.sample.trackDeg == 0 && last != nullptr &&
-            !gf_samePosition(gf_lalo(last->sample), gf_lalo(fed.sample)))
-            trackRad = gf_bearingRad(gf_lalo(last->sample), gf_lalo(fed.sample));
+        if (last != nullptr && !gf_samePosition(gf_lalo(last->sample), gf_lalo(fed.sample))) {
+            const double wayRad = gf_bearingRad(gf_lalo(last->sample), gf_lalo(fed.sample));
+            const double metres = gf_distanceNm(gf_lalo(last->sample), gf_lalo(fed.sample)) * kMetresPerNm;
+            const std::int32_t gapTicks = (fed.tick - fed.lateTicks) - (last->tick - last->lateTicks);
+            const bool trackAgainstWay = metres >= kLeastTrackedM && gapTicks <= kShortTrackGapTicks &&
+                                         std::fabs(gf_wrapPi(trackRad - wayRad)) > kPi / 2;
+            if (fed.sample.trackDeg == 0 || trackAgainstWay) trackRad = wayRad;
+        }
         std::vector<DueSample>& records = m_fedSamples[fed.hexid];
         const double alongM =
             records.empty() ? 0.0

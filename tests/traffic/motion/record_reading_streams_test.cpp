@@ -87,6 +87,23 @@ TEST_F(RecordReadingStreams, AStalePositionResentInCruiseIsFlownPast) {
     }
 }
 
+// A light aircraft circling at 100 kt, 600 m round, for eight laps, whose track field is stuck at 90
+// degrees while its positions go round: the records turn as their positions do, and the aircraft
+// turns as they do, never judged to turn beyond them.
+TEST_F(RecordReadingStreams, ATrackFieldStuckWhileThePositionsCircleIsNoTurnOfTheRecords) {
+    constexpr double kRadiusNm = 600 / kMetresPerNm;
+    constexpr double kKt = 100;
+    const double degPerS = kKt / 3600 / (2 * kPi * kRadiusNm) * 360;
+    const Lalo centre = gf_offset(kKlax, 0, 8);
+    std::vector<FedSample> feed;
+    for (double t = 0; t < 8 * 360 / degPerS; t += 7) {
+        const Lalo at = gf_offset(centre, 270 + t * degPerS, kRadiusNm);
+        feed.push_back(test::gf_streamRecord(0x610301, AcCategory::Light, t, at, kKt, kField + 3000, 0, 90, "C"));
+    }
+    run(feed);
+    EXPECT_EQ(measured(Watched::TurnBeyondSamples).ticksBeyond, 0);
+}
+
 // One aircraft's records along a straight course from `from`, each at its time (s) with its speed (kt)
 // and height above the field (ft; at or below 0 on the ground, as the feed takes a record under the
 // field's elevation), handed on `lateS` after it; stamped with its own time, or on receipt.
