@@ -553,8 +553,8 @@ void MotionWorld::noteAheadOfSample(const DueSample& due, const LiveAc& ac) {
     // The time the sample's speed takes over the way it is past it; on time for a record handed on
     // late, it is past it by that lateness.
     const double along = metres * std::cos(gf_bearingRad(due.position, at) - due.trackRad);
-    const double aheadS = along / std::max(due.speedMps, 1.0) -
-                          (due.lateTicks + due.tick - due.positionTick) * kSecondsPerTick;
+    const double aheadS =
+        along / std::max(due.speedMps, 1.0) - (due.lateTicks + due.tick - due.positionTick) * kSecondsPerTick;
     note(ac, due.tick, Watched::AheadOfSamples, aheadS,
          fmt::format("{:.0f} m past its sample, handed on {} ticks late", along, due.lateTicks));
 }

@@ -1,6 +1,7 @@
 // The motion harness over generated streams whose records the intake must read right before the motion
-// takes them: a late take-off roll, a low pass under the field's elevation, a cruise handed on in
-// bunches. Every watched property holds at every tick, and each pattern's own expectation besides.
+// takes them: a late take-off roll, a position resent in cruise, a track field stuck while circling, a
+// low pass under the field's elevation, a cruise handed on in bunches. Every watched property holds at
+// every tick, and each pattern's own expectation besides.
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,8 @@ TEST_F(RecordReadingStreams, ATrackFieldStuckWhileThePositionsCircleIsNoTurnOfTh
     std::vector<FedSample> feed;
     for (double t = 0; t < 8 * 360 / degPerS; t += 7) {
         const Lalo at = gf_offset(centre, 270 + t * degPerS, kRadiusNm);
-        feed.push_back(test::gf_streamRecord(0x610301, AcCategory::Light, t, at, kKt, kField + 3000, 0, 90, "C"));
+        feed.push_back(
+            test::gf_streamRecord(0x610301, AcCategory::Light, t, at, kKt, kField + 3000, 0, 90, "C"));
     }
     run(feed);
     EXPECT_EQ(measured(Watched::TurnBeyondSamples).ticksBeyond, 0);
