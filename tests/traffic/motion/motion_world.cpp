@@ -29,6 +29,11 @@ constexpr std::int32_t kInRangePeriod = 20;
 constexpr double kAirportGroundNm = 5;  // the park airport's ground reaches this far, and then slopes
 constexpr double kSlopeNm = 1;
 constexpr std::int32_t kDueAfterIntake = 3000;
+// A record in the air this fast stands nowhere: a position it repeats is stale.
+constexpr double kStaleRepeatKt = 40;
+// Records this far apart and this close in time show the way their aircraft went.
+constexpr double kLeastTrackedM = 300;
+constexpr std::int32_t kShortTrackGapTicks = 1500;
 
 // The speed of a leg's records: the faster of their speed fields, or the pace of their positions by
 // their due ticks where that is faster still (a speed field may lag the positions it comes with).
@@ -548,7 +553,8 @@ void MotionWorld::noteAheadOfSample(const DueSample& due, const LiveAc& ac) {
     // The time the sample's speed takes over the way it is past it; on time for a record handed on
     // late, it is past it by that lateness.
     const double along = metres * std::cos(gf_bearingRad(due.position, at) - due.trackRad);
-    const double aheadS = along / std::max(due.speedMps, 1.0) - due.lateTicks * kSecondsPerTick;
+    const double aheadS =
+        along / std::max(due.speedMps, 1.0) - (due.lateTicks + due.tick - due.positionTick) * kSecondsPerTick;
     note(ac, due.tick, Watched::AheadOfSamples, aheadS,
          fmt::format("{:.0f} m past its sample, handed on {} ticks late", along, due.lateTicks));
 }
@@ -605,7 +611,8 @@ void MotionWorld::matchFedLeg(const LiveAc& ac, Watch& w, std::int32_t tick) {
     }
     const DueSample& from = records[w.fedLeg];
     const DueSample& to = records[w.fedLeg + 1];
-    w.beyondRecords = w.fedLeg + 2 == count && place >= 1;
+    // Past the newest position: records that only resent it (stale) put none farther on.
+    w.beyondRecords = place >= 1 && records[count - 1].positionTick == to.positionTick;
     w.legAltitudeFt = {from.altitudeFt, to.altitudeFt};
     w.legAirborne = {from.airborne, to.airborne};
     w.legFlyingGround = {from.flyingGround, to.flyingGround};
@@ -757,7 +764,7 @@ void MotionWorld::noteFarFromNewestRecord(const LiveAc& ac, std::int32_t tick) {
     std::size_t at = 0;
     while (at + 1 < count && records[at + 1].tick <= tick - lagTicks)
         ++at;
-    const double madeUpM = newest.speedMps * std::max(tick - newest.tick, 0) * kSecondsPerTick;
+    const double madeUpM = newest.speedMps * std::max(tick - newest.positionTick, 0) * kSecondsPerTick;
     const double allowedM = newest.alongM - records[at].alongM + madeUpM;
     const double metres = gf_distanceNm(gf_lalo(ac.simPosition), newest.position) * kMetresPerNm;
     note(ac, tick, Watched::FarFromNewestRecord, (metres - allowedM) / 1000,
@@ -1019,17 +1026,28 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
         const FedSample*& last = lastFed[fed.hexid];
         if (last != nullptr && last->sample.airborne && !fed.sample.airborne)
             m_sampleTouchdowns[fed.hexid].emplace_back(gf_lalo(last->sample), gf_lalo(fed.sample));
-        // A record without a track goes the way from the one before.
+        // A record without a track goes the way from the one before, and so does one whose track lies
+        // more than a right angle off that way, moved over a short gap (a track field stuck while the
+        // positions turn).
         double trackRad = fed.sample.trackDeg * kRadPerDeg;
-        if (fed.sample.trackDeg == 0 && last != nullptr &&
-            !gf_samePosition(gf_lalo(last->sample), gf_lalo(fed.sample)))
-            trackRad = gf_bearingRad(gf_lalo(last->sample), gf_lalo(fed.sample));
+        if (last != nullptr && !gf_samePosition(gf_lalo(last->sample), gf_lalo(fed.sample))) {
+            const double wayRad = gf_bearingRad(gf_lalo(last->sample), gf_lalo(fed.sample));
+            const double metres = gf_distanceNm(gf_lalo(last->sample), gf_lalo(fed.sample)) * kMetresPerNm;
+            const std::int32_t gapTicks = (fed.tick - fed.lateTicks) - (last->tick - last->lateTicks);
+            const bool trackAgainstWay = metres >= kLeastTrackedM && gapTicks <= kShortTrackGapTicks &&
+                                         std::fabs(gf_wrapPi(trackRad - wayRad)) > kPi / 2;
+            if (fed.sample.trackDeg == 0 || trackAgainstWay) trackRad = wayRad;
+        }
         std::vector<DueSample>& records = m_fedSamples[fed.hexid];
         const double alongM =
             records.empty() ? 0.0
                             : records.back().alongM +
                                   gf_distanceNm(records.back().position, gf_lalo(fed.sample)) * kMetresPerNm;
-        const DueSample due{fed.tick + kDueAfterIntake,
+        const bool staleRepeat = last != nullptr && fed.sample.airborne &&
+                                 fed.sample.groundSpeedKt > kStaleRepeatKt && !records.empty() &&
+                                 gf_samePosition(gf_lalo(last->sample), gf_lalo(fed.sample));
+        const std::int32_t dueTick = fed.tick + kDueAfterIntake;
+        const DueSample due{dueTick,
                             fed.hexid,
                             gf_lalo(fed.sample),
                             trackRad,
@@ -1041,7 +1059,8 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
                             false,
                             fed.sample.altitudeFt,
                             alongM,
-                            {}};
+                            {},
+                            staleRepeat ? records.back().positionTick : dueTick};
         last = &fed;
         m_dueSamples.push_back(due);
         records.push_back(due);

@@ -267,6 +267,10 @@ class MotionWorld {
         double altitudeFt = 0;
         double alongM = 0;  // the way along the aircraft's records from its first to this one
         std::pair<double, double> standInFt;  // of a flying ground record: see markFlyingGround
+        // When its position was new: a record in the air that moves by its speed field but repeats the
+        // position of the record before (a stale position resent with a new time) says where the
+        // aircraft was when that position was first reported, not where it is at its own time.
+        std::int32_t positionTick = 0;
     };
     void markFlyingGround(std::vector<DueSample>& records) const;
     // A final of the records: the due tick of its ground record, and of the first airborne record

@@ -1,6 +1,7 @@
 // The motion harness over generated streams whose records the intake must read right before the motion
-// takes them: a late take-off roll, a low pass under the field's elevation, a cruise handed on in
-// bunches. Every watched property holds at every tick, and each pattern's own expectation besides.
+// takes them: a late take-off roll, a position resent in cruise, a track field stuck while circling, a
+// low pass under the field's elevation, a cruise handed on in bunches. Every watched property holds at
+// every tick, and each pattern's own expectation besides.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,50 @@ TEST_F(RecordReadingStreams, ACircuitAfterALateTakeOffRollIsFlownAsRecorded) {
         run(feed);
         std::printf("%s", world().worstCasesText().c_str());
     }
+}
+
+// An airliner cruising at 450 kt, new to the feed, whose feed resends its second position with new
+// times for two and a half minutes, then reports where it has got to, 19 km on (the positions stall
+// while the stamps run, as in a recording with time faults). The resent position says where the
+// aircraft was, not where it is: going on past it, the aircraft is neither ahead of a resent record
+// nor far from it, nor does the speed of the way it makes up meanwhile swing against the records'.
+TEST_F(RecordReadingStreams, AStalePositionResentInCruiseIsFlownPast) {
+    for (const std::uint32_t seed : {1U, 2U}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        SetUp();
+        std::mt19937 random(seed);
+        std::vector<FedSample> feed;
+        StreamWriter w(random, feed, 0x610101, AcCategory::Large, kStartTick, gf_offset(kKlax, 270, 30), 30,
+                       450, 36000);
+        w.setNoise(5, 1, 1);
+        w.setReportPeriod(5, 8);
+        w.leg(12, 0, 450, 0);
+        w.setStaleReports(25);
+        w.leg(150, 0, 450, 0);
+        w.leg(120, 0, 450, 0);
+        run(feed);
+        for (const Watched what : {Watched::AheadOfSamples, Watched::FarFromNewestRecord})
+            EXPECT_EQ(measured(what).ticksBeyond, 0) << test::gf_watchedName(what);
+        std::printf("%s", world().worstCasesText().c_str());
+    }
+}
+
+// A light aircraft circling at 100 kt, 600 m round, for eight laps, whose track field is stuck at 90
+// degrees while its positions go round: the records turn as their positions do, and the aircraft
+// turns as they do, never judged to turn beyond them.
+TEST_F(RecordReadingStreams, ATrackFieldStuckWhileThePositionsCircleIsNoTurnOfTheRecords) {
+    constexpr double kRadiusNm = 600 / kMetresPerNm;
+    constexpr double kKt = 100;
+    const double degPerS = kKt / 3600 / (2 * kPi * kRadiusNm) * 360;
+    const Lalo centre = gf_offset(kKlax, 0, 8);
+    std::vector<FedSample> feed;
+    for (double t = 0; t < 8 * 360 / degPerS; t += 7) {
+        const Lalo at = gf_offset(centre, 270 + t * degPerS, kRadiusNm);
+        feed.push_back(
+            test::gf_streamRecord(0x610301, AcCategory::Light, t, at, kKt, kField + 3000, 0, 90, "C"));
+    }
+    run(feed);
+    EXPECT_EQ(measured(Watched::TurnBeyondSamples).ticksBeyond, 0);
 }
 
 // One aircraft's records along a straight course from `from`, each at its time (s) with its speed (kt)
