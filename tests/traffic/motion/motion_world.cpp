@@ -127,6 +127,20 @@ double lf_halfCircleSeconds(const LiveAc& ac, double mps) {
     return kPi / rate;
 }
 
+// The way to a record from the last record a way was taken to (`from`, which it then becomes), and
+// that record's due tick; none (NaN) while it lies too near that record for the positions' noise not
+// to turn the way.
+std::pair<double, std::int32_t> lf_wayTo(const FedSample*& from, const FedSample& fed) {
+    constexpr double kLeastWayM = 100;
+    const FedSample* const before = from;
+    if (before != nullptr &&
+        gf_distanceNm(gf_lalo(before->sample), gf_lalo(fed.sample)) * kMetresPerNm < kLeastWayM)
+        return {std::numeric_limits<double>::quiet_NaN(), 0};
+    from = &fed;
+    if (before == nullptr) return {std::numeric_limits<double>::quiet_NaN(), 0};
+    return {gf_bearingRad(gf_lalo(before->sample), gf_lalo(fed.sample)), before->tick + kDueAfterIntake};
+}
+
 }  // namespace
 
 double gf_watchedBound(Watched what) {
@@ -553,20 +567,22 @@ void MotionWorld::noteAheadOfSample(const DueSample& due, const LiveAc& ac) {
          fmt::format("{:.0f} m past its sample, handed on {} ticks late", along, due.lateTicks));
 }
 
-// The samples' turn, from one airborne fed sample's track to the next's.
+// The samples' turn, from the way between one pair of fed samples to the way between the next. Ground
+// records count as well: a low pass's, flown in the air, turn with the rest, and on the ground the gap
+// is measured afresh at every tick.
 void MotionWorld::noteSamplesTurn(const DueSample& due, const LiveAc& ac) {
-    const auto last = m_lastDue.find(due.hexid);
-    if (last != m_lastDue.end() && last->second.airborne && due.airborne) {
+    if (std::isnan(due.wayRad)) return;
+    const auto last = m_lastWay.find(due.hexid);
+    if (last != m_lastWay.end()) {
         Watch& w = m_watches[ac.hexid];
-        const double turn = gf_wrapPi(due.trackRad - last->second.trackRad);
-        w.samplesTurnedRad += turn;
+        w.samplesTurnedRad += gf_wrapPi(due.wayRad - last->second.wayRad);
         // Records farther apart than the aircraft takes to turn half a circle at their speed (a
-        // helicopter circling between its reports) may have turned either way: the gap is measured
-        // afresh from here.
-        const double seconds = (due.tick - last->second.tick) * kSecondsPerTick;
+        // helicopter circling between its reports) may have turned either way between the two ways:
+        // the gap is measured afresh from here.
+        const double seconds = (due.tick - last->second.wayFromTick) * kSecondsPerTick;
         if (lf_halfCircleSeconds(ac, due.speedMps) <= seconds) restartTurnGap(w);
     }
-    m_lastDue[due.hexid] = due;
+    m_lastWay[due.hexid] = due;
 }
 
 // The records of an aircraft taken in by the tick.
@@ -1015,6 +1031,7 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
                      [](const FedSample& a, const FedSample& b) { return a.tick < b.tick; });
     if (feed.empty()) return;
     std::map<std::uint32_t, const FedSample*> lastFed;
+    std::map<std::uint32_t, const FedSample*> wayStart;
     for (const FedSample& fed : feed) {
         const FedSample*& last = lastFed[fed.hexid];
         if (last != nullptr && last->sample.airborne && !fed.sample.airborne)
@@ -1024,6 +1041,7 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
         if (fed.sample.trackDeg == 0 && last != nullptr &&
             !gf_samePosition(gf_lalo(last->sample), gf_lalo(fed.sample)))
             trackRad = gf_bearingRad(gf_lalo(last->sample), gf_lalo(fed.sample));
+        const auto [wayRad, wayFromTick] = lf_wayTo(wayStart[fed.hexid], fed);
         std::vector<DueSample>& records = m_fedSamples[fed.hexid];
         const double alongM =
             records.empty() ? 0.0
@@ -1041,7 +1059,9 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
                             false,
                             fed.sample.altitudeFt,
                             alongM,
-                            {}};
+                            {},
+                            wayRad,
+                            wayFromTick};
         last = &fed;
         m_dueSamples.push_back(due);
         records.push_back(due);

@@ -218,10 +218,7 @@ const RecordingCase kRecordings[] = {
      1,
      0.88,
      8.5,
-     {{{W::BankOffTurn, W::TouchdownMiss, W::DescentInClimb, W::TurnBeyondSamples, W::PlacementJump,
-        W::TouchdownBank},
-       {},
-       {}}}},
+     {{{W::BankOffTurn, W::TouchdownMiss, W::DescentInClimb, W::PlacementJump, W::TouchdownBank}, {}, {}}}},
     {"RegaHelicopter",
      "trajectories/rega_zh.csv",
      {47.3986, 8.6482},
@@ -376,7 +373,7 @@ const RecordingCase kRecordings[] = {
      44.0,
      {{{W::AirSpeedRatio, W::HeightOffSamples, W::AheadOfSamples, W::FarFromNewestRecord, W::PaceExcess,
         W::PlacementJump},
-       {W::AirSpeedRatio, W::HeightOffSamples, W::TurnBeyondSamples, W::PaceExcess, W::PlacementJump},
+       {W::AirSpeedRatio, W::HeightOffSamples, W::PaceExcess, W::PlacementJump},
        {W::AirSpeedRatio, W::HeightOffSamples, W::FarFromNewestRecord, W::PaceExcess, W::PlacementJump}}}},
 };
 
