@@ -217,7 +217,7 @@ const RecordingCase kRecordings[] = {
      1200,
      1,
      0.88,
-     8.5,
+     7.5,
      {{{W::TouchdownMiss}, {}, {}}}},
     {"RegaHelicopter",
      "trajectories/rega_zh.csv",
