@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "traffic/motion/air_way_walk.h"
 #include "traffic/motion/motion_math.h"
@@ -32,6 +33,11 @@ constexpr double kTrackWeight = 0.6;
 constexpr double kAlongWeight = 0.3;
 // How much a curvature beyond the largest weighs (metres of miss per 1/m beyond).
 constexpr double kBeyondWeight = 1e7;
+// A point's track is weighed only near the direction its points give there: a broken track field lies
+// far off it, and a way bent to meet one swings wide of the points, turning where the aircraft's
+// records do not. Lines between points shorter than this (metres) are too short for their bearing to
+// judge a track by.
+constexpr double kLeastJudgingM = 100.0;
 // Levenberg-Marquardt damping, as a share of the largest diagonal term: the misses are far from
 // linear in the curvatures over a long way.
 constexpr double kDamping = 1e-3;
@@ -192,12 +198,13 @@ void lf_startCurvatures(double headingRad, const FlatPoint& first, double firstC
         knotK[i] = arc;
 }
 
-// What a fit works on: the straight lines to the points, the stretches of the way to them, and the
-// knots' places and curvatures.
+// What a fit works on: the straight lines to the points, the tracks it weighs at them (NaN where
+// none), the stretches of the way to them, and the knots' places and curvatures.
 struct AirWayFitState {
     std::size_t n = 0;
     std::size_t free = 0;
     std::array<double, kMostAirWayPoints> chord{};
+    std::array<double, kMostAirWayPoints> track{};
     std::array<double, kMostAirWayPoints> stretch{};
     AirWayKnots knotM{};
     AirWayKnots knotK{};
@@ -212,6 +219,45 @@ struct AirWayRound {
     AirWayFree hi{};
 };
 
+// The bearing of the straight line from point j - 1 to point j, and whether it is long enough to judge
+// a track by.
+double lf_lineInto(std::span<const FlatPoint> points, std::size_t j) {
+    return std::atan2(points[j].eastM - points[j - 1].eastM, points[j].northM - points[j - 1].northM);
+}
+
+bool lf_judges(const AirWayFitState& fit, std::size_t j) {
+    return fit.chord[j] >= kLeastJudgingM;
+}
+
+// A track's leeway off the direction its points give there, beyond half their lines' turn.
+constexpr double kTrackLeewayRad = 70 * kRadPerDeg;
+
+// Whether point j's track lies off the direction the lines between the points give there (the
+// aircraft may be off them) by more than the leeway and half their turn: where a circle through the
+// point and its neighbours leaves it, the line into it turned by its share (by length) of the turn to
+// the line out of it; at the last point, the line into it turned on by its share of the turn from the
+// line before. The first point is not judged (the lines from where the aircraft is, off its records
+// or circling with them, say little of its track), nor one without two lines long enough.
+bool lf_trackBroken(std::span<const FlatPoint> points, const AirWayFitState& fit, std::size_t j) {
+    if (j == 0 || !lf_judges(fit, j)) return false;
+    const bool last = j + 1 == fit.n;
+    const std::size_t other = last ? j - 1 : j + 1;
+    if ((last && j < 2) || !lf_judges(fit, other)) return false;
+    const double into = lf_lineInto(points, j);
+    const double turn =
+        last ? gf_wrapPi(into - lf_lineInto(points, j - 1)) : gf_wrapPi(lf_lineInto(points, j + 1) - into);
+    const double direction = into + fit.chord[j] / (fit.chord[j] + fit.chord[other]) * turn;
+    return std::fabs(gf_wrapPi(points[j].trackRad - direction)) > kTrackLeewayRad + std::fabs(turn) / 2;
+}
+
+// The tracks the fit weighs: those of the points, but for a broken one.
+void lf_judgeTracks(std::span<const FlatPoint> points, AirWayFitState& fit) {
+    for (std::size_t j = 0; j < fit.n; ++j) {
+        fit.track[j] =
+            lf_trackBroken(points, fit, j) ? std::numeric_limits<double>::quiet_NaN() : points[j].trackRad;
+    }
+}
+
 AirWayFitState lf_startFit(double headingRad, double startCurvature, std::span<const FlatPoint> points,
                            const AirWayLimits& limits, std::size_t knotCount, const AirPath& flown) {
     AirWayFitState fit;
@@ -222,6 +268,7 @@ AirWayFitState lf_startFit(double headingRad, double startCurvature, std::span<c
         fit.chord[j] = std::hypot(points[j].eastM - before.eastM, points[j].northM - before.northM);
         before = points[j];
     }
+    lf_judgeTracks(points, fit);
     fit.stretch = fit.chord;
     fit.knotK[0] = startCurvature;
     lf_placeKnots(fit.stretch, fit.n, fit.knotM);
@@ -266,12 +313,12 @@ void lf_addPointMisses(const AirWayWalk& walk, std::span<const FlatPoint> points
         // point far from it) counts too.
         lf_addResidual(kAlongWeight * (along - slid), dAlong, used, round.a, round.g);
         // The way passes the point along the track reported there, as the aircraft flew it.
-        if (!std::isnan(points[j].trackRad)) {
+        if (!std::isnan(fit.track[j])) {
             const double weight = kTrackWeight * fit.stretch[j];
             AirWayFree dTrack = gf_headingByChanges(fit.knotM, j);
             for (double& d : dTrack)
                 d *= weight;
-            lf_addResidual(weight * gf_wrapPi(walk.heading[j] - points[j].trackRad), dTrack, used, round.a,
+            lf_addResidual(weight * gf_wrapPi(walk.heading[j] - fit.track[j]), dTrack, used, round.a,
                            round.g);
         }
     }

@@ -2,7 +2,8 @@
 // Lays the knots of an aircraft's way in the air through its coming samples: the curvature at each
 // sample, changing evenly between them from the curvature flown now, chosen so that the way passes
 // as near the samples as the aircraft's bank and roll rate let it. Noisy samples that zig-zag
-// faster than it can roll are passed near, not chased. Main worker only.
+// faster than it can roll are passed near, not chased, and a track field far off the direction the
+// samples give at its sample (a broken feed's) is not flown. Main worker only.
 
 #include <cstddef>
 #include <span>

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "foundation/geometry.h"
@@ -144,6 +146,43 @@ TEST(AirWayFit, AWayFittedFromTheWayFlownPassesThroughItsPoints) {
         EXPECT_LT(miss, 2.0);
     lf_expectWithinLimits(fitted, kJet);
     EXPECT_NEAR(fitted.knots[1].curvature, 1 / radius, 0.05 / radius);
+}
+
+// A track field far off the direction the points give at its point (a broken feed's) is not flown:
+// the way passes the points along their line. One within its leeway still bends the way towards it,
+// passing the points less near.
+// Points 600 m apart due north of a light aircraft at 107 kt heading north.
+TEST(AirWayFit, ATrackFarOffItsPointsIsNotFlown) {
+    const AirWayLimits light = gf_steadyLimits(55.0, 40 * kRadPerDeg, 3.5 * kRadPerDeg);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double broken = 100 * kRadPerDeg;
+    const double sound = 30 * kRadPerDeg;
+    const struct {
+        const char* what;
+        std::array<double, 3> tracks;
+        std::size_t judged;  // the point whose heading is looked at
+        double lowestDeg;    // the way's heading there, either way off north
+        double highestDeg;
+        double withinM;  // of every point
+    } cases[] = {
+        {"a broken track between two points", {nan, broken, nan}, 1, 0, 5, 2},
+        {"a broken track at the last point", {nan, nan, broken}, 2, 0, 5, 2},
+        {"broken tracks at every point but the first", {0, broken, -broken}, 2, 0, 5, 2},
+        {"a track within its leeway at the last point", {nan, nan, sound}, 2, 5, 30, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<FlatPoint> points{{0, 600, c.tracks[0]}, {0, 1200, c.tracks[1]}, {0, 1800, c.tracks[2]}};
+        const FittedWay fitted = gf_fitWay(0, 0, points, light);
+        for (const double miss : lf_misses(fitted, 0, points))
+            EXPECT_LT(miss, c.withinM);
+        Lalo at;
+        double heading = 0;
+        gf_wayThrough(fitted, 0).positionAt(fitted.knots[2 * c.judged + 2].alongM, at, heading);
+        const double offDeg = std::fabs(gf_wrapPi(heading)) * kDegPerRad;
+        EXPECT_GE(offDeg, c.lowestDeg);
+        EXPECT_LE(offDeg, c.highestDeg);
+    }
 }
 
 }  // namespace

@@ -31,9 +31,6 @@ constexpr double kSlopeNm = 1;
 constexpr std::int32_t kDueAfterIntake = 3000;
 // A record in the air this fast stands nowhere: a position it repeats is stale.
 constexpr double kStaleRepeatKt = 40;
-// Records this far apart and this close in time show the way their aircraft went.
-constexpr double kLeastTrackedM = 300;
-constexpr std::int32_t kShortTrackGapTicks = 1500;
 
 // The speed of a leg's records: the faster of their speed fields, or the pace of their positions by
 // their due ticks where that is faster still (a speed field may lag the positions it comes with).
@@ -130,6 +127,20 @@ double lf_halfCircleSeconds(const LiveAc& ac, double mps) {
     const double banked = kGravity * std::tan(maxBankRad(ac.category)) / std::max(mps, 1.0);
     const double rate = std::min(banked, ac.turnRatePerTick / kSecondsPerTick);
     return kPi / rate;
+}
+
+// The way to a record from the last record a way was taken to (`from`, which it then becomes), and
+// that record's due tick; none (NaN) while it lies too near that record for the positions' noise not
+// to turn the way.
+std::pair<double, std::int32_t> lf_wayTo(const FedSample*& from, const FedSample& fed) {
+    constexpr double kLeastWayM = 100;
+    const FedSample* const before = from;
+    if (before != nullptr &&
+        gf_distanceNm(gf_lalo(before->sample), gf_lalo(fed.sample)) * kMetresPerNm < kLeastWayM)
+        return {std::numeric_limits<double>::quiet_NaN(), 0};
+    from = &fed;
+    if (before == nullptr) return {std::numeric_limits<double>::quiet_NaN(), 0};
+    return {gf_bearingRad(gf_lalo(before->sample), gf_lalo(fed.sample)), before->tick + kDueAfterIntake};
 }
 
 }  // namespace
@@ -559,20 +570,22 @@ void MotionWorld::noteAheadOfSample(const DueSample& due, const LiveAc& ac) {
          fmt::format("{:.0f} m past its sample, handed on {} ticks late", along, due.lateTicks));
 }
 
-// The samples' turn, from one airborne fed sample's track to the next's.
+// The samples' turn, from the way between one pair of fed samples to the way between the next. Ground
+// records count as well: a low pass's, flown in the air, turn with the rest, and on the ground the gap
+// is measured afresh at every tick.
 void MotionWorld::noteSamplesTurn(const DueSample& due, const LiveAc& ac) {
-    const auto last = m_lastDue.find(due.hexid);
-    if (last != m_lastDue.end() && last->second.airborne && due.airborne) {
+    if (std::isnan(due.wayRad)) return;
+    const auto last = m_lastWay.find(due.hexid);
+    if (last != m_lastWay.end()) {
         Watch& w = m_watches[ac.hexid];
-        const double turn = gf_wrapPi(due.trackRad - last->second.trackRad);
-        w.samplesTurnedRad += turn;
+        w.samplesTurnedRad += gf_wrapPi(due.wayRad - last->second.wayRad);
         // Records farther apart than the aircraft takes to turn half a circle at their speed (a
-        // helicopter circling between its reports) may have turned either way: the gap is measured
-        // afresh from here.
-        const double seconds = (due.tick - last->second.tick) * kSecondsPerTick;
+        // helicopter circling between its reports) may have turned either way between the two ways:
+        // the gap is measured afresh from here.
+        const double seconds = (due.tick - last->second.wayFromTick) * kSecondsPerTick;
         if (lf_halfCircleSeconds(ac, due.speedMps) <= seconds) restartTurnGap(w);
     }
-    m_lastDue[due.hexid] = due;
+    m_lastWay[due.hexid] = due;
 }
 
 // The records of an aircraft taken in by the tick.
@@ -1022,22 +1035,17 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
                      [](const FedSample& a, const FedSample& b) { return a.tick < b.tick; });
     if (feed.empty()) return;
     std::map<std::uint32_t, const FedSample*> lastFed;
+    std::map<std::uint32_t, const FedSample*> wayStart;
     for (const FedSample& fed : feed) {
         const FedSample*& last = lastFed[fed.hexid];
         if (last != nullptr && last->sample.airborne && !fed.sample.airborne)
             m_sampleTouchdowns[fed.hexid].emplace_back(gf_lalo(last->sample), gf_lalo(fed.sample));
-        // A record without a track goes the way from the one before, and so does one whose track lies
-        // more than a right angle off that way, moved over a short gap (a track field stuck while the
-        // positions turn).
+        // A record without a track goes the way from the one before.
         double trackRad = fed.sample.trackDeg * kRadPerDeg;
-        if (last != nullptr && !gf_samePosition(gf_lalo(last->sample), gf_lalo(fed.sample))) {
-            const double wayRad = gf_bearingRad(gf_lalo(last->sample), gf_lalo(fed.sample));
-            const double metres = gf_distanceNm(gf_lalo(last->sample), gf_lalo(fed.sample)) * kMetresPerNm;
-            const std::int32_t gapTicks = (fed.tick - fed.lateTicks) - (last->tick - last->lateTicks);
-            const bool trackAgainstWay = metres >= kLeastTrackedM && gapTicks <= kShortTrackGapTicks &&
-                                         std::fabs(gf_wrapPi(trackRad - wayRad)) > kPi / 2;
-            if (fed.sample.trackDeg == 0 || trackAgainstWay) trackRad = wayRad;
-        }
+        if (fed.sample.trackDeg == 0 && last != nullptr &&
+            !gf_samePosition(gf_lalo(last->sample), gf_lalo(fed.sample)))
+            trackRad = gf_bearingRad(gf_lalo(last->sample), gf_lalo(fed.sample));
+        const auto [wayRad, wayFromTick] = lf_wayTo(wayStart[fed.hexid], fed);
         std::vector<DueSample>& records = m_fedSamples[fed.hexid];
         const double alongM =
             records.empty() ? 0.0
@@ -1060,6 +1068,8 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
                             fed.sample.altitudeFt,
                             alongM,
                             {},
+                            wayRad,
+                            wayFromTick,
                             staleRepeat ? records.back().positionTick : dueTick};
         last = &fed;
         m_dueSamples.push_back(due);

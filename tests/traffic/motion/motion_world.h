@@ -67,8 +67,9 @@ enum class Watched {
     BankRateExcess,       // in the air before or after the tick: the bank's change in one tick beyond
                           // the category's largest bank change per tick (deg)
     TurnBeyondSamples,    // in the air: how far the direction of flight has turned, either way, beyond
-                          // the turn of its airborne samples' tracks since it took off or was created
-                          // (deg): an orbit its samples do not fly
+                          // the turn of the way from each of its samples to the next since it took off
+                          // or was created (deg): an orbit its samples do not fly (the way, not the
+                          // track fields, which a broken feed sends far off it)
     BehindSamples,        // in the air: how long after its fed due tick the aircraft reaches the fed
                           // sample it flies to (s)
     AheadOfSamples,       // at an airborne fed sample's due tick, the aircraft in the air: how long the
@@ -267,6 +268,10 @@ class MotionWorld {
         double altitudeFt = 0;
         double alongM = 0;  // the way along the aircraft's records from its first to this one
         std::pair<double, double> standInFt;  // of a flying ground record: see markFlyingGround
+        // The way to it from the record before it that lies far enough back to give one (NaN where
+        // none does), and that record's due tick.
+        double wayRad = 0;
+        std::int32_t wayFromTick = 0;
         // When its position was new: a record in the air that moves by its speed field but repeats the
         // position of the record before (a stale position resent with a new time) says where the
         // aircraft was when that position was first reported, not where it is at its own time.
@@ -314,8 +319,8 @@ class MotionWorld {
     std::size_t m_nextDue = 0;
     std::map<std::uint32_t, std::vector<Lalo>> m_tracks;           // the fed samples of each aircraft
     std::map<std::uint32_t, std::vector<DueSample>> m_fedSamples;  // of each aircraft, by due tick
-    std::map<std::uint32_t, DueSample> m_lastDue;                  // the last fed sample fallen due
-    std::map<std::uint32_t, PositionSample> m_lastFed;             // the last fed sample taken in
+    std::map<std::uint32_t, DueSample> m_lastWay;       // the last fed sample fallen due with a way to it
+    std::map<std::uint32_t, PositionSample> m_lastFed;  // the last fed sample taken in
     std::map<std::uint32_t, std::vector<Final>> m_finals;
     std::vector<double> m_offTrackM;
     std::vector<double> m_fromSampleM;

@@ -1,0 +1,78 @@
+// The motion harness over generated streams of aircraft turning: the turns flown are those of the
+// records, and the harness charges an aircraft only with the turns its records do not fly.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "traffic/motion/motion_stream_writer.h"
+#include "traffic/motion/motion_world.h"
+#include "traffic/motion/stream_test_fixture.h"
+
+namespace mrw {
+namespace {
+
+using test::FedSample;
+using test::gf_offset;
+using test::kKlax;
+using test::StreamWriter;
+using test::Watched;
+
+class TurnStreams : public test::StreamTest {};
+
+// A King Air (a light aircraft here) at 150 kt and 2,000 ft circling three times and more round a 1,500-m
+// circle, reported every 8 to 10 s, its track fields broken: 100 degrees off its direction of flight,
+// one way for 40 s, then the other (as a calibration flight's records are, for minutes on end). A
+// turn counted from one track field to the next then loses a whole circle at every change from the
+// left to the right, while its positions, and the aircraft, circle on.
+void lf_circlingWithBrokenTracks(std::mt19937& random, std::vector<FedSample>& feed) {
+    StreamWriter w(random, feed, 0x700001, AcCategory::Light, test::kStartTick, gf_offset(kKlax, 140, 12), 20,
+                   150, 2000);
+    w.setNoise(10, 2, 1);
+    w.setReportPeriod(8, 10);
+    w.leg(60, 0, 150, 0);
+    for (int i = 0; i < 10; ++i) {
+        w.setTrackOffset(i % 2 == 0 ? -100 : 100);
+        w.circle(40, 1500);
+    }
+    w.setTrackOffset(0);
+    w.leg(60, 0, 150, 0);
+}
+
+TEST_F(TurnStreams, BrokenTrackFieldsInACircleChargeNoOrbit) {
+    std::mt19937 random(1);
+    std::vector<FedSample> feed;
+    lf_circlingWithBrokenTracks(random, feed);
+    run(feed);
+    EXPECT_LE(measured(Watched::TurnBeyondSamples).value, test::gf_watchedBound(Watched::TurnBeyondSamples))
+        << world().worstCasesText();
+}
+
+// A King Air (a light aircraft here) at 120 kt turning onto final, 4 degrees a second for 180
+// degrees, reported every 9 to 11 s, every track field 100 degrees right of its direction of flight.
+// Where the record before had its broken track set to the way between the two, in a turn a broken
+// track looks sound beside it, and a way bent to meet it swung wide of the records.
+void lf_turnWithBrokenTracks(std::mt19937& random, std::vector<FedSample>& feed) {
+    StreamWriter w(random, feed, 0x700002, AcCategory::Light, test::kStartTick, gf_offset(kKlax, 200, 10), 90,
+                   120, 1800);
+    w.setNoise(10, 2, 1);
+    w.setReportPeriod(9, 11);
+    w.setTrackOffset(100);
+    w.leg(60, 0, 120, 0);
+    w.leg(45, 4, 120, 0);
+    w.leg(90, 0, 120, 0);
+}
+
+TEST_F(TurnStreams, BrokenTrackFieldsInATurnAreNotFlown) {
+    std::mt19937 random(1);
+    std::vector<FedSample> feed;
+    lf_turnWithBrokenTracks(random, feed);
+    run(feed);
+    const test::Fidelity fidelity = world().fidelity();
+    EXPECT_GE(fidelity.shareOffTrackWithin100M, 0.9) << world().worstCasesText();
+    EXPECT_LE(fidelity.medianOffTrackM, 10) << world().worstCasesText();
+}
+
+}  // namespace
+}  // namespace mrw
