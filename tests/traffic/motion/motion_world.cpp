@@ -853,7 +853,11 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
         note(ac, tick, Watched::ClimbInDescent, p.altitudeFt - w.lowestFt,
              fmt::format("at {:.0f} ft above the ground", height));
     }
-    if (!airborne || !w.samplesClimb || w.highestFt == -1e9) {
+    // Left above both records of its leg (records that descended faster than it may), it closes on
+    // them from above as the height's own property asks: that is no dip in a climb.
+    const bool aboveFedLeg = w.legKnown && w.legAirborne[0] && w.legAirborne[1] &&
+                             p.altitudeFt > std::max(w.legAltitudeFt[0], w.legAltitudeFt[1]);
+    if (!airborne || !w.samplesClimb || w.highestFt == -1e9 || aboveFedLeg) {
         w.highestFt = p.altitudeFt;
     } else {
         w.highestFt = std::max(w.highestFt, p.altitudeFt);

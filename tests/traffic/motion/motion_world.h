@@ -49,7 +49,8 @@ enum class Watched {
                           // category may
     ClimbInDescent,       // below 3000 ft above the ground, samples not climbing: climb (ft)
     TouchdownMiss,        // a landing's distance from where its samples touch down (m)
-    DescentInClimb,       // airborne, samples climbing: descent (ft)
+    DescentInClimb,       // airborne, samples climbing: descent (ft), unless above both records of
+                          // the leg it is on (closing on them from above)
     BankKeptInHover,      // standing still in the air: bank beyond rolling level at the roll rate (deg)
     HeightOffSamples,     // outside a touchdown leg (from an airborne record to a ground one), an
                           // approach between airborne records included: above the higher or below

@@ -324,7 +324,7 @@ const RecordingCase kRecordings[] = {
      1,
      0.88,
      5.0,
-     {{{W::HeightOffSamples}, {}, {}}}},
+     {{{}, {}, {}}}},
     {"TakeOffZurichRaw",
      "trajectories/takeoff_zrh_raw.csv",
      {47.4581, 8.5481},
