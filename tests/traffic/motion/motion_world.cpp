@@ -898,6 +898,10 @@ void MotionWorld::check(LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGroun
     // itself is judged.
     if (ac.placedAgain != w.placedAgain) {
         notePlacement(ac, w, tick);
+        // The watch restarts where it was placed: its height's step is the placement's, not a climb
+        // or a descent.
+        w.lowestFt = -1e9;
+        w.highestFt = -1e9;
         w.firstUpdate = true;
         w.speeds = 0;
         restartTurnGap(w);
