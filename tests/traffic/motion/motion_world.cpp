@@ -507,12 +507,16 @@ double MotionWorld::fedLegSpeedKt(const LiveAc& ac, const Watch& w, std::int32_t
 
 // Landed under samples that fly on: the records never said it was on the ground there. A take-off
 // rolls under its first airborne samples.
+bool MotionWorld::flyingMadeUpEnd(const LiveAc& ac, std::int32_t tick) {
+    return ac.streamEndState != 0 && takenIn(ac.hexid, tick) == m_fedSamples[ac.hexid].size();
+}
+
 void MotionWorld::noteGroundUnderAirborne(const LiveAc& ac, const Watch& w, std::int32_t tick) {
     if (!ac.onGroundInSim || !w.legKnown || !w.legAirborne[0] || !w.legAirborne[1]) return;
     if (ac.takeOffRoll || ac.phase == FlightPhase::TakeOff) return;
     // Its records ended in the air and its stream ran out: a landing the motion made up, which no
     // record judges.
-    if (ac.streamEndState != 0 && takenIn(ac.hexid, tick) == m_fedSamples[ac.hexid].size()) return;
+    if (flyingMadeUpEnd(ac, tick)) return;
     const double groundFt = groundAt(ac.simPosition);
     note(ac, tick, Watched::GroundUnderAirborne, std::min(w.legAltitudeFt[0], w.legAltitudeFt[1]) - groundFt,
          fmt::format("samples at {:.0f} and {:.0f} ft", w.legAltitudeFt[0], w.legAltitudeFt[1]));
@@ -621,7 +625,7 @@ void MotionWorld::matchFedLeg(const LiveAc& ac, Watch& w, std::int32_t tick) {
 // descent on the leg to their ground record: from there a ground record is the ground.
 // Beyond the newest record it flies made-up samples, which no record judges.
 void MotionWorld::noteHeightOffSamples(const LiveAc& ac, const Watch& w, std::int32_t tick) {
-    if (!w.legKnown || w.beyondRecords) return;
+    if (!w.legKnown || w.beyondRecords || flyingMadeUpEnd(ac, tick)) return;
     if (w.legAirborne[0] && !w.legAirborne[1]) return;
     // Records that climb or descend faster than the profile may leave it behind in height; its lag
     // on them is bounded by the lag's own properties.

@@ -231,7 +231,7 @@ const RecordingCase kRecordings[] = {
      1,
      0.82,
      5.0,
-     {{{W::TouchdownMiss, W::HeightOffSamples}, {}, {}}}},
+     {{{W::TouchdownMiss}, {}, {}}}},
     {"Samu31Helicopter",
      "trajectories/samu31.csv",
      {43.6291, 1.3638},
