@@ -53,6 +53,10 @@ void lf_descendAt(LiveAc& ac, double r) {
 // step (samples that climbed or descended faster than it may left it behind); it stops at the
 // leg's sample.
 constexpr double kCatchUpBeyondFt = 100;
+// Lower above the ground, records that descend are an approach or a circuit, and records that climb a
+// climb-out: an aircraft left under or over them holds its height until they reach it, rather than
+// climb on an approach or sink on a climb-out.
+constexpr double kLowestCatchUpAcrossFt = 3000;
 
 // The altitude step of a leg between airborne samples outside an approach.
 double lf_airborneAltitudeStep(const LiveAc& ac, std::int32_t n) {
@@ -82,12 +86,16 @@ void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) REQUIRES(g_mainWorkerRole) {
             ac.altStep = ac.approaching ? (s1.altitudeFt - altitude) / n : lf_airborneAltitudeStep(ac, n);
             ac.altStopFt = s1.altitudeFt;
         }
-        // A descending or level aircraft climbs only when its samples climb (or, left far below
-        // level ones, back up to them), and a climbing one never descends (above the samples, it
-        // holds its height until they reach it).
-        const bool belowLevel = s1.altitudeFt == s0.altitudeFt && altitude < s1.altitudeFt - kCatchUpBeyondFt;
-        if (s1.altitudeFt <= s0.altitudeFt && !belowLevel) ac.altStep = std::min(ac.altStep, 0.0);
-        if (s1.altitudeFt > s0.altitudeFt) ac.altStep = std::max(ac.altStep, 0.0);
+        // A descending or level aircraft climbs only when its samples climb, and a climbing one never
+        // descends (below or above the samples, it holds its height until they reach it); but left
+        // far below level ones, or away from the ground far below or above both of them (records
+        // that climbed or descended faster than it, then turn or wobble), it closes on them.
+        const bool aloft = altitude - ac.groundFt >= kLowestCatchUpAcrossFt;
+        const bool farBelow = altitude < std::min(s0.altitudeFt, s1.altitudeFt) - kCatchUpBeyondFt;
+        const bool farAbove = altitude > std::max(s0.altitudeFt, s1.altitudeFt) + kCatchUpBeyondFt;
+        const bool climbsBack = farBelow && (aloft || s1.altitudeFt == s0.altitudeFt);
+        if (s1.altitudeFt <= s0.altitudeFt && !climbsBack) ac.altStep = std::min(ac.altStep, 0.0);
+        if (s1.altitudeFt > s0.altitudeFt && !(farAbove && aloft)) ac.altStep = std::max(ac.altStep, 0.0);
     } else if (s0.airborne) {
         const std::int32_t qnh = g_qnh.load();
         if (qnh > 1013 || !lf_parkAirportSet()) lf_descendAt(ac, qnh > 1013 ? ac.setTouchdownRate() : -601);

@@ -294,6 +294,26 @@ double lf_altitudeStepAlongLeg(const LiveAc& ac) {
     return step > 0 ? std::max(along, 0.0) : std::min(along, 0.0);
 }
 
+// Past the way to its airborne sample before that falls due (ahead of its records), the aircraft flies
+// on towards the next one: its height goes on along that way to the next sample's height, rather than
+// holding the passed sample's while the records go on climbing or descending. False where there is no
+// next airborne sample.
+bool lf_climbOnPastSample(LiveAc& ac) {
+    const SampleStream& samples = ac.samples;
+    if (ac.legLeftM > 0 || !ac.altStopFt || samples.size() < 2 || !samples[0].airborne || !samples[1].airborne)
+        return false;
+    double& altitude = ac.simPosition.altitudeFt;
+    const double next = samples[1].altitudeFt;
+    const double wayM = gf_distanceNm(gf_lalo(ac.simPosition), gf_lalo(samples[1])) * kMetresPerNm;
+    const double before = altitude;
+    // A catch-up (left far off its records) goes on at its full step.
+    const bool catchingUp = std::fabs(ac.altStep) >= ac.maxVerticalStepFt;
+    lf_climb(ac, catchingUp ? std::copysign(ac.maxVerticalStepFt, next - altitude)
+                            : (next - altitude) * ac.stepNowM / std::max(wayM, ac.stepNowM));
+    if ((before <= next && altitude > next) || (before >= next && altitude < next)) altitude = next;
+    return true;
+}
+
 double lf_clampedBank(double bank) {
     return std::clamp(bank, -kPi, kPi);
 }
@@ -514,8 +534,10 @@ void lf_stepVertical(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
         // to reach the cache.
         pos.bank += ac.bankStep;
         const double beforeFt = pos.altitudeFt;
-        lf_climbToStop(ac, lf_altitudeStepAlongLeg(ac));
-        lf_holdPastApproachSample(ac, beforeFt);
+        if (!lf_climbOnPastSample(ac)) {
+            lf_climbToStop(ac, lf_altitudeStepAlongLeg(ac));
+            lf_holdPastApproachSample(ac, beforeFt);
+        }
         pos.pitch += ac.pitchStep;
     }
 }

@@ -53,6 +53,10 @@ TEST_F(AirMotion, AnAircraftClimbsOnlyWhenItsSamplesClimb) {
         {600, 800, 700, 500, true, false},   // samples that climb are followed up
         {900, 800, 700, 775, false, false},  // above its climbing samples: holds its height
         {1600, 1500, 1000, 1475, false, false},
+        {1000, 1400, 1600, 875, false, false},  // far below descending samples, low: holds its height
+        {9000, 9400, 9600, 2500, true, false},  // far below them aloft (left behind): climbs back
+        {1600, 1400, 1200, 1475, false, false},  // far above climbing samples, low: holds its height
+        {9600, 9400, 9200, 2500, false, true},   // far above them aloft: descends back
     };
     for (const auto& c : cases) {
         LiveAc ac = lf_airLeg(now, AcCategory::Large, c.altitude, c.s1Altitude);

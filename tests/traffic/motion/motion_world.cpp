@@ -523,12 +523,16 @@ double MotionWorld::fedLegSpeedKt(const LiveAc& ac, const Watch& w, std::int32_t
 
 // Landed under samples that fly on: the records never said it was on the ground there. A take-off
 // rolls under its first airborne samples.
+bool MotionWorld::flyingMadeUpEnd(const LiveAc& ac, std::int32_t tick) {
+    return ac.streamEndState != 0 && takenIn(ac.hexid, tick) == m_fedSamples[ac.hexid].size();
+}
+
 void MotionWorld::noteGroundUnderAirborne(const LiveAc& ac, const Watch& w, std::int32_t tick) {
     if (!ac.onGroundInSim || !w.legKnown || !w.legAirborne[0] || !w.legAirborne[1]) return;
     if (ac.takeOffRoll || ac.phase == FlightPhase::TakeOff) return;
     // Its records ended in the air and its stream ran out: a landing the motion made up, which no
     // record judges.
-    if (ac.streamEndState != 0 && takenIn(ac.hexid, tick) == m_fedSamples[ac.hexid].size()) return;
+    if (flyingMadeUpEnd(ac, tick)) return;
     const double groundFt = groundAt(ac.simPosition);
     note(ac, tick, Watched::GroundUnderAirborne, std::min(w.legAltitudeFt[0], w.legAltitudeFt[1]) - groundFt,
          fmt::format("samples at {:.0f} and {:.0f} ft", w.legAltitudeFt[0], w.legAltitudeFt[1]));
@@ -641,7 +645,7 @@ void MotionWorld::matchFedLeg(const LiveAc& ac, Watch& w, std::int32_t tick) {
 // descent on the leg to their ground record: from there a ground record is the ground.
 // Beyond the newest record it flies made-up samples, which no record judges.
 void MotionWorld::noteHeightOffSamples(const LiveAc& ac, const Watch& w, std::int32_t tick) {
-    if (!w.legKnown || w.beyondRecords) return;
+    if (!w.legKnown || w.beyondRecords || flyingMadeUpEnd(ac, tick)) return;
     if (w.legAirborne[0] && !w.legAirborne[1]) return;
     // Records that climb or descend faster than the profile may leave it behind in height; its lag
     // on them is bounded by the lag's own properties.
@@ -873,7 +877,11 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
         note(ac, tick, Watched::ClimbInDescent, p.altitudeFt - w.lowestFt,
              fmt::format("at {:.0f} ft above the ground", height));
     }
-    if (!airborne || !w.samplesClimb || w.highestFt == -1e9) {
+    // Left above both records of its leg (records that descended faster than it may), it closes on
+    // them from above as the height's own property asks: that is no dip in a climb.
+    const bool aboveFedLeg = w.legKnown && w.legAirborne[0] && w.legAirborne[1] &&
+                             p.altitudeFt > std::max(w.legAltitudeFt[0], w.legAltitudeFt[1]);
+    if (!airborne || !w.samplesClimb || w.highestFt == -1e9 || aboveFedLeg) {
         w.highestFt = p.altitudeFt;
     } else {
         w.highestFt = std::max(w.highestFt, p.altitudeFt);
@@ -914,6 +922,10 @@ void MotionWorld::check(LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGroun
     // itself is judged.
     if (ac.placedAgain != w.placedAgain) {
         notePlacement(ac, w, tick);
+        // The watch restarts where it was placed: its height's step is the placement's, not a climb
+        // or a descent.
+        w.lowestFt = -1e9;
+        w.highestFt = -1e9;
         w.firstUpdate = true;
         w.speeds = 0;
         restartTurnGap(w);

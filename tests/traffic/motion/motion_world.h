@@ -49,15 +49,18 @@ enum class Watched {
                           // category may
     ClimbInDescent,       // below 3000 ft above the ground, samples not climbing: climb (ft)
     TouchdownMiss,        // a landing's distance from where its samples touch down (m)
-    DescentInClimb,       // airborne, samples climbing: descent (ft)
+    DescentInClimb,       // airborne, samples climbing: descent (ft), unless above both records of
+                          // the leg it is on (closing on them from above)
     BankKeptInHover,      // standing still in the air: bank beyond rolling level at the roll rate (deg)
     HeightOffSamples,     // outside a touchdown leg (from an airborne record to a ground one), an
                           // approach between airborne records included: above the higher or below
                           // the lower of the two records as fed of the leg it is on (ft; a ground
                           // record counts at the ground's height), unless closing on them at the
                           // profile's full vertical step; lifting off (rotation and soft start) it
-                          // may lag below them; not judged beyond the newest record taken in, nor on
-                          // a leg whose records climb or descend faster than the profile may
+                          // may lag below them; not judged beyond the newest record taken in (nor
+                          // once every record is taken in and the stream has run out: made-up
+                          // samples), nor on a leg whose records climb or descend faster than the
+                          // profile may
     SpeedStepExcess,      // the speed's change beyond the category's acceleration, or deceleration
                           // (on the ground its braking), in the air and on the ground (m/s2): over
                           // the last second, so that a step that keeps within its limit is not
@@ -298,6 +301,8 @@ class MotionWorld {
     void noteFarFromNewestRecord(const LiveAc& ac, std::int32_t tick);
     void noteStillAfterRecords(const LiveAc& ac, std::int32_t tick);
     std::size_t takenIn(std::uint32_t hexid, std::int32_t tick) const;
+    // Its records all taken in and its stream run out: it flies samples the motion made up.
+    bool flyingMadeUpEnd(const LiveAc& ac, std::int32_t tick);
     std::string stillHereText(const LiveAc& ac) const;
 
     double m_groundFt;

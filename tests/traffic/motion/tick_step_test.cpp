@@ -102,6 +102,50 @@ TEST_F(TickStep, PastItsOnlyApproachSampleTheAircraftHoldsItsHeight) {
     }
 }
 
+// Past its sample before that falls due (ahead of its records), the height goes on towards the next
+// airborne sample's, never beyond it, rather than holding the passed sample's; short of the sample it
+// stops there.
+TEST_F(TickStep, PastItsSampleTheHeightGoesOnTowardsTheNextOne) {
+    const struct {
+        const char* what;
+        double legLeftM, nextFt, altStep;
+        int sign;  // of the height's change in the tick
+    } cases[] = {
+        {"past the sample, the next lower", -10, 850, -0.2, -1},
+        {"past the sample, the next higher", -10, 1250, -0.2, 1},
+        {"short of the sample", 10, 850, -0.2, 0},
+        {"past the sample, catching up", -10, 850, -0.6, -1},
+        {"past the sample, catching up to a next one near", -10, 1049.9, -0.6, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 1050);
+        ac.phase = FlightPhase::Flying;
+        ac.heightAboveGround = 2500;
+        const PositionSample s0 = test::gf_sample(50.01, 8, g_engineTick + 2000, 135, 1050);
+        ac.samples = {s0, test::gf_sample(50.03, 8, g_engineTick + 4000, 135, c.nextFt)};
+        ac.legLeftM = c.legLeftM;
+        // flying on at its records' pace, 1 m a tick
+        ac.airLegTicks = 2000;
+        ac.legRecordStepM = 1;
+        ac.legFastestStepM = 2;
+        ac.stepNowM = 1;
+        ac.altStep = c.altStep;
+        ac.altStopFt = 1050;
+        ac.stepTick();
+        const double changed = ac.simPosition.altitudeFt - 1050;
+        EXPECT_EQ((changed > 0) - (changed < 0), c.sign) << changed;
+        EXPECT_LE(std::fabs(changed), ac.maxVerticalStepFt + 1e-12);
+        if (c.altStep <= -ac.maxVerticalStepFt) {
+            EXPECT_NEAR(std::fabs(changed), std::min(ac.maxVerticalStepFt, std::fabs(c.nextFt - 1050)), 1e-9);
+        }
+        for (int i = 0; i < 20000 && c.legLeftM < 0; ++i)
+            ac.stepTick();
+        EXPECT_GE(ac.simPosition.altitudeFt, std::min(1050.0, c.nextFt) - 1e-9);
+        EXPECT_LE(ac.simPosition.altitudeFt, std::max(1050.0, c.nextFt) + 1e-9);
+    }
+}
+
 TEST_F(TickStep, TheFlareNeverRaisesTheNoseBeyondFourDegrees) {
     LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 160);
     ac.approaching = true;
