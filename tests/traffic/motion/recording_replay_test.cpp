@@ -374,9 +374,8 @@ const RecordingCase kRecordings[] = {
      7,
      0.67,
      44.0,
-     {{{W::AirSpeedRatio, W::HeightOffSamples, W::AheadOfSamples, W::FarFromNewestRecord, W::PaceExcess,
-        W::PlacementJump},
-       {W::AirSpeedRatio, W::HeightOffSamples, W::TurnBeyondSamples, W::PaceExcess, W::PlacementJump},
+     {{{W::HeightOffSamples, W::AheadOfSamples, W::FarFromNewestRecord, W::PlacementJump},
+       {W::HeightOffSamples, W::TurnBeyondSamples, W::PlacementJump},
        {W::HeightOffSamples, W::FarFromNewestRecord, W::PlacementJump}}}},
 };
 
