@@ -33,7 +33,8 @@ using test::Watched;
 // when its stream has ended. Gives the highest share of its records' speed flown, over the three.
 class LagStreams : public test::StreamTest {
   protected:
-    double runSeeds(std::vector<FedSample> (*feedOf)(std::uint32_t), const std::vector<Watched>& stillBroken) {
+    double runSeeds(std::vector<FedSample> (*feedOf)(std::uint32_t),
+                    const std::vector<Watched>& stillBroken) {
         std::vector<int> ticksBeyond(stillBroken.size(), 0);
         double highestRatio = 0;
         for (const std::uint32_t seed : {1U, 2U, 3U}) {
@@ -105,7 +106,8 @@ std::vector<FedSample> lf_circleThenOneRunOut(std::uint32_t seed) {
 // Still broken on it, as on the stream below: the speed swings as the lag is made up, and where the
 // lag passes its bound it is placed again kilometres ahead.
 TEST_F(LagStreams, ALateAircraftFliesOnAtItsRecordsSpeedWhereItsStreamRunsOutAndIsFedAgain) {
-    const double highestRatio = runSeeds(lf_circleThenOneRunOut, {Watched::SpeedSwing, Watched::PlacementJump});
+    const double highestRatio =
+        runSeeds(lf_circleThenOneRunOut, {Watched::SpeedSwing, Watched::PlacementJump});
     EXPECT_GT(highestRatio, 1.1) << "it catches up on its records";
 }
 
