@@ -96,8 +96,12 @@ double lf_pacedStep(LiveAc& ac) {
         // On samples made up after its stream ran out, no faster than keeps each as fast as the last.
         const double fastestShare = ac.streamEndState > 0 ? 1 / kMadeUpPaceShare : kFastestPaceShare;
         const double share = std::clamp(1 + ac.lagTicks() / kLagMadeUpTicks, kSlowestShare, fastestShare);
+        // Its stream run out, a share above that limit is flown at the limit at once (the step slows as
+        // fast as the category may): each made-up sample takes the pace flown, so a share easing down
+        // slowly would make each faster than the last. The share itself eases on, so that a stream fed
+        // again goes on making up the lag from where it was.
         ac.paceFactor += std::clamp(share - ac.paceFactor, -kShareChangePerTick, kShareChangePerTick);
-        return ac.legRecordStepM * ac.paceFactor;
+        return ac.legRecordStepM * std::min(ac.paceFactor, fastestShare);
     }
     // The step at the sample's own tick is the next leg's first, which sets out from about there.
     const std::int64_t now = g_engineTick.load();

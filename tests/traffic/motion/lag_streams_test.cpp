@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -27,7 +28,37 @@ using test::MotionWorld;
 using test::StreamWriter;
 using test::Watched;
 
-class LagStreams : public test::StreamTest {};
+// Runs the stream each of three seeds make through the harness: every watched property holds at every
+// tick but those still broken, which each must still break on one of them, and the aircraft leaves
+// when its stream has ended. Gives the highest share of its records' speed flown, over the three.
+class LagStreams : public test::StreamTest {
+  protected:
+    double runSeeds(std::vector<FedSample> (*feedOf)(std::uint32_t),
+                    const std::vector<Watched>& stillBroken) {
+        std::vector<int> ticksBeyond(stillBroken.size(), 0);
+        double highestRatio = 0;
+        for (const std::uint32_t seed : {1U, 2U, 3U}) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed);
+            SetUp();
+            const mrwtest::LoggedProgramFolder folder;
+            MotionWorld world(test::kKlaxElevationFt);
+            for (const Watched what : stillBroken)
+                world.knownBroken(what);
+            world.run(feedOf(seed), kRunOnTicks);
+            test::gf_expectNoFailures(world, folder.logText());
+            EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
+            std::printf("%s", world.worstCasesText().c_str());
+            for (std::size_t i = 0; i < stillBroken.size(); ++i)
+                ticksBeyond[i] += world.worst(stillBroken[i]).ticksBeyond;
+            highestRatio = std::max(highestRatio, world.worst(Watched::AirSpeedRatio).value);
+        }
+        for (std::size_t i = 0; i < stillBroken.size(); ++i) {
+            EXPECT_GT(ticksBeyond[i], 0) << test::gf_watchedName(stillBroken[i])
+                                         << " now holds on these streams: take it off the list";
+        }
+        return highestRatio;
+    }
+};
 
 // An airliner at 240 kt, reported every 3 to 5 s, circles for a minute on a radius of 2.5 km (a turn of
 // 2.8 degrees a second, more than it turns at that speed), which leaves it 20 to 30 s behind; then
@@ -49,32 +80,44 @@ std::vector<FedSample> lf_circleThenBursts(std::uint32_t seed) {
     return feed;
 }
 
+// An airliner at 240 kt, reported every 3 to 5 s, circles for a minute as above, which leaves it
+// late; then one record is handed on a minute after the last (its stream runs out, and it flies on
+// along made-up samples), and after it again every few seconds.
+std::vector<FedSample> lf_circleThenOneRunOut(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, 0x620002, AcCategory::Large, kStartTick, gf_offset(kKlax, 90, 25), 0, 240,
+                   12000);
+    w.setNoise(10, 2, 1);
+    w.setReportPeriod(3, 5);
+    w.leg(40, 0, 240, 0);
+    w.circle(60, 2500);
+    w.setReportPeriod(60, 60);
+    w.leg(60, 0, 240, 0);
+    w.setReportPeriod(3, 5);
+    w.leg(90, 0, 240, 0);
+    return feed;
+}
+
+// Made up after the stream of a late aircraft ran out, each sample took a little less than the pace
+// flown while the catch-up share eased down slowly from a quarter above the records': each sample
+// went on faster than the last, to well over 1.3 times the records' speed. The share flown on them
+// now comes down at once, and the speed keeps within the bound on the made-up samples and after them.
+// Still broken on it, as on the stream below: the speed swings as the lag is made up, and where the
+// lag passes its bound it is placed again kilometres ahead.
+TEST_F(LagStreams, ALateAircraftFliesOnAtItsRecordsSpeedWhereItsStreamRunsOutAndIsFedAgain) {
+    const double highestRatio =
+        runSeeds(lf_circleThenOneRunOut, {Watched::SpeedSwing, Watched::PlacementJump});
+    EXPECT_GT(highestRatio, 1.1) << "it catches up on its records";
+}
+
 // Still broken: each made-up sample went on at a little less than the pace flown, which for a late
 // aircraft was a quarter above its records', so that the samples sped up one after another; the share
 // now comes down on them, but a late aircraft still speeds up to 1.4 times its records' speed within a
 // minute where its records come again after a run-out, and where the lag passes its bound it is placed
 // again kilometres ahead (the records themselves never jump).
 TEST_F(LagStreams, ALateAircraftWhoseStreamRunsOutBetweenBurstsKeepsEveryOtherLimit) {
-    const Watched stillBroken[] = {Watched::AirSpeedRatio, Watched::SpeedSwing, Watched::PlacementJump};
-    int ticksBeyond[std::size(stillBroken)] = {};
-    for (const std::uint32_t seed : {1U, 2U, 3U}) {
-        SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        SetUp();
-        const mrwtest::LoggedProgramFolder folder;
-        MotionWorld world(test::kKlaxElevationFt);
-        for (const Watched what : stillBroken)
-            world.knownBroken(what);
-        world.run(lf_circleThenBursts(seed), kRunOnTicks);
-        test::gf_expectNoFailures(world, folder.logText());
-        EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
-        std::printf("%s", world.worstCasesText().c_str());
-        for (std::size_t i = 0; i < std::size(stillBroken); ++i)
-            ticksBeyond[i] += world.worst(stillBroken[i]).ticksBeyond;
-    }
-    for (std::size_t i = 0; i < std::size(stillBroken); ++i) {
-        EXPECT_GT(ticksBeyond[i], 0) << test::gf_watchedName(stillBroken[i])
-                                     << " now holds on these streams: take it off the list";
-    }
+    runSeeds(lf_circleThenBursts, {Watched::AirSpeedRatio, Watched::SpeedSwing, Watched::PlacementJump});
 }
 
 }  // namespace

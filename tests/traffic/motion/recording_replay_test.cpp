@@ -370,9 +370,8 @@ const RecordingCase kRecordings[] = {
      7,
      0.67,
      44.0,
-     {{{W::AirSpeedRatio, W::HeightOffSamples, W::AheadOfSamples, W::FarFromNewestRecord, W::PaceExcess,
-        W::PlacementJump},
-       {W::AirSpeedRatio, W::HeightOffSamples, W::PaceExcess, W::PlacementJump},
+     {{{W::HeightOffSamples, W::AheadOfSamples, W::FarFromNewestRecord, W::PlacementJump},
+       {W::HeightOffSamples, W::PlacementJump},
        {W::HeightOffSamples, W::FarFromNewestRecord, W::PlacementJump}}}},
 };
 
