@@ -89,8 +89,9 @@ void lf_checkSpeed(PositionSample& sample, std::initializer_list<std::optional<M
 // A track field is broken when it lies far more than any crab off the line from the record before,
 // and the mean of it and the track before does too (in a steady turn that mean is the line's bearing,
 // however far each track lies off it). The bearing stands in for it, and a true heading that lies
-// farther off than a crab is dropped with it.
-constexpr double kLeastTrackedM = 300;
+// farther off than a crab is dropped with it. A line the positions' pace is measured over (their noise
+// turns it by under a third of the leeway) is long enough: the last records of a slow final lie
+// closer together than a few hundred metres.
 constexpr double kBrokenTrackRad = 60 * kRadPerDeg;
 constexpr double kBrokenMeanRad = 45 * kRadPerDeg;
 constexpr double kLargestCrabRad = 25 * kRadPerDeg;
@@ -108,7 +109,6 @@ void lf_checkTrack(PositionSample& sample, const PositionSample& before,
     const std::optional<double> track = gf_recordTrackRad(sample);
     if (!track) return;
     const double metres = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
-    if (metres < kLeastTrackedM) return;
     // Over a gap long enough to turn half a circle (a helicopter circling between its reports) the
     // line between the positions says nothing of the track at the end.
     const double seconds = (sample.dueTick - before.dueTick) * kSecondsPerTick;

@@ -204,6 +204,32 @@ TEST_F(RecordFields, ATrackFieldFarOffTheRecordsLineGivesWayToItsBearing) {
     }
 }
 
+// The last records of a slow final lie closer together than a few hundred metres: a broken track is
+// found over any line the positions' pace is measured over, and is kept over a shorter one (the
+// positions' noise would turn the line too far).
+TEST_F(RecordFields, ATrackFieldIsJudgedOverAnyLineThePaceIsMeasuredOver) {
+    const struct {
+        const char* what;
+        double metres;
+        bool replaced;
+    } cases[] = {
+        {"200 m apart", 200, true},
+        {"155 m apart", 155, true},
+        {"120 m apart", 120, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = gf_activeAircraft(AcCategory::Light, 50, 8, 1000);
+        PositionSample before = gf_sample(50, 8, now + 3000, 80, 1000);
+        before.trackDeg = 145;
+        PositionSample record = gf_sampleAt(before, 45, c.metres, now + 3500, 80, 1000);
+        record.trackDeg = 145;
+        const PositionSample checked = lf_checked(ac, record, before);
+        const double line = gf_bearingRad(gf_lalo(before), gf_lalo(record)) * kDegPerRad;
+        EXPECT_NEAR(checked.trackDeg, c.replaced ? line : 145, 1e-6);
+    }
+}
+
 // The line between two records says nothing of the track at the second where the gap between them
 // is long enough to turn half a circle (a helicopter circling between its reports): a track far off
 // it is kept; over a shorter gap it gives way to the line's bearing as above.

@@ -218,7 +218,7 @@ const RecordingCase kRecordings[] = {
      1,
      0.88,
      7.5,
-     {{{W::TouchdownMiss}, {}, {}}}},
+     {{{}, {}, {}}}},
     {"RegaHelicopter",
      "trajectories/rega_zh.csv",
      {47.3986, 8.6482},

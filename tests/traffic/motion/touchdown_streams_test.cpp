@@ -33,11 +33,13 @@ FedSample lf_record(std::uint32_t hexid, AcCategory category, double seconds, La
 // A final that turns onto its touchdown at the last moment: the aircraft flies straight for a minute,
 // turns left by `turnDeg` at `turnDegPerS` onto the runway's course, and is lined up only `linedUpS`
 // seconds before its touchdown record on the threshold, descending at `fpm` all the way; records every
-// `recordS` seconds, then the roll-out along the runway, slowing to taxi speed. The way is worked back from
-// the touchdown, a second at a time.
+// `recordS` seconds, then the roll-out along the runway, slowing to taxi speed; each record's track
+// field `trackOffsetDeg` off the track flown (a broken feed's). The way is worked back from the
+// touchdown, a second at a time.
 struct TurningFinal {
     AcCategory category;
     double speedKt, turnDegPerS, turnDeg, linedUpS, fpm, recordS;
+    double trackOffsetDeg = 0;
 };
 
 std::vector<FedSample> lf_turningFinal(std::uint32_t hexid, const TurningFinal& f) {
@@ -51,7 +53,7 @@ std::vector<FedSample> lf_turningFinal(std::uint32_t hexid, const TurningFinal& 
             kRunwayDeg + std::clamp((before - f.linedUpS) * f.turnDegPerS, 0.0, f.turnDeg);
         if (before > 0 && before % everyS == 0) {
             records.push_back(lf_record(hexid, f.category, airborneS - before, at, f.speedKt,
-                                        kField - f.fpm * before / 60, f.fpm, trackDeg));
+                                        kField - f.fpm * before / 60, f.fpm, trackDeg + f.trackOffsetDeg));
         }
         at = gf_offset(at, trackDeg + 180, f.speedKt / 3600);
     }
@@ -59,7 +61,8 @@ std::vector<FedSample> lf_turningFinal(std::uint32_t hexid, const TurningFinal& 
     double rollKt = f.speedKt - 10;
     Lalo runway = kKlax;
     for (double s = 0; s <= 40; s += f.recordS) {
-        records.push_back(lf_record(hexid, f.category, airborneS + s, runway, rollKt, 0, 0, kRunwayDeg));
+        records.push_back(
+            lf_record(hexid, f.category, airborneS + s, runway, rollKt, 0, 0, kRunwayDeg + f.trackOffsetDeg));
         runway = gf_offset(runway, kRunwayDeg, rollKt * f.recordS / 3600);
         rollKt = std::max(rollKt - 12, 20.0);
     }
@@ -92,6 +95,24 @@ TEST_F(TouchdownStreams, AHelicopterCirclingDownToItsPadLandsOnIt) {
     run(lf_turningFinal(0x620201, {AcCategory::Rotorcraft, 45, 6, 300, 10, -600, 7}));
     EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
     EXPECT_LE(measured(Watched::TouchdownMiss).value, 150) << world().worstCasesText();
+}
+
+// A slow final whose track fields all lie some 100 degrees off the way its records move (a calibration
+// King Air's feed), its records closer together than a few hundred metres: the broken fields are
+// found on them too, and the final is flown as the records lie, to touch down where they do (a way
+// bent to meet a broken field at the first of its points once swung 600 m wide of the runway).
+TEST_F(TouchdownStreams, AFinalWhoseTrackFieldsAreBrokenTouchesDownOnItsRecords) {
+    std::uint32_t hexid = 0x620401;
+    for (const double offsetDeg : {100.0, -110.0}) {
+        for (const double recordS : {5.0, 7.0}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "tracks " << offsetDeg << " degrees off, records every " << recordS << " s");
+            SetUp();
+            run(lf_turningFinal(hexid++, {AcCategory::Light, 90, 3, 110, 8, -600, recordS, offsetDeg}));
+            EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
+            EXPECT_LE(measured(Watched::TouchdownMiss).value, 150) << world().worstCasesText();
+        }
+    }
 }
 
 // A low pass: a light aircraft (a calibration King Air) descends along the runway at `kt` to records
