@@ -20,6 +20,10 @@ namespace {
 
 constexpr std::int32_t kTicksPerWeek = 60480000;
 
+// The steepest descent of samples made up on an approach: its rate, and the height it gives up a second.
+constexpr double kMadeUpDescentFpm = -667;
+constexpr double kMadeUpDescentFtPerSec = 10.005;
+
 // The user position is known once its latitude or longitude lies more than 0.0001 from 0.
 bool lf_userPositionKnown(const UserAcData& user) {
     return std::fabs(user.latitude) > 1e-4 || std::fabs(user.longitude) > 1e-4;
@@ -170,9 +174,8 @@ void LiveAc::extrapolateSample(std::int32_t count) {
         } else {
             lf_makeStationary(s);
         }
-    } else if (approaching) {
-        if (count >= 4) s.groundSpeedKt = std::max(0.9 * s.groundSpeedKt, 1.0);
-    } else {
+    } else if (!approaching) {
+        // (On an approach it keeps the records' speed: a pause in the stream is no slow-down.)
         s.groundSpeedKt = lf_madeUpAirSpeedKt(*this, s.groundSpeedKt);
     }
     if (s.groundSpeedKt > 0) {
@@ -188,8 +191,10 @@ void LiveAc::extrapolateSample(std::int32_t count) {
         s.lon = ahead.longitude;
         if (inAir) s.trackDeg = direction * kDegPerRad;
         if (approaching && flareStage == 0) {
-            s.verticalRateFpm = -667;
-            s.altitudeFt -= secs * 10.005;
+            // It goes on down only as its records came down, no faster than an approach descends: the
+            // stream may only pause, and a gap between records is no descent.
+            s.verticalRateFpm = std::clamp(s.verticalRateFpm, kMadeUpDescentFpm, 0.0);
+            s.altitudeFt -= secs * kMadeUpDescentFtPerSec * s.verticalRateFpm / kMadeUpDescentFpm;
         } else if (phase == FlightPhase::TakeOff) {
             s.verticalRateFpm = 1500;
             s.altitudeFt += secs * 25;

@@ -111,12 +111,16 @@ TEST_F(StreamEnd, AnExtrapolatedSampleInTheAirGoesOnFromWhereTheAircraftIs) {
     EXPECT_LT(gf_distanceNm(gf_lalo(front), gf_lalo(taxiing.samples.back())) * kMetresPerNm, 100);
 }
 
-TEST_F(StreamEnd, AnApproachingAircraftKeepsItsSpeedOnTheFirstExtrapolatedSamples) {
+// On an approach every made-up sample keeps the records' speed: the stream may only pause, and a
+// pause is no slow-down (slowed by a tenth on each of the first four, an airliner pausing 40 s on its
+// final was down from 160 to 137 kt when its records came again). Elsewhere in the air a made-up
+// sample slows a little from the pace flown.
+TEST_F(StreamEnd, AnApproachingAircraftKeepsItsSpeedOnEveryMadeUpSample) {
     const struct {
         std::int32_t count;
         bool approaching;
         double wantKt;
-    } cases[] = {{7, true, 180}, {4, true, 180}, {3, true, 200}, {7, false, 190}};
+    } cases[] = {{7, true, 200}, {4, true, 200}, {3, true, 200}, {7, false, 190}};
     for (const auto& c : cases) {
         LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
         ac.approaching = c.approaching;
@@ -125,7 +129,35 @@ TEST_F(StreamEnd, AnApproachingAircraftKeepsItsSpeedOnTheFirstExtrapolatedSample
         const PositionSample& s = ac.samples.back();
         EXPECT_DOUBLE_EQ(s.groundSpeedKt, c.wantKt) << c.count;
         EXPECT_NEAR(gf_distanceNm({50, 8}, gf_lalo(s)), c.wantKt * 8 / 3600, 1e-6);
-        EXPECT_DOUBLE_EQ(s.altitudeFt, c.approaching ? 3000 - 80.04 : 3000);
+    }
+}
+
+// A made-up sample on an approach goes down only as its records came down, and no steeper than an
+// approach descends (600 ft a minute of height, its rate field -667 fpm): a record that is level or
+// climbs gives made-up samples that hold its height, since the stream may only pause. Off the approach
+// they hold it whatever the records did.
+TEST_F(StreamEnd, AMadeUpSampleOnAnApproachDescendsOnlyAsItsRecordsDid) {
+    const struct {
+        bool approaching;
+        double recordFpm;
+        double wantFpm;
+        double wantFt;
+    } cases[] = {
+        {true, 0, 0, 3000},          {true, 400, 0, 3000},         {true, -300, -300, 3000 - 36},
+        {true, -667, -667, 2919.96}, {true, -1500, -667, 2919.96}, {false, -1500, -1500, 3000},
+    };
+    for (const auto& c : cases) {
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
+        ac.approaching = c.approaching;
+        ac.samples = {gf_sample(50, 8, now, 200, 3000, c.recordFpm)};
+        // Each goes on from the one made up before: the rate keeps, the height falls by it each time.
+        for (int i = 1; i <= 3; ++i) {
+            ac.extrapolateSample(8 - i);
+            ac.samples.pop_front();
+            const PositionSample& s = ac.samples.front();
+            EXPECT_NEAR(s.verticalRateFpm, c.wantFpm, 1e-9) << c.recordFpm;
+            EXPECT_NEAR(s.altitudeFt, 3000 - i * (3000 - c.wantFt), 0.01) << c.recordFpm << " " << i;
+        }
     }
 }
 
@@ -141,7 +173,7 @@ TEST_F(StreamEnd, ARecordAfterARunOutInTheAirGivesTheMadeUpSamplesItsSpeed) {
         double wantKt;
     } cases[] = {
         {"cruising", false, 3000, 200},
-        {"approaching", true, 3000, 180},
+        {"approaching", true, 3000, 200},
         {"a ground record", false, 0, 190},
     };
     for (const auto& c : cases) {
