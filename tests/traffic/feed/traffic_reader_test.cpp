@@ -591,8 +591,17 @@ TEST_F(CheckAirborneTest, OnGroundDecision) {
         {1570, 44, 1460, 1570},        // 110 ft above, 44 kt
         {1400, 200, 1460, 0},          // below the ground
         {40, 100, std::nullopt, 40},   // no park airport: the ground is taken at -1000 ft
-        {30000, 35, std::nullopt, 0},  // slow at any altitude
+        {30000, 35, std::nullopt, 0},  // slow at any altitude without a park airport
         {13000, 36, std::nullopt, 13000},
+        {2000, 0, std::nullopt, 0},
+        // Slow 300 ft or more above the park airport and under 14,000 ft: in the air (hovering, or
+        // slow into the wind); higher up the height is broken (a taxiing airliner's at 37,000 ft).
+        {1760, 35, 1460, 1760},
+        {1759, 35, 1460, 0},
+        {1760, 0, 1460, 1760},
+        {13999, 20, 1460, 13999},
+        {14000, 20, 1460, 0},
+        {37000, 16, 1460, 0},
         {-50, 300, std::nullopt, 0},
     };
     for (const Case& c : cases) {
