@@ -47,7 +47,8 @@ std::vector<FedSample> lf_parsed(const std::vector<FedSample>& written, const ch
             .set(RecordField::Callsign, fed.callsign)
             .set(RecordField::Type, type)
             .set(RecordField::Registration, fed.callsign)
-            .set(RecordField::Timestamp, fmt::format("{:.0f}", kFirstStamp + (fed.tick - test::kStartTick) / 100.0));
+            .set(RecordField::Timestamp,
+                 fmt::format("{:.0f}", kFirstStamp + (fed.tick - test::kStartTick) / 100.0));
         const std::optional<TrafficReport> report = mrwtest::parseRecord(record.text());
         if (!report) continue;
         FedSample taken = fed;
@@ -102,8 +103,8 @@ TEST_F(SlowAloftStreams, StayInTheAirThroughTheParser) {
         SetUp();
         std::mt19937 random(3);
         std::vector<FedSample> written;
-        StreamWriter w(random, written, 0x610201, c.category, test::kStartTick, gf_offset(kKlax, 30, 2), 90, 60,
-                       kField + c.heightFt);
+        StreamWriter w(random, written, 0x610201, c.category, test::kStartTick, gf_offset(kKlax, 30, 2), 90,
+                       60, kField + c.heightFt);
         w.setNoise(10, 2, 2);
         w.setReportPeriod(4, 8);
         c.fly(w);
@@ -113,8 +114,9 @@ TEST_F(SlowAloftStreams, StayInTheAirThroughTheParser) {
             return a.sample.groundSpeedKt < b.sample.groundSpeedKt;
         });
         ASSERT_LE(slowest->sample.groundSpeedKt, c.slowestKt + 2) << "the stream has no slow records";
-        EXPECT_TRUE(std::all_of(parsed.begin(), parsed.end(), [](const FedSample& fed) { return fed.sample.airborne; }))
-            << "slow records taken for ground records";
+        EXPECT_TRUE(std::all_of(parsed.begin(), parsed.end(), [](const FedSample& fed) {
+            return fed.sample.airborne;
+        })) << "slow records taken for ground records";
         run(parsed);
         EXPECT_EQ(world().landings(), 0);
         EXPECT_GT(world().lowestHeightFt(), c.heightFt - 150);
