@@ -34,7 +34,6 @@ constexpr std::uint32_t kLastStaticNumber = 10000;
 constexpr std::size_t kMaxRegistrationLength = 12;
 constexpr std::size_t kMaxOddRouteHexids = 4096;
 constexpr double kNearZeroDeg = 0.0001;
-constexpr double kParkAirportRadiusNm = 5.0;
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 57.29577951308232;
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "config/parameter_catalogue.h"
+#include "foundation/geometry.h"
 #include "traffic/feed/traffic_reader.h"
 
 namespace mrw {
@@ -25,6 +26,12 @@ constexpr double kGroundCheckCeilingFt = 14000.0;
 // Without a park airport, no ground lies this high: only the speed rule can put an aircraft down.
 constexpr double kNoGroundElevationFt = -1000.0;
 constexpr double kTaxiSpeedKt = 35.0;
+// A record at taxi speed this far above the park airport near it, under the ceiling of the on-ground
+// decision, is in the air (a helicopter hovering, a light aircraft slow into a strong wind). Higher up
+// nothing flies that slowly: there the height field is the broken one (a taxiing airliner's at 36,000
+// ft). Where the ground is not known (no park airport, or farther from it, where another airfield may
+// lie this high) a slow record stays a ground record.
+constexpr double kSlowAloftFt = 300.0;
 // Kept under AIRBORNE_ONLY only this far above the park airport.
 constexpr double kAirborneMarginFt = 150.0;
 
@@ -48,7 +55,16 @@ bool gf_isRealAircraft(std::string_view type, std::string_view emitterCategory) 
     return !gf_isPseudoType(type);
 }
 
+bool gf_taxiingAt(double altitudeFt, double groundSpeedKt, std::optional<double> groundElevationFt) {
+    const bool slowAloft = groundElevationFt && altitudeFt >= *groundElevationFt + kSlowAloftFt &&
+                           altitudeFt < kGroundCheckCeilingFt;
+    return groundSpeedKt <= kTaxiSpeedKt && !slowAloft;
+}
+
 bool gf_checkAirborne(PositionSample& sample, std::optional<double> groundElevationFt, std::int32_t qnh) {
+    const auto park = TrafficReader::parkAirport.load();
+    const bool nearPark =
+        park && gf_distanceNm(park->position, {sample.lat, sample.lon}) <= kParkAirportRadiusNm;
     double a = sample.altitudeFt;
     if (a <= 0.0) {
         a = 0.0;
@@ -63,11 +79,11 @@ bool gf_checkAirborne(PositionSample& sample, std::optional<double> groundElevat
             lf_onGround(a - groundElevationFt.value_or(kNoGroundElevationFt), sample.groundSpeedKt)) {
             a = 0.0;
         }
-        if (sample.groundSpeedKt <= kTaxiSpeedKt && a > 0.0) a = 0.0;
+        if (a > 0.0 && gf_taxiingAt(a, sample.groundSpeedKt, nearPark ? groundElevationFt : std::nullopt))
+            a = 0.0;
     }
     sample.altitudeFt = a;
     if (!g_parameters().AIRBORNE_ONLY.current) return true;
-    const auto park = TrafficReader::parkAirport.load();
     return a - (park ? park->elevationFt : 0.0) > kAirborneMarginFt;
 }
 

@@ -18,6 +18,14 @@ namespace mrw {
 bool gf_isRealAircraft(std::string_view type, std::string_view emitterCategory);
 // A type longer than 4 characters, or one of the ground-object and balloon types.
 bool gf_isPseudoType(std::string_view type);
+// A ground record is kept only this near the park airport, and only this near is its elevation the
+// ground under a record.
+inline constexpr double kParkAirportRadiusNm = 5.0;
+
+// A record at taxi speed (35 kt or less) is taken to be on the ground, unless it lies 300 ft or more
+// above the known ground (`groundElevationFt`, the park airport's near it) and under 14,000 ft, where
+// it is in the air.
+bool gf_taxiingAt(double altitudeFt, double groundSpeedKt, std::optional<double> groundElevationFt);
 // Corrects the sample's altitude (towards the user's altimeter above 17,000 ft; 0 on the ground) and
 // returns whether the record is kept under AIRBORNE_ONLY.
 bool gf_checkAirborne(PositionSample& sample, std::optional<double> groundElevationFt, std::int32_t qnh);

@@ -11,10 +11,12 @@
 
 #include "aircraft/code_tables.h"
 #include "config/parameter_catalogue.h"
+#include "foundation/geometry.h"
 #include "support/reader_thread.h"
 #include "support/test_support.h"
 #include "traffic/feed/traffic_record_checks.h"
 #include "traffic/feed/traffic_record_test_support.h"
+#include "traffic/model/angles_and_positions.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/main_loop_state.h"
 
@@ -591,14 +593,41 @@ TEST_F(CheckAirborneTest, OnGroundDecision) {
         {1570, 44, 1460, 1570},        // 110 ft above, 44 kt
         {1400, 200, 1460, 0},          // below the ground
         {40, 100, std::nullopt, 40},   // no park airport: the ground is taken at -1000 ft
-        {30000, 35, std::nullopt, 0},  // slow at any altitude
+        {30000, 35, std::nullopt, 0},  // slow at any altitude without a park airport
         {13000, 36, std::nullopt, 13000},
+        {2000, 0, 1460, 0},  // no park airport near: the ground there is not known
         {-50, 300, std::nullopt, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.altitude);
         mrw::PositionSample s = sample(c.altitude, c.groundSpeed);
         EXPECT_TRUE(mrw::gf_checkAirborne(s, c.elevation, 1013));
+        EXPECT_EQ(s.altitudeFt, c.expected);
+    }
+}
+
+// Slow 300 ft or more above the park airport near it and under 14,000 ft: in the air (hovering, or
+// slow into the wind). Higher up the height is broken (a taxiing airliner's at 37,000 ft); farther
+// from the park airport another airfield may lie that high.
+TEST_F(CheckAirborneTest, SlowRecordsWellAboveTheParkAirportStayInTheAir) {
+    mrwtest::TrafficReaderState::setKlaxParkAirport();  // 125 ft
+    struct Case {
+        double altitude, groundSpeed, northNm;
+        double expected;
+    };
+    const Case cases[] = {
+        {425, 35, 0, 425},     {424, 35, 0, 0},   {425, 36, 0, 425}, {800, 0, 4.9, 800},  {800, 0, 5.1, 0},
+        {13999, 20, 2, 13999}, {14000, 20, 2, 0}, {37000, 16, 0, 0}, {1500, 35, 3, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.altitude << " ft, " << c.groundSpeed << " kt, " << c.northNm << " nm");
+        mrw::PositionSample s = sample(c.altitude, c.groundSpeed);
+        const mrw::Lalo at =
+            mrw::gf_destinationPoint({mrwtest::kKlaxLat, mrwtest::kKlaxLon}, 0, c.northNm * mrw::kFeetPerNm);
+        s.lat = at.latitude;
+        s.lon = at.longitude;
+        EXPECT_TRUE(mrw::gf_checkAirborne(s, mrwtest::kKlaxElevationFt, 1013));
         EXPECT_EQ(s.altitudeFt, c.expected);
     }
 }

@@ -84,8 +84,8 @@ TEST_F(EnvelopeStreams, AParkedAirlinerWithAStaleSpeedFieldStaysOnTheGround) {
 }
 
 // A twin circling 650 ft above the field into a strong wind, its speed over the ground swinging
-// between 25 and 80 kt; the feed takes its records under 35 kt for records on the ground. It never
-// goes under the ground.
+// between 20 and 70 kt, its records taken as the feed takes them: that high, its records under 35 kt
+// stay in the air, and every property holds.
 TEST_F(EnvelopeStreams, ATwinCirclingSlowlyOverTheFieldStaysAboveTheGround) {
     for (const std::uint32_t seed : {1U, 2U}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
@@ -101,7 +101,7 @@ TEST_F(EnvelopeStreams, ATwinCirclingSlowlyOverTheFieldStaysAboveTheGround) {
             w.leg(40, 4.5, 20, 0);
             w.leg(40, 4.5, 70, 0);
         }
-        runOverTheGround(feed);
+        run(feed);
     }
 }
 

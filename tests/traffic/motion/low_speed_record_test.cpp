@@ -1,6 +1,7 @@
 // A light aircraft cruising at 1,000 to 1,300 ft with one record whose speed field is broken (20 kt):
-// the records go through the traffic record parser, which takes any record at taxi speed to be on
-// the ground and keeps ground records only near the park airport, and then through the motion.
+// the records go through the traffic record parser, which keeps a record at taxi speed this far above
+// the park airport in the air near it and drops it farther away (where it would be a ground record),
+// and then through the motion.
 
 #include <gtest/gtest.h>
 
@@ -83,16 +84,16 @@ TEST_F(LowSpeedRecordAloft, IsAGlitchNotALandingNearTheParkAirportAndBeyondIt) {
     struct Case {
         const char* name;
         double northNm;
-        int groundRecords;  // what the parser makes of the broken record
+        int records;  // the broken record is kept, or dropped
     };
-    // Near the park airport the broken record is a ground sample; beyond 5 nm the parser drops it.
-    for (const Case& c : {Case{"3 nm north of the park airport", 3, 1}, Case{"8 nm north of it", 8, 0}}) {
+    for (const Case& c : {Case{"3 nm north of the park airport", 3, kRecords},
+                          Case{"8 nm north of it", 8, kRecords - 1}}) {
         SCOPED_TRACE(c.name);
         const Lalo start = gf_destinationPoint(gf_destinationPoint(klax, 0, c.northNm * kFeetPerNm),
                                                1.5 * kPi, 2.8 * kFeetPerNm);
         const std::vector<FedSample> feed = lf_parsedFlight(start);
-        ASSERT_EQ(lf_groundSamples(feed), c.groundRecords);
-        ASSERT_EQ(feed.size(), static_cast<std::size_t>(kRecords - 1 + c.groundRecords));
+        ASSERT_EQ(lf_groundSamples(feed), 0);
+        ASSERT_EQ(feed.size(), static_cast<std::size_t>(c.records));
         test::MotionWorld world(test::kKlaxElevationFt);
         world.run(feed, 30000);
         for (const std::string& failure : world.failures())

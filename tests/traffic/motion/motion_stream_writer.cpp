@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "traffic/feed/traffic_record_checks.h"
 #include "traffic/parking/static_parking.h"
 
 namespace mrw::test {
@@ -57,10 +58,12 @@ void StreamWriter::report(double fpm, bool onGround) {
     }
     if (quirk.speedKt) speed = *quirk.speedKt;
     if (m_asTheFeedTakesThem) {
-        // At taxi speed a record is on the ground whatever its altitude, and on the ground it is
-        // kept only near the park airport.
-        if (speed <= kFeedTaxiSpeedKt) onGround = true;
-        if (onGround && gf_distanceNm(at, g_parkAirport.lalo()) > kFeedGroundRadiusNm) {
+        // At taxi speed a record is on the ground unless it lies well above the park airport near it,
+        // and on the ground it is kept only near the park airport.
+        const bool nearPark = gf_distanceNm(at, g_parkAirport.lalo()) <= kFeedGroundRadiusNm;
+        if (gf_taxiingAt(m_altitude, speed, nearPark ? std::optional(kKlaxElevationFt) : std::nullopt))
+            onGround = true;
+        if (onGround && !nearPark) {
             m_nextReport = m_time + period(m_random);
             return;
         }
