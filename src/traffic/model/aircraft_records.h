@@ -179,6 +179,14 @@ struct LiveAc : StaticAc {
     std::optional<std::int64_t> recordClockTicks;
     PositionSample lastRecord;  // the newest record taken in, as checked against its positions
     std::optional<PositionSample> recordBefore;  // the record before it, at another position
+    // The newest span of airborne records whose speed fields held steady: its start, the way its
+    // positions went since, and the field it held (record_checks.cpp judges the field over it).
+    std::int32_t steadyFieldsFromTick = 0;
+    double steadyFieldsWayM = 0;
+    std::optional<double> steadyFieldKt;
+    // The pace of their positions where the field was found broken: it stands in for the field while
+    // the field holds (over a gap that starts the span again too).
+    std::optional<double> brokenFieldPaceKt;
     std::int32_t airLegTicks = 0;  // in the air, the ticks the leg takes at its pace; 0 on the ground
     std::int32_t placedAgain = 0;  // times it was placed again at its records, its lag beyond bound
     Lalo clearCheckPosition;
@@ -257,6 +265,7 @@ struct LiveAc : StaticAc {
     void takeRecord(PositionSample& sample, double reportTime) REQUIRES(g_mainWorkerRole);
     // The records' due tick of a sample received due at sample.dueTick with the time stamp.
     void timeByRecordClock(PositionSample& sample, double reportTime);
+    void judgeSteadyField(PositionSample& sample, const PositionSample& before, double fieldKt);
     // Replaces a speed or track field that the record's position contradicts, and takes a record at
     // taxi speed for an airborne one where its positions or height say it flies.
     void checkRecordFields(PositionSample& sample) REQUIRES(g_mainWorkerRole);

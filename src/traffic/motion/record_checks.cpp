@@ -86,6 +86,25 @@ void lf_checkSpeed(PositionSample& sample, std::initializer_list<std::optional<M
     }
 }
 
+// Over a long span of records in the air whose speed fields hold steady, the way their positions went
+// says what the fields should: a field well above the most that way may have been flown at (the
+// positions' noise aside, and the hand-over's spread taken off the span) is broken, though the pace
+// of each gap, which the hand-over distorts, cannot find it (a tanker whose feed repeats one field
+// while it flies a racetrack at four fifths of it): the span's pace stands in for it while it holds.
+// A gap longer than kLongestSpanGapTicks, or one in which the category may turn more than a third of a
+// half circle (beyond that the line falls more than 5 % short of the way in a turn), starts the span
+// again, keeping that verdict until the new span is judged; a field that changes, or a record on the
+// ground, starts it again without one.
+constexpr std::int64_t kJudgedSpanTicks = 30000;
+constexpr std::int32_t kLongestSpanGapTicks = 1500;
+constexpr double kSteadyFieldShare = 0.05;
+constexpr double kBrokenFieldShare = 1.1;
+constexpr double kWidestSpanGapTurn = 1.0 / 3;
+
+bool lf_holdsSteady(double fieldKt, std::optional<double> steadyKt) {
+    return steadyKt && std::fabs(fieldKt - *steadyKt) <= kSteadyFieldShare * *steadyKt;
+}
+
 // A track field is broken when it lies far more than any crab off the line from the record before,
 // and the mean of it and the track before does too (in a steady turn that mean is the line's bearing,
 // however far each track lies off it). The bearing stands in for it, and a true heading that lies
@@ -206,6 +225,36 @@ void lf_keepSpacingAfterLateLeg(const SampleStream& samples, PositionSample& sam
 
 }  // namespace
 
+void LiveAc::judgeSteadyField(PositionSample& sample, const PositionSample& before, double fieldKt) {
+    const std::int64_t gap = static_cast<std::int64_t>(sample.dueTick) - before.dueTick;
+    const bool steady = lf_holdsSteady(fieldKt, steadyFieldKt);
+    const bool inAir = sample.airborne && before.airborne;
+    if (!steady || !inAir) {
+        steadyFieldKt = fieldKt;
+        brokenFieldPaceKt.reset();
+    }
+    const double metres = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
+    const double seconds = static_cast<double>(gap) * kSecondsPerTick;
+    const bool shortGap = gap > 0 && gap <= kLongestSpanGapTicks &&
+                          seconds <= kWidestSpanGapTurn * lf_halfCircleSeconds(gf_categoryPerformance(category),
+                                                                               metres / seconds);
+    if (!steady || !inAir || !shortGap) {
+        steadyFieldsFromTick = before.dueTick;
+        steadyFieldsWayM = 0;
+    }
+    steadyFieldsWayM += metres;
+    const std::int64_t span = static_cast<std::int64_t>(sample.dueTick) - steadyFieldsFromTick;
+    if (inAir && span >= kJudgedSpanTicks) {
+        const double ktPerMPerTick = kTicksPerHour / kMetresPerNm;
+        const double mostKt = (steadyFieldsWayM + 2 * kPositionNoiseM) /
+                              static_cast<double>(span - kHandOverSpreadTicks) * ktPerMPerTick;
+        brokenFieldPaceKt.reset();
+        if (fieldKt > kBrokenFieldShare * mostKt)
+            brokenFieldPaceKt = steadyFieldsWayM / static_cast<double>(span) * ktPerMPerTick;
+    }
+    if (brokenFieldPaceKt) sample.groundSpeedKt = std::min(sample.groundSpeedKt, *brokenFieldPaceKt);
+}
+
 void LiveAc::takeRecord(PositionSample& sample, double reportTime) {
     const PositionSample lastChecked = lastRecord;
     timeByRecordClock(sample, reportTime);
@@ -237,7 +286,12 @@ void LiveAc::checkRecordFields(PositionSample& sample) {
         }
     }
     // A stale repeat of a position keeps the record that first reported it: its pace is from there.
-    if (gf_samePosition(gf_lalo(before), gf_lalo(sample))) return;
+    if (gf_samePosition(gf_lalo(before), gf_lalo(sample))) {
+        if (brokenFieldPaceKt && lf_holdsSteady(fieldKt, steadyFieldKt))
+            sample.groundSpeedKt = std::min(sample.groundSpeedKt, *brokenFieldPaceKt);
+        return;
+    }
+    judgeSteadyField(sample, before, fieldKt);
     recordBefore = before;
     lastRecord = sample;
 }

@@ -168,6 +168,75 @@ TEST_F(RecordFields, ASpeedFieldTheRecordsPositionsContradictGivesWayToTheirPace
     }
 }
 
+// Records of an aircraft at FL230 flying east at `paceKt`, each `afterS` after the one before with its
+// speed field (or a stale repeat of the position before); the speed of the last as its intake left it.
+struct SpanRecord {
+    double afterS;
+    double fieldKt;
+    bool repeat = false;
+};
+
+std::vector<SpanRecord> lf_every(double periodS, double seconds, double fieldKt) {
+    return std::vector<SpanRecord>(static_cast<std::size_t>(seconds / periodS), SpanRecord{periodS, fieldKt});
+}
+std::vector<SpanRecord> lf_every5s(double seconds, double fieldKt) {
+    return lf_every(5, seconds, fieldKt);
+}
+
+double lf_lastSpeedOf(std::int32_t now, AcCategory category, double paceKt,
+                      const std::vector<std::vector<SpanRecord>>& parts) {
+    LiveAc ac = gf_activeAircraft(category, 50, 8, 23000);
+    PositionSample last = gf_sample(50, 8, now + 3000, parts.front().front().fieldKt, 23000);
+    ac.samples = {last};
+    ac.lastRecord = last;
+    for (const std::vector<SpanRecord>& part : parts) {
+        for (const SpanRecord& r : part) {
+            const double metres = r.repeat ? 0 : paceKt * kMetresPerNm / 3600 * r.afterS;
+            const auto due = last.dueTick + static_cast<std::int32_t>(std::lround(r.afterS * 100));
+            PositionSample record = gf_sampleAt(last, 90, metres, due, r.fieldKt, 23000);
+            ac.checkRecordFields(record);
+            last = record;
+        }
+    }
+    return last.groundSpeedKt;
+}
+
+// A speed field that holds steady in the air for 5 minutes is judged against the way its positions
+// went meanwhile, whatever the pace of each gap: well above the most that way may have been flown at
+// (the positions' noise aside, and the hand-over's 25 s taken off the span), it is broken, and the
+// way's pace stands in for it while it holds, over a gap that starts the span again and on a stale
+// repeat of a position too. A field that changes, or a span too short, is not judged, nor one over
+// gaps in which the category may turn so far that the line between their positions falls well short of
+// the way (a light aircraft at 60 kt turns 60 degrees in 4 s).
+TEST_F(RecordFields, ASpeedFieldHeldSteadyAboveItsPositionsWayGivesWayToItsPace) {
+    constexpr double kPaceKt = 420;
+    const struct {
+        const char* what;
+        std::vector<std::vector<SpanRecord>> parts;
+        double kt;  // the last record's
+        AcCategory category = AcCategory::Heavy;
+        double paceKt = kPaceKt;
+    } cases[] = {
+        {"536 kt for 6 minutes", {lf_every5s(360, 536)}, kPaceKt},
+        {"for 4 minutes", {lf_every5s(240, 536)}, 536},
+        {"498 kt: above a tenth over the most", {lf_every5s(360, 498)}, kPaceKt},
+        {"495 kt: within it", {lf_every5s(360, 495)}, 495},
+        {"changing by more than 5 % each minute",
+         {lf_every5s(60, 536), lf_every5s(60, 500), lf_every5s(60, 536), lf_every5s(60, 500),
+          lf_every5s(60, 536), lf_every5s(65, 500)},
+         500},
+        {"then a gap of 30 s", {lf_every5s(360, 536), {{30, 536}}}, kPaceKt},
+        {"then a stale repeat", {lf_every5s(360, 536), {{5, 536, true}}}, kPaceKt},
+        {"then a field of 600 kt", {lf_every5s(360, 536), {{5, 600}}}, 600},
+        {"a light aircraft at 60 kt, 80 kt fields every 3 s", {lf_every(3, 360, 80)}, 60, AcCategory::Light, 60},
+        {"every 5 s", {lf_every(5, 360, 80)}, 80, AcCategory::Light, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(lf_lastSpeedOf(now, c.category, c.paceKt, c.parts), c.kt, 1);
+    }
+}
+
 // A track field far more than a crab off the line from the record before, with the track before it
 // as far off on the same side (a steady turn puts the two tracks either side of the line), is broken:
 // the line's bearing stands in for it, and a true heading farther off than a crab goes with it.

@@ -1,17 +1,20 @@
 // The motion harness over generated streams whose records the intake must read right before the motion
 // takes them: a late take-off roll, a position resent in cruise, a track field stuck while circling, a
-// low pass under the field's elevation, a cruise handed on in bunches. Every watched property holds at
-// every tick, and each pattern's own expectation besides.
+// low pass under the field's elevation, a cruise handed on in bunches, a speed field stuck above the
+// pace of its positions. Every watched property holds at every tick, and each pattern's own
+// expectation besides.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "support/logged_program_folder.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
@@ -104,6 +107,66 @@ TEST_F(RecordReadingStreams, ATrackFieldStuckWhileThePositionsCircleIsNoTurnOfTh
     }
     run(feed);
     EXPECT_EQ(measured(Watched::TurnBeyondSamples).ticksBeyond, 0);
+}
+
+// A tanker flying a racetrack at 420 kt at FL230 (legs of 5 minutes, half circles at 1.5 degrees a
+// second), reported every 3 to 9 s and handed on up to 20 s late, with their own stamps or stamped on
+// receipt, whose speed field sticks at 536 kt after 8 minutes while its positions go on at 420 kt. Once
+// the way of its positions over 5 minutes says the field is broken whatever the hand-over did, the
+// aircraft flies at their pace and keeps near its records' track. Still broken: over those 5 minutes
+// it flies the field, ahead of its records, so that it swings its speed as it falls back to them and
+// is placed again.
+std::vector<FedSample> lf_racetrackWithAStuckSpeedField(bool stampedOnReceipt) {
+    constexpr double kStuckFromS = 480;
+    constexpr double kStuckKt = 536;
+    std::mt19937 random(7);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, 0x610401, AcCategory::Heavy, kStartTick, gf_offset(kKlax, 180, 60), 90, 420,
+                   23000);
+    w.setNoise(5, 1, 1);
+    w.setReportPeriod(3, 9);
+    for (int lap = 0; lap < 3; ++lap) {
+        w.leg(300, 0, 420, 0);
+        w.leg(120, 1.5, 420, 0);
+    }
+    // Handed on late by a lateness that wanders, never after the record that follows it.
+    std::uniform_real_distribution<double> step(-3, 3);
+    double lateS = 0;
+    for (FedSample& fed : feed) {
+        if (fed.tick - kStartTick >= kStuckFromS * 100) fed.sample.groundSpeedKt = kStuckKt;
+        lateS = std::clamp(lateS + step(random), 0.0, 20.0);
+        const auto late = static_cast<std::int32_t>(std::lround(lateS * 100));
+        fed.tick += late;
+        fed.lateTicks = stampedOnReceipt ? 0 : late;
+    }
+    return feed;
+}
+
+TEST_F(RecordReadingStreams, ASpeedFieldStuckAboveThePaceOfItsPositionsGivesWayToIt) {
+    const Watched stillBroken[] = {Watched::SpeedSwing, Watched::PlacementJump};
+    int ticksBeyond[std::size(stillBroken)] = {};
+    for (const bool stampedOnReceipt : {false, true}) {
+        SCOPED_TRACE(stampedOnReceipt ? "stamped on receipt" : "stamped with their own times");
+        SetUp();
+        const mrwtest::LoggedProgramFolder folder;
+        MotionWorld world(kField);
+        for (const Watched what : stillBroken)
+            world.knownBroken(what);
+        world.run(lf_racetrackWithAStuckSpeedField(stampedOnReceipt), kRunOnTicks);
+        test::gf_expectNoFailures(world, folder.logText());
+        EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
+        std::printf("%s", world.worstCasesText().c_str());
+        // Flying the field, it ran a median 176-356 m off its records' track, under half of it within 100 m.
+        const test::Fidelity fit = world.fidelity();
+        EXPECT_LE(fit.medianOffTrackM, 25);
+        EXPECT_GE(fit.shareOffTrackWithin100M, 0.55);
+        for (std::size_t i = 0; i < std::size(stillBroken); ++i)
+            ticksBeyond[i] += world.worst(stillBroken[i]).ticksBeyond;
+    }
+    for (std::size_t i = 0; i < std::size(stillBroken); ++i) {
+        EXPECT_GT(ticksBeyond[i], 0) << test::gf_watchedName(stillBroken[i])
+                                     << " now holds on these streams: take it off the list";
+    }
 }
 
 // One aircraft's records along a straight course from `from`, each at its time (s) with its speed (kt)
