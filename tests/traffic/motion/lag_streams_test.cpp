@@ -61,42 +61,34 @@ class LagStreams : public test::StreamTest {
 };
 
 // An airliner at 240 kt, reported every 3 to 5 s, circles for a minute on a radius of 2.5 km (a turn of
-// 2.8 degrees a second, more than it turns at that speed), which leaves it 20 to 30 s behind; then
-// its records come 70 s apart (its stream runs out, and it flies on along made-up samples until the
-// next record), and again every few seconds.
-std::vector<FedSample> lf_circleThenBursts(std::uint32_t seed) {
+// 2.8 degrees a second, more than it turns at that speed), which leaves it 20 to 30 s behind; then its
+// records come gapSeconds apart for legSeconds (its stream runs out, and it flies on along made-up
+// samples until the next record), and again every few seconds for afterSeconds.
+std::vector<FedSample> lf_circleThenGaps(std::uint32_t seed, std::uint32_t hexid, double gapSeconds,
+                                         double legSeconds, double afterSeconds) {
     std::mt19937 random(seed);
     std::vector<FedSample> feed;
-    StreamWriter w(random, feed, 0x620001, AcCategory::Large, kStartTick, gf_offset(kKlax, 90, 25), 0, 240,
+    StreamWriter w(random, feed, hexid, AcCategory::Large, kStartTick, gf_offset(kKlax, 90, 25), 0, 240,
                    12000);
     w.setNoise(10, 2, 1);
     w.setReportPeriod(3, 5);
     w.leg(40, 0, 240, 0);
     w.circle(60, 2500);
-    w.setReportPeriod(70, 70);
-    w.leg(200, 0, 240, 0);
+    w.setReportPeriod(gapSeconds, gapSeconds);
+    w.leg(legSeconds, 0, 240, 0);
     w.setReportPeriod(3, 5);
-    w.leg(60, 0, 240, 0);
+    w.leg(afterSeconds, 0, 240, 0);
     return feed;
 }
 
-// An airliner at 240 kt, reported every 3 to 5 s, circles for a minute as above, which leaves it
-// late; then one record is handed on a minute after the last (its stream runs out, and it flies on
-// along made-up samples), and after it again every few seconds.
+// Records 70 s apart for 200 s: bursts between run-outs.
+std::vector<FedSample> lf_circleThenBursts(std::uint32_t seed) {
+    return lf_circleThenGaps(seed, 0x620001, 70, 200, 60);
+}
+
+// One record handed on a minute after the last: a single run-out.
 std::vector<FedSample> lf_circleThenOneRunOut(std::uint32_t seed) {
-    std::mt19937 random(seed);
-    std::vector<FedSample> feed;
-    StreamWriter w(random, feed, 0x620002, AcCategory::Large, kStartTick, gf_offset(kKlax, 90, 25), 0, 240,
-                   12000);
-    w.setNoise(10, 2, 1);
-    w.setReportPeriod(3, 5);
-    w.leg(40, 0, 240, 0);
-    w.circle(60, 2500);
-    w.setReportPeriod(60, 60);
-    w.leg(60, 0, 240, 0);
-    w.setReportPeriod(3, 5);
-    w.leg(90, 0, 240, 0);
-    return feed;
+    return lf_circleThenGaps(seed, 0x620002, 60, 60, 90);
 }
 
 // Made up after the stream of a late aircraft ran out, each sample took a little less than the pace
