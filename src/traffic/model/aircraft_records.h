@@ -265,6 +265,8 @@ struct LiveAc : StaticAc {
     void takeRecord(PositionSample& sample, double reportTime) REQUIRES(g_mainWorkerRole);
     // The records' due tick of a sample received due at sample.dueTick with the time stamp.
     void timeByRecordClock(PositionSample& sample, double reportTime);
+    // Judges a speed field held steady over a span of records against the way their positions went,
+    // and sets the span's pace in its place where the field is broken.
     void judgeSteadyField(PositionSample& sample, const PositionSample& before, double fieldKt);
     // Replaces a speed or track field that the record's position contradicts, and takes a record at
     // taxi speed for an airborne one where its positions or height say it flies.
