@@ -57,7 +57,8 @@ LiveAc::LiveAc(const PositionSample& firstSample, AcProfile&& profile, double re
     : StaticAc(std::move(profile), 0, Lalo{}, 0.0, false),
       samples{firstSample},
       lastReportTime(reportTime),
-      lastRecord(firstSample) {}
+      lastRecord(firstSample),
+      lastFedTrackDeg(firstSample.trackDeg) {}
 
 AcProfile gf_makeAcProfile(const AircraftIdentity& identity) {
     AcProfile profile;

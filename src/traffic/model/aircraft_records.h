@@ -178,6 +178,7 @@ struct LiveAc : StaticAc {
     // none before the second record is timed by it.
     std::optional<std::int64_t> recordClockTicks;
     PositionSample lastRecord;  // the newest record taken in, as checked against its positions
+    double lastFedTrackDeg = 0.0;  // its track field as fed (0: none), before the checks mended it
     std::optional<PositionSample> recordBefore;  // the record before it, at another position
     // The newest span of airborne records whose speed fields held steady: its start, the way its
     // positions went since, and the field it held (record_checks.cpp judges the field over it).

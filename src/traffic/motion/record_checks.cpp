@@ -106,11 +106,12 @@ bool lf_holdsSteady(double fieldKt, std::optional<double> steadyKt) {
 }
 
 // A track field is broken when it lies far more than any crab off the line from the record before,
-// and the mean of it and the track before does too (in a steady turn that mean is the line's bearing,
-// however far each track lies off it). The bearing stands in for it, and a true heading that lies
-// farther off than a crab is dropped with it. A line the positions' pace is measured over (their noise
-// turns it by under a third of the leeway) is long enough: the last records of a slow final lie
-// closer together than a few hundred metres.
+// and the mean of it and the track before as fed does too (in a steady turn that mean is the line's
+// bearing, however far each track lies off it; the bearing that stood in for a broken field before
+// would halve how far a stuck field lies off, and keep every other one). The bearing stands in for
+// it, and a true heading that lies farther off than a crab is dropped with it. A line the positions'
+// pace is measured over (their noise turns it by under a third of the leeway) is long enough: the
+// last records of a slow final lie closer together than a few hundred metres.
 constexpr double kBrokenTrackRad = 60 * kRadPerDeg;
 constexpr double kBrokenMeanRad = 45 * kRadPerDeg;
 constexpr double kLargestCrabRad = 25 * kRadPerDeg;
@@ -123,7 +124,7 @@ double lf_halfCircleSeconds(const CategoryPerformance& performance, double mps) 
     return kPi / std::min(bankedRadPerS, performance.turnRateDegPerS * kRadPerDeg);
 }
 
-void lf_checkTrack(PositionSample& sample, const PositionSample& before,
+void lf_checkTrack(PositionSample& sample, const PositionSample& before, double beforeFedTrackDeg,
                    const CategoryPerformance& performance) {
     const std::optional<double> track = gf_recordTrackRad(sample);
     if (!track) return;
@@ -134,7 +135,8 @@ void lf_checkTrack(PositionSample& sample, const PositionSample& before,
     if (seconds >= lf_halfCircleSeconds(performance, metres / seconds)) return;
     const double line = gf_bearingRad(gf_lalo(before), gf_lalo(sample));
     const double off = gf_wrapPi(*track - line);
-    const double offBefore = gf_wrapPi(gf_recordTrackRad(before).value_or(*track) - line);
+    const double beforeTrack = beforeFedTrackDeg != 0 ? beforeFedTrackDeg * kRadPerDeg : *track;
+    const double offBefore = gf_wrapPi(beforeTrack - line);
     const double meanOff = offBefore + gf_wrapPi(off - offBefore) / 2;
     if (std::fabs(off) <= kBrokenTrackRad || std::fabs(meanOff) <= kBrokenMeanRad) return;
     sample.trackDeg = line * kDegPerRad;
@@ -268,7 +270,8 @@ void LiveAc::checkRecordFields(PositionSample& sample) {
     const PositionSample before = lastRecord;
     const CategoryPerformance& performance = gf_categoryPerformance(category);
     const std::optional<MeasuredPace> pace = lf_measuredPace(before, sample);
-    if (pace) lf_checkTrack(sample, before, performance);
+    const double fedTrackDeg = sample.trackDeg;
+    if (pace) lf_checkTrack(sample, before, lastFedTrackDeg, performance);
     const std::optional<MeasuredPace> longPace =
         recordBefore ? lf_measuredPace(*recordBefore, sample) : std::nullopt;
     // The field as fed: the speed check puts the pace in place of one it finds broken.
@@ -294,6 +297,7 @@ void LiveAc::checkRecordFields(PositionSample& sample) {
     judgeSteadyField(sample, before, fieldKt);
     recordBefore = before;
     lastRecord = sample;
+    lastFedTrackDeg = fedTrackDeg;
 }
 
 }  // namespace mrw

@@ -249,6 +249,7 @@ void MotionWorld::intake(const FedSample& fed, std::int32_t tick) {
         ac.simPosition = SimPosition{};
         ac.samples = {sample};
         ac.lastRecord = sample;
+        ac.lastFedTrackDeg = sample.trackDeg;
         ac.lastReportTime = lf_recordTime(fed);
         g_liveAcs.push_back(std::move(ac));
         return;

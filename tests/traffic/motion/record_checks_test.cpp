@@ -119,6 +119,7 @@ TEST_F(RecordClock, ARecordAfterALateLegKeepsItsStampsSpacing) {
 // Checks one record against the record before it, `seconds` and `metres` east of it.
 PositionSample lf_checked(LiveAc& ac, PositionSample record, const PositionSample& before) {
     ac.lastRecord = before;
+    ac.lastFedTrackDeg = before.trackDeg;
     ac.checkRecordFields(record);
     return record;
 }

@@ -1,8 +1,8 @@
 // The motion harness over generated streams whose records the intake must read right before the motion
 // takes them: a late take-off roll, a position resent in cruise, a track field stuck while circling, a
 // low pass under the field's elevation, a cruise handed on in bunches, a speed field stuck above the
-// pace of its positions. Every watched property holds at every tick, and each pattern's own
-// expectation besides.
+// pace of its positions, a track field stuck far off a straight course. Every watched property holds
+// at every tick, and each pattern's own expectation besides.
 
 #include <gtest/gtest.h>
 
@@ -263,6 +263,41 @@ TEST_F(RecordReadingStreams, RecordsHandedOnLateKeepTheirTrueSpeedFields) {
         run(feed);
         EXPECT_LE(world().worst(Watched::AirSpeedRatio).value, 1.1) << world().worstCasesText();
     }
+}
+
+// An airliner cruising at 420 kt at FL230 on a straight course of 10 degrees, reported every 10 s,
+// whose track field is stuck at 281 degrees (a feed that repeats a field it has lost). A track field
+// read as broken gives way to its line; the record after it is judged against the field as fed
+// before, not against that line (which would halve how far it lies off and keep every other stuck
+// field, laying the way in S-bends more than 100 m off the records' track). Every record's track is
+// its line, and the aircraft flies straight along it.
+TEST_F(RecordReadingStreams, ATrackFieldStuckFarOffAStraightCourseGivesWayAtEveryRecord) {
+    constexpr double kCourseDeg = 10;
+    std::vector<Recorded> records;
+    for (double s = 0; s <= 600; s += 10)
+        records.push_back({s, 420, 23000 - kField});
+    std::vector<FedSample> feed = lf_straightRecords(0x610501, AcCategory::Large, gf_offset(kKlax, 200, 40),
+                                                     kCourseDeg, records, false);
+    for (FedSample& fed : feed)
+        fed.sample.trackDeg = 281;
+    LiveAc ac = test::gf_activeAircraft(AcCategory::Large, feed.front().sample.lat, feed.front().sample.lon,
+                                        feed.front().sample.altitudeFt);
+    ac.samples = {feed.front().sample};
+    ac.lastRecord = feed.front().sample;
+    ac.lastFedTrackDeg = feed.front().sample.trackDeg;
+    ac.lastReportTime = feed.front().tick / 100.0;
+    for (std::size_t i = 1; i < feed.size(); ++i) {
+        PositionSample record = feed[i].sample;
+        record.dueTick = feed[i].tick;
+        ac.takeRecord(record, feed[i].tick / 100.0);
+        EXPECT_NEAR(ac.lastRecord.trackDeg, kCourseDeg, 1) << "record " << i;
+    }
+    SetUp();
+    run(feed);
+    const test::Fidelity fidelity = world().fidelity();
+    EXPECT_EQ(fidelity.shareOffTrackWithin100M, 1.0) << world().worstCasesText();
+    EXPECT_LE(fidelity.medianOffTrackM, 5) << world().worstCasesText();
+    EXPECT_LE(world().worst(Watched::TurnBeyondSamples).value, 5) << world().worstCasesText();
 }
 
 }  // namespace

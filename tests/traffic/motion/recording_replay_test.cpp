@@ -289,7 +289,7 @@ const RecordingCase kRecordings[] = {
      680,
      1,
      0.50,
-     75.0,
+     55.0,
      {{{W::SpeedSwing, W::PlacementJump}, {}, {}}}},
     {"GnssSpoofing",
      "trajectories/spoof.csv",
