@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "support/logged_program_folder.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_world.h"
 #include "traffic/motion/stream_test_fixture.h"
@@ -72,6 +73,64 @@ TEST_F(TurnStreams, BrokenTrackFieldsInATurnAreNotFlown) {
     const test::Fidelity fidelity = world().fidelity();
     EXPECT_GE(fidelity.shareOffTrackWithin100M, 0.9) << world().worstCasesText();
     EXPECT_LE(fidelity.medianOffTrackM, 10) << world().worstCasesText();
+}
+
+// An airliner whose positions are spoofed (a slow ground speed at FL380): its records go west at 51 kt
+// for two minutes, turn round in 10 s (18 degrees a second, far tighter than it turns), then go east
+// for three minutes, reported every 9 to 11 s. The aircraft flies round the tightest loop it may,
+// which leaves it some 15 s behind its records, and every property but one holds. Still broken: it
+// makes the lag up at up to a quarter above its records' steady speed, and the share it flies at
+// changes by more in a minute than a watcher takes for a steady speed.
+TEST_F(TurnStreams, RecordsTurnedRoundTighterThanTheCategoryTurnsAreFlownRoundALoop) {
+    std::mt19937 random(1);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, 0x700003, AcCategory::Large, test::kStartTick, gf_offset(kKlax, 90, 30), 270,
+                   51, 38000);
+    w.setReportPeriod(9, 11);
+    w.leg(120, 0, 51, 0);
+    w.leg(10, 18, 51, 0);
+    w.leg(180, 0, 51, 0);
+    const mrwtest::LoggedProgramFolder folder;
+    test::MotionWorld world(test::kKlaxElevationFt);
+    world.knownBroken(Watched::SpeedSwing);
+    world.run(feed, test::kRunOnTicks);
+    test::gf_expectNoFailures(world, folder.logText());
+    EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
+    EXPECT_GT(world.worst(Watched::SpeedSwing).ticksBeyond, 0)
+        << "the speed swing now holds on this stream: take it off its list\n"
+        << world.worstCasesText();
+}
+
+// A glider thermalling (a light aircraft here) at 45 kt for ten minutes on a circle of 60 m, 22 degrees
+// a second, tighter than the 15 its category turns, reported every 9 to 11 s (each report some 0.6 of
+// a circle on from the one before), between straight minutes. Still broken: the aircraft turns some
+// 2,900 degrees in the ten minutes, where at its category's 15 degrees a second it could turn 9,000,
+// passing wide of its records, and its turn parts from the way from each of its samples to the next
+// by more than a circle (that way, a chord of 216 degrees of the circle, seems to turn 144 degrees
+// back at each report).
+TEST_F(TurnStreams, AThermalTighterThanTheCategoryTurnsIsFlownRoundIt) {
+    std::mt19937 random(1);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, 0x700004, AcCategory::Light, test::kStartTick, gf_offset(kKlax, 90, 30), 270,
+                   45, 6000);
+    w.setNoise(10, 2, 1);
+    w.setReportPeriod(9, 11);
+    w.leg(60, 0, 45, 0);
+    w.circle(600, 60);
+    w.leg(60, 0, 45, 0);
+    const mrwtest::LoggedProgramFolder folder;
+    test::MotionWorld world(test::kKlaxElevationFt);
+    const Watched stillBroken[] = {Watched::TurnBeyondSamples};
+    for (const Watched what : stillBroken)
+        world.knownBroken(what);
+    world.run(feed, test::kRunOnTicks);
+    test::gf_expectNoFailures(world, folder.logText());
+    EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
+    for (const Watched what : stillBroken) {
+        EXPECT_GT(world.worst(what).ticksBeyond, 0)
+            << test::gf_watchedName(what) << " now holds on this stream: take it off its list\n"
+            << world.worstCasesText();
+    }
 }
 
 }  // namespace
