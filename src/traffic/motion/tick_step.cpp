@@ -310,8 +310,10 @@ bool lf_climbOnPastSample(LiveAc& ac) {
     const double next = samples[1].altitudeFt;
     const double wayM = gf_distanceNm(gf_lalo(ac.simPosition), gf_lalo(samples[1])) * kMetresPerNm;
     const double before = altitude;
-    // A catch-up (left far off its records) goes on at its full step.
+    // A catch-up (left far off its records) goes on at its full step: to its sample's height first,
+    // where its records still are until the sample falls due, then on towards the next one.
     const bool catchingUp = std::fabs(ac.altStep) >= ac.maxVerticalStepFt;
+    if (catchingUp && (*ac.altStopFt - altitude) * ac.altStep > 0) return false;
     lf_climb(ac, catchingUp ? std::copysign(ac.maxVerticalStepFt, next - altitude)
                             : (next - altitude) * ac.stepNowM / std::max(wayM, ac.stepNowM));
     if ((before <= next && altitude > next) || (before >= next && altitude < next)) altitude = next;

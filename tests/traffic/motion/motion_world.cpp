@@ -539,23 +539,32 @@ void MotionWorld::noteGroundUnderAirborne(const LiveAc& ac, const Watch& w, std:
          fmt::format("samples at {:.0f} and {:.0f} ft", w.legAltitudeFt[0], w.legAltitudeFt[1]));
 }
 
-// How late the aircraft is for the fed sample it flies to: from that sample's due tick as it was fed
-// (the latest fed at its position, not after the due tick it has now); none while it flies to a sample
+// The fed sample the aircraft flies to: the latest fed at its front sample's position, not after the
+// due tick that sample has now, or else the first after it (records handed on late together are due
+// by their stamps' spacing, before the due tick they were fed with); none while it flies to a sample
 // made up after its stream ran out.
-void MotionWorld::noteBehindSamples(const LiveAc& ac, Watch& w, std::int32_t tick) {
-    if (ac.onGroundInSim || ac.samples.empty()) return;
+void MotionWorld::lookUpFrontRecord(const LiveAc& ac, Watch& w) {
+    if (ac.samples.empty()) return;
     const PositionSample& front = ac.samples.front();
     const Lalo at = gf_lalo(front);
-    if (!(at == w.frontAt)) {
-        w.frontAt = at;
-        w.frontDue = -1;
-        for (const DueSample& fed : m_fedSamples[ac.hexid]) {
-            if (fed.tick <= front.dueTick && fed.position == at) w.frontDue = fed.tick;
-        }
+    if (at == w.frontAt) return;
+    w.frontAt = at;
+    w.frontRecord = -1;
+    const std::vector<DueSample>& records = m_fedSamples[ac.hexid];
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].position != at) continue;
+        if (records[i].tick > front.dueTick && w.frontRecord >= 0) break;
+        w.frontRecord = static_cast<std::ptrdiff_t>(i);
+        if (records[i].tick > front.dueTick) break;
     }
-    if (w.frontDue < 0) return;
-    note(ac, tick, Watched::BehindSamples, std::max(tick - w.frontDue, 0) / 100.0,
-         fmt::format("flying to its sample due at tick {}", w.frontDue));
+}
+
+// How late the aircraft is for the fed sample it flies to: from that sample's due tick as it was fed.
+void MotionWorld::noteBehindSamples(const LiveAc& ac, const Watch& w, std::int32_t tick) {
+    if (ac.onGroundInSim || ac.samples.empty() || w.frontRecord < 0) return;
+    const std::int32_t frontDue = m_fedSamples[ac.hexid][static_cast<std::size_t>(w.frontRecord)].tick;
+    note(ac, tick, Watched::BehindSamples, std::max(tick - frontDue, 0) / 100.0,
+         fmt::format("flying to its sample due at tick {}", frontDue));
 }
 
 // At a fed sample's due tick an aircraft on time is at it, a late one short of it; flying its legs at
@@ -605,9 +614,13 @@ std::size_t MotionWorld::takenIn(std::uint32_t hexid, std::int32_t tick) const {
 
 // The leg of the records as fed that the aircraft is on: the nearest to it of the legs taken in, from
 // the one it was on last (so that circles over one spot are matched lap by lap), passing over every
-// leg that ended longer ago than the lag bound and half a minute. Of legs alike near the earliest.
+// leg that ended longer ago than the lag bound and half a minute. Of legs alike near the earliest, but
+// in the air the one it flies: nearest a record, off the outside of a turn or of a circle, the leg to
+// that record and the leg from it are alike near, and only the sample it flies to tells whether it has
+// passed the record.
 void MotionWorld::matchFedLeg(const LiveAc& ac, Watch& w, std::int32_t tick) {
     constexpr double kAlikeNearM = 30;
+    lookUpFrontRecord(ac, w);
     const std::vector<DueSample>& records = m_fedSamples[ac.hexid];
     const std::size_t count = takenIn(ac.hexid, tick);
     w.legKnown = count >= 2;
@@ -626,6 +639,18 @@ void MotionWorld::matchFedLeg(const LiveAc& ac, Watch& w, std::int32_t tick) {
         w.fedLeg = i;
         nearestM = metres;
         place = t;
+    }
+    // As near the leg it flies, to the fed sample it flies to. A take-off skips to its first airborne
+    // sample: the sample it flies to there may lie a leg beyond the one it is on.
+    const std::ptrdiff_t flown = w.frontRecord - 1;
+    if (!ac.onGroundInSim && ac.phase != FlightPhase::TakeOff &&
+        flown > static_cast<std::ptrdiff_t>(w.fedLeg) && w.frontRecord < static_cast<std::ptrdiff_t>(count)) {
+        const auto i = static_cast<std::size_t>(flown);
+        const auto [metres, t] = lf_nearestOnSegment(at, records[i].position, records[i + 1].position);
+        if (metres < nearestM + kAlikeNearM) {
+            w.fedLeg = i;
+            place = t;
+        }
     }
     const DueSample& from = records[w.fedLeg];
     const DueSample& to = records[w.fedLeg + 1];

@@ -220,9 +220,10 @@ class MotionWorld {
         double turnGapHighRad = 0;
         double turnedAtLowRad = 0;  // the turn at the extremes
         double turnedAtHighRad = 0;
-        // The fed sample the aircraft flies to, as last looked up: its position and due tick.
+        // The fed sample the aircraft flies to, as last looked up: its position and its place among
+        // the fed samples (-1 for none: a sample made up after its stream ran out).
         Lalo frontAt;
-        std::int32_t frontDue = -1;
+        std::ptrdiff_t frontRecord = -1;
         double behindS = 0;  // how late it reaches that sample; 0 when it is no fed sample
         // The leg of the records as fed that the aircraft is on (its first record's place among
         // them), matched forward only; whether the aircraft is beyond the newest record taken in.
@@ -290,7 +291,8 @@ class MotionWorld {
     std::vector<Final> finalsOf(const std::vector<DueSample>& records) const;
     void noteSamplesTurn(const DueSample& due, const LiveAc& ac);
     void noteAheadOfSample(const DueSample& due, const LiveAc& ac);
-    void noteBehindSamples(const LiveAc& ac, Watch& w, std::int32_t tick);
+    void noteBehindSamples(const LiveAc& ac, const Watch& w, std::int32_t tick);
+    void lookUpFrontRecord(const LiveAc& ac, Watch& w);
     void noteTurnBeyondSamples(const LiveAc& ac, Watch& w, std::int32_t tick);
     static void restartTurnGap(Watch& w);
     void noteGroundUnderAirborne(const LiveAc& ac, const Watch& w, std::int32_t tick);

@@ -280,7 +280,7 @@ const RecordingCase kRecordings[] = {
      1,
      0.88,
      5.0,
-     {{{W::AirSpeedRatio, W::HeightOffSamples}, {}, {}}}},
+     {{{W::AirSpeedRatio}, {}, {}}}},
     {"RefuelWithoutTracks",
      "trajectories/refuel.csv",
      {46.9, 1.4},
@@ -330,7 +330,7 @@ const RecordingCase kRecordings[] = {
      1,
      0.87,
      5.0,
-     {{{W::HeightOffSamples}, {}, {}}}},
+     {{{}, {}, {}}}},
     {"TaxiZurich",
      "trajectories/ground_zrh.csv",
      {47.4581, 8.5481},
@@ -370,9 +370,9 @@ const RecordingCase kRecordings[] = {
      7,
      0.67,
      44.0,
-     {{{W::HeightOffSamples, W::AheadOfSamples, W::FarFromNewestRecord, W::PlacementJump},
-       {W::HeightOffSamples, W::PlacementJump},
-       {W::HeightOffSamples, W::FarFromNewestRecord, W::PlacementJump}}}},
+     {{{W::AheadOfSamples, W::FarFromNewestRecord, W::PlacementJump},
+       {W::PlacementJump},
+       {W::FarFromNewestRecord, W::PlacementJump}}}},
 };
 
 // A case is shown by its name, not its bytes.

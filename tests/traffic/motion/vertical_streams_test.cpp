@@ -28,7 +28,8 @@ constexpr double kTrackDeg = 270;
 
 // An aircraft flying west at a steady pace far from the park airport, a record every 5 s at each
 // height in turn, then level at the last of them for two minutes.
-std::vector<FedSample> lf_heightsFeed(std::uint32_t hexid, AcCategory category, const std::vector<double>& heights) {
+std::vector<FedSample> lf_heightsFeed(std::uint32_t hexid, AcCategory category,
+                                      const std::vector<double>& heights) {
     std::vector<FedSample> feed;
     const Lalo start = gf_offset(kKlax, 90, 40);
     const double nmPerRecord = kSpeedKt * kRecordSeconds / 3600;
@@ -74,6 +75,19 @@ TEST_F(VerticalStreams, AParabolaFasterThanTheCategoryIsClosedOnOverTheTopAndAtT
     run(lf_heightsFeed(0x7A0002, AcCategory::Heavy, heights));
     EXPECT_LE(measured(Watched::HeightOffSamples).ticksBeyond, 0) << world().worstCasesText();
     EXPECT_LE(measured(Watched::DescentInClimb).ticksBeyond, 0) << world().worstCasesText();
+}
+
+// A parabola whose records climb far faster than an airliner, hold their top for two records and drop
+// at once: still thousands of feet under the top where it passes the top's record, the aircraft climbs
+// on to it until it falls due, and does not turn down towards the next record while its records are
+// still up there (it was charged with 4,750 ft under them).
+TEST_F(VerticalStreams, ATopLeftBelowIsClosedOnUntilItFallsDue) {
+    std::vector<double> heights;
+    lf_appendRamp(heights, 20000, 1250, 6);  // up to 26,250 ft at 15,000 fpm
+    heights.insert(heights.end(), 2, 26500);
+    heights.push_back(21000);
+    run(lf_heightsFeed(0x7A0003, AcCategory::Heavy, heights));
+    EXPECT_LE(measured(Watched::HeightOffSamples).ticksBeyond, 0) << world().worstCasesText();
 }
 
 }  // namespace
