@@ -57,8 +57,8 @@ void lf_keepAboveFloor(LiveAc& ac, const SimPosition& before) {
     if (ac.phase != FlightPhase::TakeOff && !lf_touchdownAllowed(ac)) floorFt += kLowPassClearanceFt;
     if (ac.approaching && ac.flareStage == 0 && !ac.samples.empty() && ac.samples.front().airborne) {
         // Already lower (left below its records), it descends no further.
-        floorFt = std::max(floorFt, std::min(lf_lowestApproachRecordFt(ac) - kBelowApproachRecordsFt,
-                                             before.altitudeFt));
+        floorFt = std::max(
+            floorFt, std::min(lf_lowestApproachRecordFt(ac) - kBelowApproachRecordsFt, before.altitudeFt));
     }
     if (altitude >= floorFt) return;
     altitude = std::max(altitude, std::min(floorFt, before.altitudeFt + std::max(ac.maxVerticalStepFt, 0.0)));

@@ -591,13 +591,15 @@ TEST_F(AirMotion, PastItsLegsRecordAnApproachHasTheRecordsGlidePath) {
         {-500, 600, -600, true, 2, std::nullopt},                        // a record after it
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.fpm << " fpm, " << c.pastM << " m past, " << c.samples
-                                          << " samples");
+        SCOPED_TRACE(::testing::Message()
+                     << c.fpm << " fpm, " << c.pastM << " m past, " << c.samples << " samples");
         LiveAc ac = gf_activeAircraft(AcCategory::Large, 34.2, -118.4, 400);
-        const PositionSample record = gf_sampleAt(gf_sample(34.2, -118.4, 0), 250, 0, now + 2000, 160, 400, c.fpm);
+        const PositionSample record =
+            gf_sampleAt(gf_sample(34.2, -118.4, 0), 250, 0, now + 2000, 160, 400, c.fpm);
         ac.samples = {record};
         if (c.samples == 2) ac.samples.push_back(gf_sampleAt(record, 250, 1500, now + 3000, 160, 300, c.fpm));
-        const Lalo at = gf_destinationPoint(gf_lalo(record), 250 * kRadPerDeg, c.pastM / kMetresPerNm * kFeetPerNm);
+        const Lalo at =
+            gf_destinationPoint(gf_lalo(record), 250 * kRadPerDeg, c.pastM / kMetresPerNm * kFeetPerNm);
         ac.simPosition.lat = at.latitude;
         ac.simPosition.lon = at.longitude;
         ac.simPosition.heading = 250 * kRadPerDeg;
