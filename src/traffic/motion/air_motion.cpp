@@ -39,9 +39,6 @@ std::int32_t lf_airThrottle(const LiveAc& ac, std::int32_t index) {
     return gf_acCategoryRecord(ac.category).rotorControls ? 4 : index;
 }
 
-// The flare's stages take about this long from their start, 30 ft above the ground, to the touchdown.
-constexpr std::int32_t kFlareTicksToGround = 500;
-
 // Descends at the rate r (fpm) to the next sample.
 void lf_descendAt(LiveAc& ac, double r) {
     ac.samples[1].verticalRateFpm = r;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "traffic/model/aircraft_records.h"
 #include "traffic/model/category_performance.h"
@@ -29,12 +30,22 @@ constexpr double kGroundMetresPerDegree = 60 * kMetresPerNm;
 bool lf_touchdownAllowed(const LiveAc& ac) {
     const double landingKt = liftOffSpeedKt(ac.category);
     const double speedMps = gf_stepSpeedMps(ac);
-    if (!ac.samples.empty() && ac.samples.front().airborne) {
-        if (ac.samples.front().altitudeFt > ac.groundFt + ac.staticCgFt) return false;
+    if (!ac.samples.empty() && gf_approachRecordAhead(ac).airborne) {
+        if (gf_approachRecordAhead(ac).altitudeFt > ac.groundFt + ac.staticCgFt) return false;
         if (speedMps >= gf_mpsOfKt(landingKt) && gf_recordsClimbAgain(ac.samples, ac.groundFt)) return false;
     }
     if (landingKt > 0 && speedMps > kTouchdownSpeedShare * gf_mpsOfKt(landingKt)) return false;
     return std::fabs(ac.simPosition.bank) <= kTouchdownBankRad;
+}
+
+// The lower of the records of the leg flown on an approach (past the leg's sample, the leg on to the
+// record ahead; past its last sample the records' glide path where it is): none where the record
+// ahead is on the ground.
+double lf_lowestApproachRecordFt(const LiveAc& ac) {
+    const PositionSample& ahead = gf_approachRecordAhead(ac);
+    if (!ahead.airborne) return -std::numeric_limits<double>::infinity();
+    const double lowestFt = std::min(ac.samples.front().altitudeFt, ahead.altitudeFt);
+    return std::min(lowestFt, gf_glidePastSampleFt(ac).value_or(lowestFt));
 }
 
 // The lowest the aircraft may be after the step: in the air above the ground, where it may not touch
@@ -47,7 +58,7 @@ void lf_keepAboveFloor(LiveAc& ac, const SimPosition& before) {
     if (ac.approaching && ac.flareStage == 0 && !ac.samples.empty() && ac.samples.front().airborne) {
         // Already lower (left below its records), it descends no further.
         floorFt = std::max(
-            floorFt, std::min(ac.samples.front().altitudeFt - kBelowApproachRecordsFt, before.altitudeFt));
+            floorFt, std::min(lf_lowestApproachRecordFt(ac) - kBelowApproachRecordsFt, before.altitudeFt));
     }
     if (altitude >= floorFt) return;
     altitude = std::max(altitude, std::min(floorFt, before.altitudeFt + std::max(ac.maxVerticalStepFt, 0.0)));

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "foundation/thread_roles.h"
 #include "traffic/model/aircraft_records.h"
@@ -59,6 +60,17 @@ inline constexpr double kTouchdownBankRad = 12 * 0.017453292519943295;
 // no step beyond its highest pace; in the air never under the ground, down onto it only on a leg to a
 // record there at a landing's speed and wings level, and on an approach never far below its records.
 void gf_keepInEnvelope(LiveAc& ac, const SimPosition& before);
+// An approach ahead of its records may pass its leg's sample before that falls due (the way to it
+// flown, or the sample behind the nose): it flies on towards the sample after it, the record ahead
+// (past none, the leg's sample).
+bool gf_pastLegSample(const LiveAc& ac);
+const PositionSample& gf_approachRecordAhead(const LiveAc& ac);
+// The flare's stages take about this long from their start, 30 ft above the ground, to the touchdown.
+inline constexpr std::int32_t kFlareTicksToGround = 500;
+// On an approach, past its last airborne sample before that falls due (ahead of its records), the
+// height the records' glide path has come down to where the aircraft is: the sample's descent over its
+// ground speed, as the samples made up after it will go on down. None elsewhere.
+std::optional<double> gf_glidePastSampleFt(const LiveAc& ac);
 // The take-off is over: the aircraft flies on by the rules of the air.
 void gf_endTakeOff(LiveAc& ac);
 

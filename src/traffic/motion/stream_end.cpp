@@ -130,6 +130,17 @@ void lf_makeStationary(PositionSample& s) {
 
 }  // namespace
 
+std::optional<double> gf_glidePastSampleFt(const LiveAc& ac) {
+    if (!ac.approaching || ac.flareStage != 0 || ac.samples.size() != 1 || !gf_pastLegSample(ac))
+        return std::nullopt;
+    const PositionSample& s = ac.samples.front();
+    if (!s.airborne || s.groundSpeedKt <= 0) return std::nullopt;
+    const double descentFtPerM =
+        -std::clamp(s.verticalRateFpm, kMadeUpDescentFpm, 0.0) / (gf_mpsOfKt(s.groundSpeedKt) * 60);
+    const double pastM = gf_distanceNm(gf_lalo(s), gf_lalo(ac.simPosition)) * kMetresPerNm;
+    return s.altitudeFt - descentFtPerM * pastM;
+}
+
 bool LiveAc::onStreamEnd() {
     if (phase == FlightPhase::Parking) {
         arriveAtStand();

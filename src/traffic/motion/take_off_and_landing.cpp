@@ -51,6 +51,21 @@ bool lf_keepRecordOnRunway(LiveAc& ac, const PositionSample& sample) {
 
 }  // namespace
 
+bool gf_pastLegSample(const LiveAc& ac) {
+    if (ac.legLeftM <= 0) return true;
+    // A way laid to a sample already passed still has a length: the sample is behind the nose, and the
+    // aircraft on along the sample's track from it (a turn back to a sample, on a circuit, is none).
+    const PositionSample& front = ac.samples.front();
+    if (!ac.approaching || front.trackDeg == 0 || gf_aheadOfTheNose(ac, front)) return false;
+    const double fromSample = gf_bearingRad(gf_lalo(front), gf_lalo(ac.simPosition));
+    return std::cos(fromSample - front.trackDeg * kRadPerDeg) > 0;
+}
+
+const PositionSample& gf_approachRecordAhead(const LiveAc& ac) {
+    const bool past = ac.approaching && ac.samples.size() >= 2 && gf_pastLegSample(ac);
+    return past ? ac.samples[1] : ac.samples.front();
+}
+
 bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt) {
     double lowestFt = std::numeric_limits<double>::infinity();
     for (const PositionSample& s : samples) {

@@ -265,23 +265,32 @@ void lf_climb(LiveAc& ac, double step) {
     ac.simPosition.altitudeFt += step;
 }
 
-// As lf_climb, never past the leg's stop: a catch-up does not run on beyond its sample's altitude.
+// As lf_climb, never past the leg's stop: a catch-up does not run on beyond its sample's altitude, nor
+// on from beyond it (left there by a way flown on past the sample).
 void lf_climbToStop(LiveAc& ac, double step) {
     double& altitude = ac.simPosition.altitudeFt;
     const double before = altitude;
     lf_climb(ac, step);
     if (!ac.altStopFt) return;
     const double stop = *ac.altStopFt;
-    if ((before <= stop && altitude > stop) || (before >= stop && altitude < stop)) altitude = stop;
+    if (altitude > before) altitude = std::max(before, std::min(altitude, stop));
+    if (altitude < before) altitude = std::min(before, std::max(altitude, stop));
 }
 
 // On an approach, past the way to its airborne sample with none after it (ahead of its records), the
-// aircraft holds the sample's height until the next record comes, rather than descending on at the
-// leg's rate towards the ground short of the runway.
-void lf_holdPastApproachSample(LiveAc& ac, double beforeFt) {
-    if (!ac.approaching || ac.legLeftM > 0 || ac.samples.size() != 1 || !ac.samples.front().airborne) return;
+// aircraft goes on down the records' glide path by the way it flies, neither holding the sample's
+// height (to dive at the runway later) nor descending on at the leg's rate towards the ground short of
+// it; left below the path, it holds its height until the next record comes.
+void lf_glidePastApproachSample(LiveAc& ac, double beforeFt) {
+    const std::optional<double> glideFt = gf_glidePastSampleFt(ac);
+    if (!glideFt) return;
     double& altitude = ac.simPosition.altitudeFt;
-    if (altitude < beforeFt) altitude = std::min(beforeFt, std::max(altitude, ac.samples.front().altitudeFt));
+    if (beforeFt > *glideFt) {
+        altitude = beforeFt;
+        lf_climb(ac, *glideFt - beforeFt);
+    } else if (altitude < beforeFt) {
+        altitude = beforeFt;
+    }
 }
 
 // Between airborne records the height follows the way flown rather than the clock: what is left of
@@ -298,17 +307,20 @@ double lf_altitudeStepAlongLeg(const LiveAc& ac) {
     return step > 0 ? std::max(along, 0.0) : std::min(along, 0.0);
 }
 
-// Past the way to its airborne sample before that falls due (ahead of its records), the aircraft flies
-// on towards the next one: its height goes on along that way to the next sample's height, rather than
-// holding the passed sample's while the records go on climbing or descending. False where there is no
-// next airborne sample.
+// Past its leg's sample before that falls due (ahead of its records), the aircraft flies on towards the
+// next one: its height goes on along that way to the next sample's height, rather than holding the
+// passed sample's while the records go on climbing or descending; on an approach to a record on the
+// ground, down to the ground the flare's way short of it, so that the flare ends there. On an approach
+// it climbs only where its records climb. False where there is no next sample to go on to.
 bool lf_climbOnPastSample(LiveAc& ac) {
     const SampleStream& samples = ac.samples;
-    if (ac.legLeftM > 0 || !ac.altStopFt || samples.size() < 2 || !samples[0].airborne || !samples[1].airborne)
-        return false;
+    if (!ac.altStopFt || samples.size() < 2 || !samples[0].airborne || !gf_pastLegSample(ac)) return false;
+    const PositionSample& ahead = samples[1];
+    if (!ahead.airborne && !ac.approaching) return false;
     double& altitude = ac.simPosition.altitudeFt;
-    const double next = samples[1].altitudeFt;
-    const double wayM = gf_distanceNm(gf_lalo(ac.simPosition), gf_lalo(samples[1])) * kMetresPerNm;
+    const double next = ahead.airborne ? ahead.altitudeFt : ac.groundFt + ac.staticCgFt;
+    const double flareM = ahead.airborne ? 0.0 : kFlareTicksToGround * ac.stepNowM;
+    const double wayM = gf_distanceNm(gf_lalo(ac.simPosition), gf_lalo(ahead)) * kMetresPerNm - flareM;
     const double before = altitude;
     // A catch-up (left far off its records) goes on at its full step: to its sample's height first,
     // where its records still are until the sample falls due, then on towards the next one.
@@ -317,6 +329,7 @@ bool lf_climbOnPastSample(LiveAc& ac) {
     lf_climb(ac, catchingUp ? std::copysign(ac.maxVerticalStepFt, next - altitude)
                             : (next - altitude) * ac.stepNowM / std::max(wayM, ac.stepNowM));
     if ((before <= next && altitude > next) || (before >= next && altitude < next)) altitude = next;
+    if (ac.approaching && next < samples[0].altitudeFt) altitude = std::min(altitude, before);
     return true;
 }
 
@@ -467,6 +480,9 @@ void lf_armFlare(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
             ac.heightAboveField =
                 ac.fieldElevation ? ac.simPosition.altitudeFt - *ac.fieldElevation : ac.heightAboveGround;
             if (cg + 30 >= std::min(ac.heightAboveGround, ac.heightAboveField)) {
+                // Flaring past its leg's airborne sample towards the record on the ground (ahead of
+                // its records), the aircraft has flown that leg: the landing's leg is the one ahead.
+                if (ac.samples.size() >= 2 && ac.samples.front().airborne) ac.samples.pop_front();
                 if (ac.flareTicks > 0) ac.pitchStep = (kFlarePitchRad - ac.simPosition.pitch) / ac.flareTicks;
                 ac.altStep = -0.1;
                 lf_setFrontVerticalRate(ac, -601);
@@ -506,7 +522,7 @@ void lf_armFlare(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
 
 // A flare begins only on a leg to a record on the ground: records that fly on are a low pass.
 bool lf_flareDue(const LiveAc& ac) {
-    return ac.flareStage != 0 || ac.samples.empty() || !ac.samples.front().airborne;
+    return ac.flareStage != 0 || ac.samples.empty() || !gf_approachRecordAhead(ac).airborne;
 }
 
 void lf_stepVertical(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
@@ -542,7 +558,7 @@ void lf_stepVertical(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
         const double beforeFt = pos.altitudeFt;
         if (!lf_climbOnPastSample(ac)) {
             lf_climbToStop(ac, lf_altitudeStepAlongLeg(ac));
-            lf_holdPastApproachSample(ac, beforeFt);
+            lf_glidePastApproachSample(ac, beforeFt);
         }
         pos.pitch += ac.pitchStep;
     }

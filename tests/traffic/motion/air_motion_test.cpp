@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
+#include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/motion/motion_test_support.h"
 
@@ -567,22 +569,48 @@ TEST_F(AirMotion, ASampleBehindTheRollingAircraftStartsTheStreamAgainWhereItIs) 
     EXPECT_FALSE(ac.checkNewPosDuringLanding(behind));
 }
 
-// On an approach between airborne records the descent stops at the leg's record, however early the
-// aircraft gets there (ahead of records handed on late): it does not go on down towards the ground
-// short of the runway.
-TEST_F(AirMotion, AnApproachDescentStopsAtItsLegsRecord) {
-    test::gf_setKlaxParkAirport();
-    LiveAc ac = lf_airLeg(now, AcCategory::Large, 675, 400, -1500);
-    ac.approaching = true;
-    ac.heightAboveGround = 550;
-    ac.nextPosMain();
-    ASSERT_LT(ac.altStep, 0);
-    double lowest = ac.simPosition.altitudeFt;
-    for (int i = 0; i < 2 * ac.legTicks(); ++i) {
-        ac.stepTick();
-        lowest = std::min(lowest, ac.simPosition.altitudeFt);
+// On an approach, past its leg's airborne record before that falls due (ahead of records handed on
+// late), the aircraft's height is the records' glide path where it is: the record's descent over its
+// ground speed by the way past it, no steeper than an approach's made-up samples descend (667 fpm),
+// and never above the record (a climb is none). Short of the record, off an approach, or with a
+// record after it to fly on to, there is none.
+TEST_F(AirMotion, PastItsLegsRecordAnApproachHasTheRecordsGlidePath) {
+    const double metresPerMinute = 160 * kMetresPerNm / 60;
+    const struct {
+        double fpm, pastM, legLeftM;
+        bool approaching;
+        int samples;
+        std::optional<double> glideFt;
+    } cases[] = {
+        {-500, 600, -600, true, 1, 400 - 500 * 600 / metresPerMinute},
+        {-1500, 600, -600, true, 1, 400 - 667 * 600 / metresPerMinute},  // no steeper than made-up samples
+        {300, 600, -600, true, 1, 400.0},                                // climbing records: level
+        {-500, 600, 300, true, 1, 400 - 500 * 600 / metresPerMinute},    // a way laid back to it
+        {-500, -600, 600, true, 1, std::nullopt},                        // short of it
+        {-500, 600, -600, false, 1, std::nullopt},                       // not approaching
+        {-500, 600, -600, true, 2, std::nullopt},                        // a record after it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.fpm << " fpm, " << c.pastM << " m past, " << c.samples << " samples");
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 34.2, -118.4, 400);
+        const PositionSample record =
+            gf_sampleAt(gf_sample(34.2, -118.4, 0), 250, 0, now + 2000, 160, 400, c.fpm);
+        ac.samples = {record};
+        if (c.samples == 2) ac.samples.push_back(gf_sampleAt(record, 250, 1500, now + 3000, 160, 300, c.fpm));
+        const Lalo at =
+            gf_destinationPoint(gf_lalo(record), 250 * kRadPerDeg, c.pastM / kMetresPerNm * kFeetPerNm);
+        ac.simPosition.lat = at.latitude;
+        ac.simPosition.lon = at.longitude;
+        ac.simPosition.heading = 250 * kRadPerDeg;
+        ac.legLeftM = c.legLeftM;
+        ac.approaching = c.approaching;
+        const std::optional<double> glideFt = gf_glidePastSampleFt(ac);
+        ASSERT_EQ(glideFt.has_value(), c.glideFt.has_value());
+        if (glideFt) {
+            EXPECT_NEAR(*glideFt, *c.glideFt, 0.5);
+        }
     }
-    EXPECT_DOUBLE_EQ(lowest, 400);
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ const RecordingCase kRecordings[] = {
      5.0,
      {{{W::AirSpeedRatio},
        {W::AirSpeedRatio, W::PlacementJump},
-       {W::AirSpeedRatio, W::TouchdownMiss, W::HeightOffSamples, W::PlacementJump}}}},
+       {W::AirSpeedRatio, W::PlacementJump}}}},
     {"ToulouseCalibration",
      "trajectories/toulouse_cal.csv",
      {43.6291, 1.3638},

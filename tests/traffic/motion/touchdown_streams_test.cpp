@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "traffic/motion/motion_stream_writer.h"
@@ -18,6 +19,8 @@ namespace {
 using test::FedSample;
 using test::gf_offset;
 using test::kKlax;
+using test::kStartTick;
+using test::StreamWriter;
 using test::Watched;
 
 constexpr double kField = test::kKlaxElevationFt;
@@ -151,6 +154,71 @@ TEST_F(TouchdownStreams, ALowPassOverGroundRecordsNeverTouchesDown) {
         SetUp();
         run(lf_lowPass(hexid++, kt, 40));
         EXPECT_EQ(world().landings(), 0) << world().worstCasesText();
+    }
+}
+
+// An airliner's final as the project's peer hands it on: stamped when received, its records handed on
+// late by a lateness that wanders by up to 6 s a record between none and 20 s (never after the record
+// that follows), so that the stamps of some lie seconds apart and of others twice as far apart as
+// their positions' times; from 30 s before the touchdown on, `endLateS` later still. From `aboveFt`
+// over the field at `kt` down 750 fpm onto the runway, slowing to 130 kt, then rolling out.
+struct LateFinal {
+    AcCategory category;
+    double kt;
+    double aboveFt;
+    unsigned seed;
+    double endLateS = 0;
+    double periodS = 8;  // records `periodS` to 6 s more apart
+};
+
+std::vector<FedSample> lf_lateFinal(std::uint32_t hexid, const LateFinal& f) {
+    constexpr double kFpm = -750;
+    const double descentS = f.aboveFt / -kFpm * 60;
+    std::mt19937 random(f.seed);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, hexid, f.category, kStartTick,
+                   gf_offset(kKlax, kRunwayDeg + 180, (f.kt + 130) / 2 * descentS / 3600), kRunwayDeg, f.kt,
+                   kField + f.aboveFt);
+    w.setNoise(3, 1, 0.5);
+    w.setReportPeriod(f.periodS, f.periodS + 6);
+    w.leg(descentS, 0, 130, kFpm, kField);
+    w.leg(40, 0, 30, 0, kField);
+    std::uniform_real_distribution<double> step(-6, 6);
+    double lateS = 0;
+    const auto endFrom = kStartTick + static_cast<std::int32_t>(std::lround((descentS - 30) * 100));
+    for (FedSample& fed : feed) {
+        lateS = std::clamp(lateS + step(random), 0.0, 20.0);
+        const double endS = fed.tick >= endFrom ? f.endLateS : 0.0;
+        fed.tick += static_cast<std::int32_t>(std::lround((lateS + endS) * 100));
+        fed.lateTicks = 0;
+    }
+    return feed;
+}
+
+// Ahead of records that come late, the aircraft flies past each before the next is there: it goes on
+// down the records' glide path by its way, and flares so that it touches down between its last record
+// in the air and its first on the ground. (It held each passed record's height, then dived at the
+// runway and floated up to 500 m past their touchdown.)
+TEST_F(TouchdownStreams, AFinalHandedOnLateKeepsTheGlidePathOntoItsRecordsTouchdown) {
+    const LateFinal cases[] = {
+        {AcCategory::Large, 160, 1500, 1},          {AcCategory::Large, 160, 1500, 2},
+        {AcCategory::Large, 150, 1800, 3},          {AcCategory::Large, 150, 1800, 4},
+        {AcCategory::Heavy, 165, 1500, 5},          {AcCategory::Heavy, 165, 1800, 6},
+        {AcCategory::Large, 160, 1500, 7},          {AcCategory::Large, 160, 1500, 8},
+        {AcCategory::Large, 160, 1500, 1, 15},      {AcCategory::Large, 150, 1800, 4, 20},
+        {AcCategory::Heavy, 165, 1500, 5, 15},      {AcCategory::Large, 160, 1500, 1, 15, 16},
+        {AcCategory::Large, 150, 1800, 2, 10, 16},  {AcCategory::Large, 150, 1800, 3, 0, 16},
+        {AcCategory::Heavy, 165, 1500, 4, 15, 18},  {AcCategory::Large, 160, 1500, 11, 20, 20},
+        {AcCategory::Large, 160, 1500, 12, 20, 20}, {AcCategory::Large, 160, 1500, 13, 25, 22},
+    };
+    std::uint32_t hexid = 0x620501;
+    for (const LateFinal& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "category " << static_cast<int>(c.category) << ", lateness "
+                                          << c.seed << ", at the end " << c.endLateS << " s more");
+        SetUp();
+        run(lf_lateFinal(hexid++, c));
+        EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
+        EXPECT_LE(measured(Watched::TouchdownMiss).value, 200) << world().worstCasesText();
     }
 }
 
