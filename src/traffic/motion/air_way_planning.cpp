@@ -152,11 +152,21 @@ bool lf_insideHardestTurn(FlatPoint p, double track, double curvature) {
            std::hypot(p.eastM + rightEast, p.northM + rightNorth) < radius;
 }
 
+// A sample's height lies on the way from the aircraft's to the next sample's: passing over it leaves
+// no climb or descent of the records out.
+constexpr double kHeightOnTheWayFt = 50;
+
+bool lf_onTheWayUpOrDown(const LiveAc& ac, const PositionSample& s, const PositionSample& next) {
+    const double low = std::min(ac.simPosition.altitudeFt, next.altitudeFt) - kHeightOnTheWayFt;
+    const double high = std::max(ac.simPosition.altitudeFt, next.altitudeFt) + kHeightOnTheWayFt;
+    return s.altitudeFt >= low && s.altitudeFt <= high;
+}
+
 // The coming samples the way is laid through, in metres east and north of `here` (as the way lays
 // them out): the leg's sample (samples[target]), then those after it up to the first on the ground,
 // the first that stands, or the first too far ahead (points on the one before are passed over).
 // throughLegSample tells whether the first of them is the leg's sample.
-std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double curvature,
+std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double curvature, bool late,
                          std::array<FlatPoint, kWayPoints>& points, bool& throughLegSample) {
     const SampleStream& samples = ac.samples;
     std::size_t count = 0;
@@ -172,7 +182,7 @@ std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double
         // Samples it cannot turn onto are passed over while later ones are there: the way aims at
         // those after them.
         if (count == 0 && i + 1 < samples.size() && !samples[i + 1].stationary &&
-            lf_insideHardestTurn(p, gf_airTrackRad(ac), curvature))
+            (lf_insideHardestTurn(p, gf_airTrackRad(ac), curvature) || (late && !gf_aheadOfTheNose(ac, s) && lf_onTheWayUpOrDown(ac, s, samples[i + 1]))))
             continue;
         if (count == 0) throughLegSample = i == target;
         points[count++] = p;
@@ -198,6 +208,18 @@ bool lf_loops(std::span<const AirKnot> knots, std::size_t count) {
     return std::fabs(turn) > kLoopingTurnRad;
 }
 
+// An aircraft this far behind its records (ticks at their pace, flying straight to the leg's sample)
+// flies the chord: its way is laid to where its records are, not to meet their tracks, which on records
+// circling tighter than it turns asks a loop that makes the lag grow lap by lap.
+constexpr double kChordLagTicks = 4000;
+
+bool lf_late(const LiveAc& ac, std::size_t target, Lalo here) {
+    if (!(ac.legRecordStepM > 0)) return false;
+    const PositionSample& s = ac.samples[target];
+    const double straightTicks = gf_distanceNm(here, gf_lalo(s)) * kMetresPerNm / ac.legRecordStepM;
+    return straightTicks - (static_cast<double>(s.dueTick) - g_engineTick.load()) > kChordLagTicks;
+}
+
 // Lays the way to samples[target] and the samples after it, fitted from the way flown (roughly when
 // the tick's fits are spent, to be fitted fully in a coming tick); returns the fastest speed of its
 // leg.
@@ -207,7 +229,8 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirP
     const AirWayLimits limits = lf_wayLimits(ac, target);
     std::array<FlatPoint, kWayPoints> points{};
     bool throughSample = false;
-    const std::size_t count = lf_wayPoints(ac, target, here, limits.curvatureNow, points, throughSample);
+    const std::size_t count =
+        lf_wayPoints(ac, target, here, limits.curvatureNow, lf_late(ac, target, here), points, throughSample);
     std::array<AirKnot, AirPath::kMostKnots> knots{};
     const bool fitted = lf_takeFit();
     const auto lay = fitted ? gf_fitAirWay : gf_fitAirWayRoughly;
