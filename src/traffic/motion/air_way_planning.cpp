@@ -165,7 +165,7 @@ bool lf_onTheWayUpOrDown(const LiveAc& ac, const PositionSample& s, const Positi
 // The coming samples the way is laid through, in metres east and north of `here` (as the way lays
 // them out): the leg's sample (samples[target]), then those after it up to the first on the ground,
 // the first that stands, or the first too far ahead (points on the one before are passed over).
-// throughLegSample tells whether the first of them is the leg's sample.
+// throughLegSample tells whether the first of them is the leg's sample; late, whether the aircraft is.
 std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double curvature, bool late,
                          std::array<FlatPoint, kWayPoints>& points, bool& throughLegSample) {
     const SampleStream& samples = ac.samples;
@@ -180,9 +180,11 @@ std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double
             continue;
         }
         // Samples it cannot turn onto are passed over while later ones are there: the way aims at
-        // those after them.
+        // those after them. So is one behind a late aircraft (a loop back to it makes the lag grow,
+        // lap by lap on records circling tighter than it turns) where no climb or descent is left out.
         if (count == 0 && i + 1 < samples.size() && !samples[i + 1].stationary &&
-            (lf_insideHardestTurn(p, gf_airTrackRad(ac), curvature) || (late && !gf_aheadOfTheNose(ac, s) && lf_onTheWayUpOrDown(ac, s, samples[i + 1]))))
+            (lf_insideHardestTurn(p, gf_airTrackRad(ac), curvature) ||
+             (late && !gf_aheadOfTheNose(ac, s) && lf_onTheWayUpOrDown(ac, s, samples[i + 1]))))
             continue;
         if (count == 0) throughLegSample = i == target;
         points[count++] = p;
@@ -209,15 +211,14 @@ bool lf_loops(std::span<const AirKnot> knots, std::size_t count) {
 }
 
 // An aircraft this far behind its records (ticks at their pace, flying straight to the leg's sample)
-// flies the chord: its way is laid to where its records are, not to meet their tracks, which on records
-// circling tighter than it turns asks a loop that makes the lag grow lap by lap.
-constexpr double kChordLagTicks = 4000;
+// is late: it cuts across to the records' way ahead of it rather than turning back to a sample.
+constexpr double kLateTicks = 4000;
 
 bool lf_late(const LiveAc& ac, std::size_t target, Lalo here) {
     if (!(ac.legRecordStepM > 0)) return false;
     const PositionSample& s = ac.samples[target];
     const double straightTicks = gf_distanceNm(here, gf_lalo(s)) * kMetresPerNm / ac.legRecordStepM;
-    return straightTicks - (static_cast<double>(s.dueTick) - g_engineTick.load()) > kChordLagTicks;
+    return straightTicks - (static_cast<double>(s.dueTick) - g_engineTick.load()) > kLateTicks;
 }
 
 // Lays the way to samples[target] and the samples after it, fitted from the way flown (roughly when
@@ -229,8 +230,9 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirP
     const AirWayLimits limits = lf_wayLimits(ac, target);
     std::array<FlatPoint, kWayPoints> points{};
     bool throughSample = false;
+    const bool late = lf_late(ac, target, here);
     const std::size_t count =
-        lf_wayPoints(ac, target, here, limits.curvatureNow, lf_late(ac, target, here), points, throughSample);
+        lf_wayPoints(ac, target, here, limits.curvatureNow, late, points, throughSample);
     std::array<AirKnot, AirPath::kMostKnots> knots{};
     const bool fitted = lf_takeFit();
     const auto lay = fitted ? gf_fitAirWay : gf_fitAirWayRoughly;
