@@ -152,11 +152,21 @@ bool lf_insideHardestTurn(FlatPoint p, double track, double curvature) {
            std::hypot(p.eastM + rightEast, p.northM + rightNorth) < radius;
 }
 
+// A sample's height lies on the way from the aircraft's to the next sample's: passing over it leaves
+// no climb or descent of the records out.
+constexpr double kHeightOnTheWayFt = 50;
+
+bool lf_onTheWayUpOrDown(const LiveAc& ac, const PositionSample& s, const PositionSample& next) {
+    const double low = std::min(ac.simPosition.altitudeFt, next.altitudeFt) - kHeightOnTheWayFt;
+    const double high = std::max(ac.simPosition.altitudeFt, next.altitudeFt) + kHeightOnTheWayFt;
+    return s.altitudeFt >= low && s.altitudeFt <= high;
+}
+
 // The coming samples the way is laid through, in metres east and north of `here` (as the way lays
 // them out): the leg's sample (samples[target]), then those after it up to the first on the ground,
 // the first that stands, or the first too far ahead (points on the one before are passed over).
-// throughLegSample tells whether the first of them is the leg's sample.
-std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double curvature,
+// throughLegSample tells whether the first of them is the leg's sample; late, whether the aircraft is.
+std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double curvature, bool late,
                          std::array<FlatPoint, kWayPoints>& points, bool& throughLegSample) {
     const SampleStream& samples = ac.samples;
     std::size_t count = 0;
@@ -170,9 +180,11 @@ std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double
             continue;
         }
         // Samples it cannot turn onto are passed over while later ones are there: the way aims at
-        // those after them.
+        // those after them. So is one behind a late aircraft (a loop back to it makes the lag grow,
+        // lap by lap on records circling tighter than it turns) where no climb or descent is left out.
         if (count == 0 && i + 1 < samples.size() && !samples[i + 1].stationary &&
-            lf_insideHardestTurn(p, gf_airTrackRad(ac), curvature))
+            (lf_insideHardestTurn(p, gf_airTrackRad(ac), curvature) ||
+             (late && !gf_aheadOfTheNose(ac, s) && lf_onTheWayUpOrDown(ac, s, samples[i + 1]))))
             continue;
         if (count == 0) throughLegSample = i == target;
         points[count++] = p;
@@ -198,6 +210,17 @@ bool lf_loops(std::span<const AirKnot> knots, std::size_t count) {
     return std::fabs(turn) > kLoopingTurnRad;
 }
 
+// An aircraft this far behind its records (ticks at their pace, flying straight to the leg's sample)
+// is late: it cuts across to the records' way ahead of it rather than turning back to a sample.
+constexpr double kLateTicks = 4000;
+
+bool lf_late(const LiveAc& ac, std::size_t target, Lalo here) {
+    if (!(ac.legRecordStepM > 0)) return false;
+    const PositionSample& s = ac.samples[target];
+    const double straightTicks = gf_distanceNm(here, gf_lalo(s)) * kMetresPerNm / ac.legRecordStepM;
+    return straightTicks - (static_cast<double>(s.dueTick) - g_engineTick.load()) > kLateTicks;
+}
+
 // Lays the way to samples[target] and the samples after it, fitted from the way flown (roughly when
 // the tick's fits are spent, to be fitted fully in a coming tick); returns the fastest speed of its
 // leg.
@@ -207,7 +230,9 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirP
     const AirWayLimits limits = lf_wayLimits(ac, target);
     std::array<FlatPoint, kWayPoints> points{};
     bool throughSample = false;
-    const std::size_t count = lf_wayPoints(ac, target, here, limits.curvatureNow, points, throughSample);
+    const bool late = lf_late(ac, target, here);
+    const std::size_t count =
+        lf_wayPoints(ac, target, here, limits.curvatureNow, late, points, throughSample);
     std::array<AirKnot, AirPath::kMostKnots> knots{};
     const bool fitted = lf_takeFit();
     const auto lay = fitted ? gf_fitAirWay : gf_fitAirWayRoughly;

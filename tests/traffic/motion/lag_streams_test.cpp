@@ -112,5 +112,27 @@ TEST_F(LagStreams, ALateAircraftWhoseStreamRunsOutBetweenBurstsKeepsEveryOtherLi
     runSeeds(lf_circleThenBursts, {Watched::AirSpeedRatio, Watched::SpeedSwing, Watched::PlacementJump});
 }
 
+// An airliner at 240 kt, reported every 3 to 5 s, circles for four minutes on a radius of 1.5 km (a
+// turn of 4.7 degrees a second, far more than it turns at that speed), then flies straight on: its
+// records never jump. Still broken: it falls behind lap by lap, ends up kilometres off their circle
+// with the samples it flies to behind it, and is placed again at its records once or more on each; its
+// speed swings as it makes up the lag.
+std::vector<FedSample> lf_longTightCircle(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, 0x620003, AcCategory::Large, kStartTick, gf_offset(kKlax, 90, 25), 0, 240,
+                   12000);
+    w.setNoise(10, 2, 1);
+    w.setReportPeriod(3, 5);
+    w.leg(40, 0, 240, 0);
+    w.circle(240, 1500);
+    w.leg(90, 0, 240, 0);
+    return feed;
+}
+
+TEST_F(LagStreams, ALateAircraftOnRecordsCirclingTighterThanItTurnsKeepsEveryOtherLimit) {
+    runSeeds(lf_longTightCircle, {Watched::SpeedSwing, Watched::PlacementJump});
+}
+
 }  // namespace
 }  // namespace mrw
