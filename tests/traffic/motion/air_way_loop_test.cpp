@@ -73,5 +73,53 @@ TEST(AirWayLoop, AWayToASampleItCannotTurnOntoNeverLoops) {
     }
 }
 
+// A light aircraft flying north whose leg's sample lies 1.5 km behind it (records circling tighter than
+// it turns), with the sample after it ahead: late by more than the 40 s it may be, it cuts across to
+// the one ahead rather than turning back; on time, or where the sample behind holds a climb the one
+// ahead does not, it flies to the sample. Each case to the right and mirrored to the left.
+TEST(AirWayLoop, ALateAircraftCutsAcrossToTheSampleAheadRatherThanTurningBack) {
+    constexpr std::int32_t now = 100000;
+    constexpr double kSpeedKt = 60;
+    struct Case {
+        std::int32_t dueInTicks;  // the leg's sample
+        double climbFt;           // the leg's sample above the aircraft and the sample after it
+        bool cutsAcross;
+    };
+    const Case cases[] = {
+        {100, 0, true},      // due in a second, 49 s away at the records' pace
+        {100, 40, true},     // a height within its noise is no climb left out
+        {100, 500, false},   // a climb of the records is not left out
+        {3000, 0, false},    // due in 30 s: 19 s late, it turns back to the sample
+    };
+    for (const Case& c : cases) {
+        for (const double side : {1.0, -1.0}) {
+            SCOPED_TRACE(::testing::Message() << "due in " << c.dueInTicks << " ticks, " << c.climbFt
+                                              << " ft up, side " << side);
+            test::gf_resetMotionState(now);
+            LiveAc ac = gf_activeAircraft(AcCategory::Light, 34.2, -118.4, 3000);
+            ac.heightAboveGround = 2500;
+            ac.phase = FlightPhase::Flying;
+            ac.stepNowM = kSpeedKt * kMetresPerNm / kTicksPerHour;
+            PositionSample s0 = gf_sample(34.2, -118.4, now, kSpeedKt, 3000);
+            s0.trackDeg = 360;
+            PositionSample s1 =
+                gf_sampleAt(s0, side > 0 ? 150 : 210, 1500, now + c.dueInTicks, kSpeedKt, 3000 + c.climbFt);
+            s1.trackDeg = side > 0 ? 270 : 90;
+            PositionSample s2 = gf_sampleAt(s0, 0, 1500, now + c.dueInTicks + 6000, kSpeedKt, 3000);
+            s2.trackDeg = 360;
+            ac.samples = {s0, s1, s2};
+            ac.nextPosMain();
+            ASSERT_TRUE(ac.airPath.exists());
+            // Its way turns little, straight on to the sample ahead, or round towards the one behind.
+            const double turnDeg = std::fabs(lf_turnDeg(ac.airPath, ac.airPath.lengthM()));
+            if (c.cutsAcross) {
+                EXPECT_LT(turnDeg, 20);
+            } else {
+                EXPECT_GT(turnDeg, 60);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mrw
