@@ -129,8 +129,20 @@ bool lf_sampleAfterPushback(LiveAc& ac, PositionSample& sample) {
     return false;
 }
 
+// Rolling out on the ground, a record where the last one was says the aircraft has stopped there
+// (dropped as no news, the stream ran out and made-up samples rolled on past it).
+bool lf_rollStops(const LiveAc& ac, const PositionSample& sample) {
+    return ac.landingRoll && ac.onGroundInSim && ac.streamEndState <= 0 && !sample.airborne &&
+           !ac.samples.empty() && gf_samePosition(gf_lalo(ac.samples.back()), gf_lalo(sample));
+}
+
 // A sample of a moving aircraft; a stream that had run out is fed again.
 bool lf_sampleWhileMoving(LiveAc& ac, PositionSample& sample) {
+    if (lf_rollStops(ac, sample)) {
+        sample.stationary = true;
+        sample.groundSpeedKt = 0;
+        return true;
+    }
     if (ac.approaching || ac.landingRoll) return ac.checkNewPosDuringLanding(sample);
     if (!ac.acceptGroundSample(sample)) return false;
     if (ac.streamEndState <= 0) return true;

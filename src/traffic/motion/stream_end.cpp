@@ -177,9 +177,11 @@ void LiveAc::extrapolateSample(std::int32_t count) {
         lf_makeStationary(s);
     } else if (onGroundInSim) {
         // A landing roll whose last record lifts off again is a touch-and-go's take-off roll.
+        // A roll-out only slows: records that have slowed to a stop, or stand, stop it where they did.
         if (landingRoll && !recordClimbs) {
-            s.groundSpeedKt = lf_landingRollSpeedKt(s.groundSpeedKt);
+            s.groundSpeedKt = std::min(s.groundSpeedKt, lf_landingRollSpeedKt(s.groundSpeedKt));
             s.verticalRateFpm = 0;
+            if (s.groundSpeedKt <= 0) lf_makeStationary(s);
         } else if (takeOffRoll || recordClimbs) {
             lf_takeOffRollSpeed(s);
         } else {

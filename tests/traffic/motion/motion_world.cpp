@@ -1162,7 +1162,8 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
             if (leaves) {
                 ++m_removed;
                 const SimPosition& p = ac.simPosition;
-                m_leavings[ac.hexid] = {tick, p.altitudeFt - groundAt(p) - ac.staticCgFt, ac.onGroundInSim};
+                m_leavings[ac.hexid] = {tick, p.altitudeFt - groundAt(p) - ac.staticCgFt, ac.onGroundInSim,
+                                        gf_lalo(p)};
             }
             return leaves || ac.eraseNeverCreated || ac.eraseWithdrawn;
         });

@@ -141,6 +141,7 @@ struct Leaving {
     std::int32_t tick = 0;
     double heightFt = 0;
     bool onGround = false;
+    Lalo at;
 };
 
 // The ticks over which the speed's change is measured against its limits.

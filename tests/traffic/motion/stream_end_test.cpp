@@ -239,13 +239,15 @@ TEST_F(StreamEnd, LeavingSoonAfterLandingIsAQuickTurnaround) {
     }
 }
 
+// A landing roll slows by the table, and never speeds up: records that have slowed below its last
+// step, or stopped, keep their speed.
 TEST_F(StreamEnd, RollsExtrapolateAtTheTablesSpeeds) {
     const struct {
         bool landing;
         double g;
         double wantKt;
-    } cases[] = {{true, 150, 100}, {true, 100, 80},   {true, 59, 20},
-                 {false, 30, 40},  {false, 150, 170}, {false, 200, 180}};
+    } cases[] = {{true, 150, 100}, {true, 100, 80}, {true, 59, 20},    {true, 12, 12},
+                 {true, 0, 0},     {false, 30, 40}, {false, 150, 170}, {false, 200, 180}};
     for (const auto& c : cases) {
         LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
         ac.landingRoll = c.landing;
@@ -253,6 +255,7 @@ TEST_F(StreamEnd, RollsExtrapolateAtTheTablesSpeeds) {
         ac.samples = {gf_sample(50, 8, now, c.g)};
         ac.extrapolateSample(10);
         EXPECT_DOUBLE_EQ(ac.samples.back().groundSpeedKt, c.wantKt) << c.g;
+        EXPECT_EQ(ac.samples.back().stationary, c.wantKt == 0) << c.g;
         EXPECT_EQ(ac.samples.back().dueTick, now + 300);
     }
 }
