@@ -62,24 +62,37 @@ bool lf_passOverDueSamples(LiveAc& ac) {
     return passed;
 }
 
-// Where the records put the aircraft now: on the front sample's track short of it by the time left to
-// its due tick at its speed, or at it when it is due.
-Lalo lf_recordsPositionNow(const LiveAc& ac) {
+// The way the records fly at the front sample: its track field, or where it has none (a field of 0)
+// the line from it to the next record at another position, else the line to it from the aircraft.
+double lf_recordsTrackRad(const LiveAc& ac) {
+    const PositionSample& front = ac.samples.front();
+    if (const std::optional<double> track = gf_recordTrackRad(front)) return *track;
+    for (std::size_t i = 1; i < ac.samples.size(); ++i) {
+        if (!gf_samePosition(gf_lalo(front), gf_lalo(ac.samples[i])))
+            return gf_bearingRad(gf_lalo(front), gf_lalo(ac.samples[i]));
+    }
+    return gf_bearingRad(gf_lalo(ac.simPosition), gf_lalo(front));
+}
+
+// Where the records put the aircraft now: on the records' way into the front sample, short of it by
+// the time left to its due tick at its speed, or at it when it is due.
+Lalo lf_recordsPositionNow(const LiveAc& ac, double trackRad) {
     const PositionSample& front = ac.samples.front();
     const std::int64_t left =
         std::max<std::int64_t>(static_cast<std::int64_t>(front.dueTick) - g_engineTick.load(), 0);
     const double feet = static_cast<double>(left) * front.groundSpeedKt * kFeetPerNm / kTicksPerHour;
-    return gf_destinationPoint(gf_lalo(front), front.trackDeg * kRadPerDeg + kPi, feet);
+    return gf_destinationPoint(gf_lalo(front), trackRad + kPi, feet);
 }
 
 void lf_placeAtRecords(LiveAc& ac) {
     const PositionSample& front = ac.samples.front();
-    const Lalo at = lf_recordsPositionNow(ac);
+    const double trackRad = lf_recordsTrackRad(ac);
+    const Lalo at = lf_recordsPositionNow(ac, trackRad);
     SimPosition& pos = ac.simPosition;
     pos.lat = at.latitude;
     pos.lon = at.longitude;
     pos.altitudeFt = front.altitudeFt;
-    pos.heading = gf_wrap2pi(front.trackDeg * kRadPerDeg);
+    pos.heading = gf_wrap2pi(trackRad);
     ac.crabRad = 0;
     ac.airPath = AirPath{};
     ac.curve.clear();

@@ -1,6 +1,6 @@
 // A new record of a live aircraft before the motion takes it: timed by the records' own clock, and
-// its speed, track and on-ground fields checked against the positions it and the record before it
-// report.
+// its speed, track and on-ground fields checked against the positions it and the records before it
+// report (a record in the air without a track gets the one its positions give).
 
 #include <algorithm>
 #include <cmath>
@@ -105,17 +105,6 @@ bool lf_holdsSteady(double fieldKt, std::optional<double> steadyKt) {
     return steadyKt && std::fabs(fieldKt - *steadyKt) <= kSteadyFieldShare * *steadyKt;
 }
 
-// A track field is broken when it lies far more than any crab off the line from the record before,
-// and the mean of it and the track before as fed does too (in a steady turn that mean is the line's
-// bearing, however far each track lies off it; the bearing that stood in for a broken field before
-// would halve how far a stuck field lies off, and keep every other one). The bearing stands in for
-// it, and a true heading that lies farther off than a crab is dropped with it. A line the positions'
-// pace is measured over (their noise turns it by under a third of the leeway) is long enough: the
-// last records of a slow final lie closer together than a few hundred metres.
-constexpr double kBrokenTrackRad = 60 * kRadPerDeg;
-constexpr double kBrokenMeanRad = 45 * kRadPerDeg;
-constexpr double kLargestCrabRad = 25 * kRadPerDeg;
-
 // The seconds the category takes to turn half a circle at the speed: at its largest bank in a
 // coordinated turn, or its turn rate, whichever turns slower.
 double lf_halfCircleSeconds(const CategoryPerformance& performance, double mps) {
@@ -124,23 +113,96 @@ double lf_halfCircleSeconds(const CategoryPerformance& performance, double mps) 
     return kPi / std::min(bankedRadPerS, performance.turnRateDegPerS * kRadPerDeg);
 }
 
-void lf_checkTrack(PositionSample& sample, const PositionSample& before, double beforeFedTrackDeg,
-                   const CategoryPerformance& performance) {
+// Over a gap long enough to turn half a circle (a helicopter circling between its reports) the line
+// between two positions says nothing of the track at the end, nor where the positions jump (a position
+// corrected after a hole in the coverage): farther than the category flies over the gap, as the
+// hand-over may have halved it.
+bool lf_lineTellsTrack(const PositionSample& from, const PositionSample& to,
+                       const CategoryPerformance& performance) {
+    const double metres = gf_distanceNm(gf_lalo(from), gf_lalo(to)) * kMetresPerNm;
+    const double seconds = (to.dueTick - from.dueTick) * kSecondsPerTick;
+    return seconds > 0 && metres / seconds <= 2 * gf_mpsOfKt(performance.highestGroundSpeedKt) &&
+           seconds < lf_halfCircleSeconds(performance, metres / seconds);
+}
+
+// The track at a record by its positions: the line from the record before turned on by its share (by
+// length) of the turn from the line before it, as the circle through the three positions leaves the
+// record; the line alone where the record before that is not there, moved too little to measure, or
+// lies too far back. The line alone lags half the turn over the gap, and a way laid to meet it swings
+// wide of every turn.
+double lf_trackFromPositions(const std::optional<PositionSample>& earlier, const PositionSample& before,
+                             const PositionSample& sample, const CategoryPerformance& performance) {
+    const double line = gf_bearingRad(gf_lalo(before), gf_lalo(sample));
+    if (!earlier || !lf_lineTellsTrack(*earlier, before, performance) ||
+        !lf_lineTellsTrack(*earlier, sample, performance))
+        return line;
+    const double intoM = gf_distanceNm(gf_lalo(*earlier), gf_lalo(before)) * kMetresPerNm;
+    if (intoM < kLeastMeasuredM) return line;
+    const double outM = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
+    const double turn = gf_wrapPi(line - gf_bearingRad(gf_lalo(*earlier), gf_lalo(before)));
+    return line + outM / (intoM + outM) * turn;
+}
+
+// A track field as a record carries it: 0 where it has none, which a track due north does not give.
+double lf_trackFieldDeg(double trackRad) {
+    const double deg = gf_wrap2pi(trackRad) * kDegPerRad;
+    return deg == 0 ? 360 : deg;
+}
+
+// A track field is broken when it lies far more off the line from the record before than the
+// aircraft may have turned since (lf_mostTrackOffLine), and the mean of it and the track before as fed
+// does too (in a steady turn that mean is the line's bearing, however far each track lies off it; the
+// bearing that stood in for a broken field before would halve how far a stuck field lies off, and keep
+// every other one). The track by the positions stands in for it, and a true heading that lies farther
+// off than a crab is dropped with it. A line the positions' pace is measured over (their noise turns it
+// by under a third of the leeway) is long enough: the last records of a slow final lie closer together
+// than a few hundred metres.
+constexpr double kBrokenTrackRad = 60 * kRadPerDeg;
+constexpr double kBrokenMeanRad = 45 * kRadPerDeg;
+constexpr double kLargestCrabRad = 25 * kRadPerDeg;
+
+// The farthest a sound track lies off the line from the record before: in a steady turn half the
+// turn over the gap, taken whole here (a turn that tightens, an aircraft turning harder than its
+// category), with the angle the positions' noise turns the line by and a leeway; never beyond
+// kBrokenTrackRad. A fast aircraft a few seconds on from its record before cannot have turned far: a
+// field stuck while it turns lies farther off.
+constexpr double kTrackLeewayRad = 10 * kRadPerDeg;
+
+double lf_mostTrackOffLine(const CategoryPerformance& performance, double metres, double seconds) {
+    const double turn = kPi * seconds / lf_halfCircleSeconds(performance, metres / seconds);
+    const double noise = std::atan(2 * kPositionNoiseM / metres);
+    return std::min(turn + noise + kTrackLeewayRad, kBrokenTrackRad);
+}
+
+// Whether the record's track field is broken (it has one, and the line from the record before tells
+// the track).
+bool lf_trackBroken(const PositionSample& sample, const PositionSample& before, double beforeFedTrackDeg,
+                    const CategoryPerformance& performance) {
     const std::optional<double> track = gf_recordTrackRad(sample);
-    if (!track) return;
+    if (!track || !lf_lineTellsTrack(before, sample, performance)) return false;
     const double metres = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
-    // Over a gap long enough to turn half a circle (a helicopter circling between its reports) the
-    // line between the positions says nothing of the track at the end.
     const double seconds = (sample.dueTick - before.dueTick) * kSecondsPerTick;
-    if (seconds >= lf_halfCircleSeconds(performance, metres / seconds)) return;
     const double line = gf_bearingRad(gf_lalo(before), gf_lalo(sample));
     const double off = gf_wrapPi(*track - line);
     const double beforeTrack = beforeFedTrackDeg != 0 ? beforeFedTrackDeg * kRadPerDeg : *track;
     const double offBefore = gf_wrapPi(beforeTrack - line);
     const double meanOff = offBefore + gf_wrapPi(off - offBefore) / 2;
-    if (std::fabs(off) <= kBrokenTrackRad || std::fabs(meanOff) <= kBrokenMeanRad) return;
-    sample.trackDeg = line * kDegPerRad;
-    if (sample.headingRad && std::fabs(gf_wrapPi(*sample.headingRad - line)) > kLargestCrabRad) {
+    const double most = lf_mostTrackOffLine(performance, metres, seconds);
+    return std::fabs(off) > most && std::fabs(meanOff) > std::min(most, kBrokenMeanRad);
+}
+
+// A record in the air without a track, or with a broken one, gets the track of its positions (where
+// the line from the record before tells one); a broken field's true heading that lies farther off than
+// a crab is dropped with it.
+void lf_checkTrack(PositionSample& sample, const PositionSample& before, double beforeFedTrackDeg,
+                   const std::optional<PositionSample>& earlier, const CategoryPerformance& performance) {
+    const bool none = !gf_recordTrackRad(sample) && sample.airborne && before.airborne &&
+                      lf_lineTellsTrack(before, sample, performance);
+    const bool broken = lf_trackBroken(sample, before, beforeFedTrackDeg, performance);
+    if (!none && !broken) return;
+    const double track = lf_trackFromPositions(earlier, before, sample, performance);
+    sample.trackDeg = lf_trackFieldDeg(track);
+    if (broken && sample.headingRad && std::fabs(gf_wrapPi(*sample.headingRad - track)) > kLargestCrabRad) {
         sample.headingRad.reset();
         sample.headingFromAdsb = false;
     }
@@ -271,7 +333,7 @@ void LiveAc::checkRecordFields(PositionSample& sample) {
     const CategoryPerformance& performance = gf_categoryPerformance(category);
     const std::optional<MeasuredPace> pace = lf_measuredPace(before, sample);
     const double fedTrackDeg = sample.trackDeg;
-    if (pace) lf_checkTrack(sample, before, lastFedTrackDeg, performance);
+    if (pace) lf_checkTrack(sample, before, lastFedTrackDeg, recordBefore, performance);
     const std::optional<MeasuredPace> longPace =
         recordBefore ? lf_measuredPace(*recordBefore, sample) : std::nullopt;
     // The field as fed: the speed check puts the pace in place of one it finds broken.

@@ -240,7 +240,8 @@ TEST_F(RecordFields, ASpeedFieldHeldSteadyAboveItsPositionsWayGivesWayToItsPace)
 
 // A track field far more than a crab off the line from the record before, with the track before it
 // as far off on the same side (a steady turn puts the two tracks either side of the line), is broken:
-// the line's bearing stands in for it, and a true heading farther off than a crab goes with it.
+// the line's bearing stands in for it, and a true heading farther off than a crab goes with it. (A
+// light aircraft at 160 kt may turn 58 degrees in the 10 s between them: the limit is 60 degrees.)
 TEST_F(RecordFields, ATrackFieldFarOffTheRecordsLineGivesWayToItsBearing) {
     const struct {
         const char* what;
@@ -262,7 +263,7 @@ TEST_F(RecordFields, ATrackFieldFarOffTheRecordsLineGivesWayToItsBearing) {
         LiveAc ac = gf_activeAircraft(AcCategory::Light, 50, 8, 3000);
         PositionSample before = gf_sample(50, 8, now + 3000, 160, 3000);
         before.trackDeg = 45 + c.offBeforeDeg;
-        PositionSample record = gf_sampleAt(before, 45, 1500, now + 4000, 160, 3000);
+        PositionSample record = gf_sampleAt(before, 45, 823, now + 4000, 160, 3000);
         record.trackDeg = 45 + c.offDeg;
         record.headingFromAdsb = true;
         record.headingRad = (45 + c.offDeg) * kRadPerDeg;
@@ -271,6 +272,42 @@ TEST_F(RecordFields, ATrackFieldFarOffTheRecordsLineGivesWayToItsBearing) {
         const double line = gf_bearingRad(gf_lalo(before), gf_lalo(record)) * kDegPerRad;
         EXPECT_NEAR(checked.trackDeg, c.replaced ? line : record.trackDeg, 1e-6);
         EXPECT_EQ(checked.headingRad.has_value(), !c.replaced);
+    }
+}
+
+// A fast aircraft a few seconds on from its record before cannot have turned far from the line between
+// them: a track field lies no farther off it than the turn its category makes over the gap, the angle
+// the positions' noise turns the line by and 10 degrees (a wide-body at 420 kt 10 s on: 9.5, 1.3 and
+// 10 degrees), and is broken beyond, also within 60 degrees of the line (a field stuck while the
+// aircraft turns); the longer the gap, the farther off it may lie. A line flown faster than twice what
+// the category flies (a position corrected after a hole in the coverage) says nothing of the track.
+TEST_F(RecordFields, ATrackFieldFartherOffThanTheCategoryTurnsGivesWayToItsBearing) {
+    const struct {
+        const char* what;
+        double seconds;
+        double offDeg;
+        bool replaced;
+        double paceKt = 420;
+        AcCategory category = AcCategory::Heavy;
+    } cases[] = {
+        {"10 s on, 19 degrees off", 10, 19, false},
+        {"10 s on, 23 degrees off", 10, 23, true},
+        {"10 s on, 49 degrees off", 10, 49, true},
+        {"10 s on, 23 degrees the other way", 10, -23, true},
+        {"30 s on, 23 degrees off", 30, 23, false},
+        {"a light aircraft 10 s on at 490 kt, 49 degrees off", 10, 49, true, 490, AcCategory::Light},
+        {"at 510 kt, beyond twice its 250 kt", 10, 49, false, 510, AcCategory::Light},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = gf_activeAircraft(c.category, 50, 8, 23000);
+        PositionSample before = gf_sample(50, 8, now + 3000, 420, 23000);
+        before.trackDeg = 10 + c.offDeg;
+        const auto due = now + 3000 + static_cast<std::int32_t>(c.seconds * 100);
+        PositionSample record = gf_sampleAt(before, 10, c.paceKt * kMetresPerNm / 3600 * c.seconds, due, 420, 23000);
+        record.trackDeg = 10 + c.offDeg;
+        const PositionSample checked = lf_checked(ac, record, before);
+        EXPECT_NEAR(checked.trackDeg, c.replaced ? 10 : 10 + c.offDeg, 1e-6);
     }
 }
 

@@ -1,8 +1,8 @@
 // The motion harness over generated streams whose records the intake must read right before the motion
 // takes them: a late take-off roll, a position resent in cruise, a track field stuck while circling, a
 // low pass under the field's elevation, a cruise handed on in bunches, a speed field stuck above the
-// pace of its positions, a track field stuck far off a straight course. Every watched property holds
-// at every tick, and each pattern's own expectation besides.
+// pace of its positions, a track field stuck far off a straight course, a racetrack without tracks.
+// Every watched property holds at every tick, and each pattern's own expectation besides.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/geometry.h"
 #include "support/logged_program_folder.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/motion_stream_writer.h"
@@ -300,5 +301,91 @@ TEST_F(RecordReadingStreams, ATrackFieldStuckFarOffAStraightCourseGivesWayAtEver
     EXPECT_LE(world().worst(Watched::TurnBeyondSamples).value, 5) << world().worstCasesText();
 }
 
+// A wide-body at 420 kt at FL230 on a long left turn at 0.8 degrees a second (a bank the category
+// flies), reported every 6 to 10 s, whose track fields are 0 (none) or stuck at 281 degrees. Each
+// record taken in carries the track its positions give where it is (the circle through it and the two
+// before it): the line from the record before lags half the turn over the gap, 2.4-4 degrees, and a
+// way laid to meet it swings wide of the turn. A stuck field the aircraft cannot have turned from is
+// broken, also within 60 degrees of the line.
+TEST_F(RecordReadingStreams, RecordsInATurnTakeTheTrackOfTheirPositions) {
+    constexpr double kStraightS = 30;
+    const struct {
+        const char* what;
+        double fedTrackDeg;
+    } cases[] = {{"no track", 0}, {"a stuck track", 281}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 random(5);
+        std::vector<FedSample> feed;
+        StreamWriter w(random, feed, 0x610601, AcCategory::Heavy, kStartTick, gf_offset(kKlax, 200, 40), 90,
+                       420, 23000);
+        w.setNoise(5, 1, 0);
+        w.setReportPeriod(6, 10);
+        w.leg(kStraightS, 0, 420, 0);
+        w.leg(600, -0.8, 420, 0);
+        LiveAc ac = test::gf_activeAircraft(AcCategory::Heavy, feed.front().sample.lat, feed.front().sample.lon,
+                                            feed.front().sample.altitudeFt);
+        ac.samples = {feed.front().sample};
+        ac.lastRecord = feed.front().sample;
+        ac.lastFedTrackDeg = c.fedTrackDeg;
+        ac.lastRecord.trackDeg = c.fedTrackDeg;
+        ac.lastReportTime = feed.front().tick / 100.0;
+        int judged = 0;
+        for (std::size_t i = 1; i < feed.size(); ++i) {
+            PositionSample record = feed[i].sample;
+            const double flownDeg = record.trackDeg;
+            record.trackDeg = c.fedTrackDeg;
+            record.dueTick = feed[i].tick;
+            ac.takeRecord(record, feed[i].tick / 100.0);
+            // Two gaps into the turn, and where a stuck field lies farther off than the turn allows.
+            const bool inTurn = feed[i].tick - kStartTick > (kStraightS + 20) * 100;
+            const double fedOffDeg = std::fabs(gf_wrapPi((c.fedTrackDeg - flownDeg) * kRadPerDeg)) * kDegPerRad;
+            if (!inTurn || (c.fedTrackDeg != 0 && fedOffDeg < 25)) continue;
+            ++judged;
+            const double offDeg =
+                std::fabs(gf_wrapPi((ac.lastRecord.trackDeg - flownDeg) * kRadPerDeg)) * kDegPerRad;
+            EXPECT_LT(offDeg, 1.5) << "record " << i << " flown " << flownDeg << ", taken as "
+                                   << ac.lastRecord.trackDeg;
+        }
+        EXPECT_GT(judged, 40);
+    }
+}
+
+// A wide-body flying a racetrack at 420 kt at FL230 (legs of 3 minutes, half circles at 0.8 degrees a
+// second, a bank it flies), with no track in any record, reported every 2 to 10 s and handed on up to
+// 15 s late, with their own stamps. The tracks its records take from their positions lay its way
+// through the turns as on the legs: on its records' track, never placed again (a track made up from
+// records out of order, or turned the wrong way, lays it hundreds of metres wide of them).
+TEST_F(RecordReadingStreams, ARacetrackWithoutTracksIsFlownOnItsRecordsTrack) {
+    for (const std::uint32_t seed : {2U, 4U}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        SetUp();
+        std::mt19937 random(seed);
+        std::vector<FedSample> feed;
+        StreamWriter w(random, feed, 0x610701, AcCategory::Heavy, kStartTick, gf_offset(kKlax, 180, 60), 186,
+                       420, 23000);
+        w.setNoise(5, 1, 0);
+        w.setReportPeriod(2, 10);
+        for (int lap = 0; lap < 3; ++lap) {
+            w.leg(180, 0, 420, 0);
+            w.leg(225, 0.8, 420, 0);
+        }
+        // Handed on late by a lateness that wanders, never after the record that follows it.
+        std::uniform_real_distribution<double> step(-1.9, 1.9);
+        double lateS = 0;
+        for (FedSample& fed : feed) {
+            fed.sample.trackDeg = 0;
+            lateS = std::clamp(lateS + step(random), 0.0, 15.0);
+            const auto late = static_cast<std::int32_t>(std::lround(lateS * 100));
+            fed.tick += late;
+            fed.lateTicks = late;
+        }
+        run(feed);
+        const test::Fidelity fidelity = world().fidelity();
+        EXPECT_LE(fidelity.medianOffTrackM, 10) << world().worstCasesText();
+        EXPECT_GE(fidelity.shareOffTrackWithin100M, 0.9) << world().worstCasesText();
+        EXPECT_EQ(world().placedAgain(), 0);
+    }
+}
 }  // namespace
 }  // namespace mrw
