@@ -304,7 +304,8 @@ TEST_F(RecordFields, ATrackFieldFartherOffThanTheCategoryTurnsGivesWayToItsBeari
         PositionSample before = gf_sample(50, 8, now + 3000, 420, 23000);
         before.trackDeg = 10 + c.offDeg;
         const auto due = now + 3000 + static_cast<std::int32_t>(c.seconds * 100);
-        PositionSample record = gf_sampleAt(before, 10, c.paceKt * kMetresPerNm / 3600 * c.seconds, due, 420, 23000);
+        PositionSample record =
+            gf_sampleAt(before, 10, c.paceKt * kMetresPerNm / 3600 * c.seconds, due, 420, 23000);
         record.trackDeg = 10 + c.offDeg;
         const PositionSample checked = lf_checked(ac, record, before);
         EXPECT_NEAR(checked.trackDeg, c.replaced ? 10 : 10 + c.offDeg, 1e-6);

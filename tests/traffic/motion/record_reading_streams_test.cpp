@@ -323,8 +323,8 @@ TEST_F(RecordReadingStreams, RecordsInATurnTakeTheTrackOfTheirPositions) {
         w.setReportPeriod(6, 10);
         w.leg(kStraightS, 0, 420, 0);
         w.leg(600, -0.8, 420, 0);
-        LiveAc ac = test::gf_activeAircraft(AcCategory::Heavy, feed.front().sample.lat, feed.front().sample.lon,
-                                            feed.front().sample.altitudeFt);
+        LiveAc ac = test::gf_activeAircraft(AcCategory::Heavy, feed.front().sample.lat,
+                                            feed.front().sample.lon, feed.front().sample.altitudeFt);
         ac.samples = {feed.front().sample};
         ac.lastRecord = feed.front().sample;
         ac.lastFedTrackDeg = c.fedTrackDeg;
@@ -339,7 +339,8 @@ TEST_F(RecordReadingStreams, RecordsInATurnTakeTheTrackOfTheirPositions) {
             ac.takeRecord(record, feed[i].tick / 100.0);
             // Two gaps into the turn, and where a stuck field lies farther off than the turn allows.
             const bool inTurn = feed[i].tick - kStartTick > (kStraightS + 20) * 100;
-            const double fedOffDeg = std::fabs(gf_wrapPi((c.fedTrackDeg - flownDeg) * kRadPerDeg)) * kDegPerRad;
+            const double fedOffDeg =
+                std::fabs(gf_wrapPi((c.fedTrackDeg - flownDeg) * kRadPerDeg)) * kDegPerRad;
             if (!inTurn || (c.fedTrackDeg != 0 && fedOffDeg < 25)) continue;
             ++judged;
             const double offDeg =
