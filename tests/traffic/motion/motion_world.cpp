@@ -842,12 +842,21 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
     const double track = movedNm > 0 ? gf_bearingRad(gf_lalo(w.before), gf_lalo(p)) : p.heading;
     const double offTrackDeg = std::fabs(gf_wrapPi(track - p.heading)) * kDegPerRad;
     // Samples that slow faster than the category may leave it faster than they are while it slows
-    // as fast as it may (a tenth below its limit, which the motion keeps below).
+    // as fast as it may (a tenth below its limit, which the motion keeps below): over the ticks of the
+    // last second flown as now (in the air or on the ground), as the speed step judges it, for a
+    // tick's own move, from position to position, reads the way bending where one leg's way meets the
+    // next as a change of speed.
     const CategoryPerformance& limits = gf_categoryPerformance(ac.category);
-    const double slowestDecel =
-        0.9 * (airborne ? limits.airDecelMps2 : limits.groundBrakeMps2) * kSecondsPerTick;
-    const double speedBefore = w.speeds > 0 ? w.speedMps[(w.speeds - 1) % kSpeedWindowTicks] : -1.0;
-    const bool slowingAtLimit = speedBefore - movedNm * kMetresPerNm / kSecondsPerTick >= slowestDecel;
+    const double decelLimit = (airborne ? limits.airDecelMps2 : limits.groundBrakeMps2) * kSecondsPerTick;
+    std::size_t judgedTicks = 0;
+    while (judgedTicks < std::min(w.speeds, kSpeedWindowTicks) &&
+           w.decelLimit[(w.speeds - 1 - judgedTicks) % kSpeedWindowTicks] == decelLimit)
+        ++judgedTicks;
+    judgedTicks = std::min(std::max<std::size_t>(judgedTicks, 1), w.speeds);
+    const double speedBefore =
+        judgedTicks > 0 ? w.speedMps[(w.speeds - judgedTicks) % kSpeedWindowTicks] : -1.0;
+    const bool slowingAtLimit = speedBefore - movedNm * kMetresPerNm / kSecondsPerTick >=
+                                0.9 * decelLimit * static_cast<double>(judgedTicks);
     // Records faster than the category (a type it does not name) are flown at their own pace, or a
     // little above it while catching up.
     const double highestKt = std::max(limits.highestGroundSpeedKt, bound(Watched::AirSpeedRatio) * v);

@@ -280,7 +280,7 @@ const RecordingCase kRecordings[] = {
      1,
      0.88,
      5.0,
-     {{{W::AirSpeedRatio}, {}, {}}}},
+     {{{}, {}, {}}}},
     {"RefuelWithoutTracks",
      "trajectories/refuel.csv",
      {46.9, 1.4},
