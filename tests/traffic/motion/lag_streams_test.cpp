@@ -134,5 +134,33 @@ TEST_F(LagStreams, ALateAircraftOnRecordsCirclingTighterThanItTurnsKeepsEveryOth
     runSeeds(lf_longTightCircle, {Watched::SpeedSwing, Watched::PlacementJump});
 }
 
+// A glider replayed as a light aircraft: 45 kt in thermals of 20 s a lap (a radius of 74 m, a turn of
+// 18 degrees a second, more than its category turns), climbing 200 ft a minute for two and a half
+// minutes in each of two, 20 s apart, its records thinned to one every 8 to 12 s (half a lap or more
+// apart), then straight on, reported every 3 to 5 s. Its records never jump. Still broken: it cannot
+// follow records half a lap apart on a circle tighter than it turns; its way to each one behind it
+// loops wide, it falls behind and is placed again at its records (on one seed), and its speed swings
+// as it makes up the lag.
+std::vector<FedSample> lf_thinnedThermal(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, 0x620004, AcCategory::Light, kStartTick, gf_offset(kKlax, 90, 25), 0, 45,
+                   5000);
+    w.setNoise(5, 1, 2);
+    w.setReportPeriod(3, 5);
+    w.leg(30, 0, 45, 0);
+    w.setReportPeriod(8, 12);
+    w.leg(150, 18, 45, 200);
+    w.leg(20, 0, 45, 0);
+    w.leg(150, 18, 45, 200);
+    w.setReportPeriod(3, 5);
+    w.leg(60, 0, 45, 0);
+    return feed;
+}
+
+TEST_F(LagStreams, AThermalCircledTighterThanTheCategoryTurnsWithThinnedRecordsKeepsEveryOtherLimit) {
+    runSeeds(lf_thinnedThermal, {Watched::SpeedSwing, Watched::PlacementJump});
+}
+
 }  // namespace
 }  // namespace mrw
