@@ -30,9 +30,12 @@ constexpr double kGroundMetresPerDegree = 60 * kMetresPerNm;
 bool lf_touchdownAllowed(const LiveAc& ac) {
     const double landingKt = liftOffSpeedKt(ac.category);
     const double speedMps = gf_stepSpeedMps(ac);
-    if (!ac.samples.empty() && gf_approachRecordAhead(ac).airborne) {
-        if (gf_approachRecordAhead(ac).altitudeFt > ac.groundFt + ac.staticCgFt) return false;
-        if (speedMps >= gf_mpsOfKt(landingKt) && gf_recordsClimbAgain(ac.samples, ac.groundFt)) return false;
+    if (!ac.samples.empty()) {
+        const PositionSample& ahead = gf_approachRecordAhead(ac);
+        if (ahead.airborne && ahead.altitudeFt > ac.groundFt + ac.staticCgFt) return false;
+        if (ahead.airborne && speedMps >= gf_mpsOfKt(landingKt) &&
+            gf_recordsClimbAgain(ac.samples, ac.groundFt))
+            return false;
     }
     if (landingKt > 0 && speedMps > kTouchdownSpeedShare * gf_mpsOfKt(landingKt)) return false;
     return std::fabs(ac.simPosition.bank) <= kTouchdownBankRad;
