@@ -14,7 +14,7 @@
 //    their spacing (gf_keepSpacingAfter). In the air the leg is flown at its records' pace (their speed
 //    fields, or their positions' pace by at most a tenth above them), by the share of it the
 //    aircraft's lead or lag has come to, never faster than the way's turns allow nor a quarter above
-//    its samples' speed.
+//    the faster of its samples' speed and that pace (so up to 1.375 times their fields).
 // 4. At each tick the step follows that pace (tick_step.cpp: in the air the share follows the lag
 //    slowly; on the ground the step that reaches the sample when it falls due), slowing in time to the
 //    step the leg is to end at (gf_legEndStepM).
