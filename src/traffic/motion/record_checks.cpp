@@ -174,12 +174,12 @@ double lf_mostTrackOffLine(const CategoryPerformance& performance, double metres
     return std::min(turn + noise + kTrackLeewayRad, kBrokenTrackRad);
 }
 
-// Whether the record's track field is broken (it has one, and the line from the record before tells
-// the track).
+// Whether the record's track field is broken (it has one), the line from the record before telling
+// the track.
 bool lf_trackBroken(const PositionSample& sample, const PositionSample& before, double beforeFedTrackDeg,
                     const CategoryPerformance& performance) {
     const std::optional<double> track = gf_recordTrackRad(sample);
-    if (!track || !lf_lineTellsTrack(before, sample, performance)) return false;
+    if (!track) return false;
     const double metres = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
     const double seconds = (sample.dueTick - before.dueTick) * kSecondsPerTick;
     const double line = gf_bearingRad(gf_lalo(before), gf_lalo(sample));
@@ -196,8 +196,8 @@ bool lf_trackBroken(const PositionSample& sample, const PositionSample& before, 
 // a crab is dropped with it.
 void lf_checkTrack(PositionSample& sample, const PositionSample& before, double beforeFedTrackDeg,
                    const std::optional<PositionSample>& earlier, const CategoryPerformance& performance) {
-    const bool none = !gf_recordTrackRad(sample) && sample.airborne && before.airborne &&
-                      lf_lineTellsTrack(before, sample, performance);
+    if (!lf_lineTellsTrack(before, sample, performance)) return;
+    const bool none = !gf_recordTrackRad(sample) && sample.airborne && before.airborne;
     const bool broken = lf_trackBroken(sample, before, beforeFedTrackDeg, performance);
     if (!none && !broken) return;
     const double track = lf_trackFromPositions(earlier, before, sample, performance);

@@ -54,7 +54,7 @@ std::vector<FedSample> lf_overTheFireFeed(std::uint32_t hexid) {
     const Lalo to = gf_offset(kKlax, 45, 20);
     std::vector<FedSample> feed;
     for (const Recorded& r : kOverTheFire) {
-        const Lalo at{r.lat - from.latitude + to.latitude, r.lon - from.longitude + to.longitude};
+        const Lalo at = test::gf_moved({r.lat, r.lon}, from, to);
         FedSample fed = test::gf_streamRecord(hexid, AcCategory::Light, r.handedOnS, at, r.speedKt,
                                               r.altitudeFt, 0, r.trackDeg, "F");
         fed.lateTicks = static_cast<std::int32_t>(std::lround((r.handedOnS - r.s) * 100));

@@ -53,7 +53,7 @@ std::vector<FedSample> lf_parabolaFeed(std::uint32_t hexid) {
     const Lalo to = gf_offset(kKlax, 180, 30);
     std::vector<FedSample> feed;
     for (const Recorded& r : kParabola) {
-        const Lalo at{r.lat - from.latitude + to.latitude, r.lon - from.longitude + to.longitude};
+        const Lalo at = test::gf_moved({r.lat, r.lon}, from, to);
         feed.push_back(test::gf_streamRecord(hexid, AcCategory::Heavy, r.s, at, r.speedKt, r.altitudeFt, r.fpm,
                                              r.trackDeg, "Z"));
     }

@@ -14,6 +14,10 @@ Lalo gf_offset(Lalo from, double bearingDeg, double nm) {
     return gf_destinationPoint(from, bearingDeg * kRadPerDeg, nm * kFeetPerNm);
 }
 
+Lalo gf_moved(Lalo at, Lalo from, Lalo to) {
+    return {at.latitude - from.latitude + to.latitude, at.longitude - from.longitude + to.longitude};
+}
+
 void gf_expectNoFailures(const MotionWorld& world, const std::string& log) {
     for (const std::string& failure : world.failures())
         ADD_FAILURE() << failure;

@@ -21,6 +21,8 @@ inline const Lalo kKlax{kKlaxLat, kKlaxLon};
 
 // The point `nm` from `from` along the bearing.
 Lalo gf_offset(Lalo from, double bearingDeg, double nm);
+// A recorded position moved as its recording is moved from `from` to `to` (the same degrees apart).
+Lalo gf_moved(Lalo at, Lalo from, Lalo to);
 
 // Prints every broken property, and every exception the engine caught in an aircraft's update; a
 // property test fails on the first of them.
