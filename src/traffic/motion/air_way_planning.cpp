@@ -259,10 +259,14 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirP
     return std::min(fastestKt, lf_fastestOnPathKt(ac, ac.airPath));
 }
 
-// The leg flown now has a way that may be laid anew from where the aircraft is.
+// The leg flown now has a way that may be laid anew from where the aircraft is. On an approach, where
+// a leg ends only when its sample falls due, not once the aircraft has flown its way to the end early:
+// a way laid anew to the sample it passed would turn it back across the final (records stamped on
+// receipt put an airliner seconds early at each), and it flies on along the final to the due tick.
 bool lf_mayRelayLeg(const LiveAc& ac) {
     return !ac.onGroundInSim && ac.airPath.exists() && ac.flareStage == 0 && ac.samples.size() >= 2 &&
-           !ac.samples.front().stationary && ac.legFastestStepM > 0;
+           !ac.samples.front().stationary && ac.legFastestStepM > 0 &&
+           (ac.legLeftM > 0 || gf_offTheApproach(ac));
 }
 
 // Lays the leg's way anew from where the aircraft is, to the leg's sample and those after it.

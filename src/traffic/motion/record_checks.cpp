@@ -67,9 +67,12 @@ bool lf_speedFieldFarAbove(double kt, double paceKt) {
 // records before it (where there are two, and the category flies that fast) find it broken the same
 // way (far above them whatever the hand-over did to their times), or it is faster than the category
 // flies, to the pace nearer to it. Both tests grow with the pace: far below both is far below the
-// lower, far above both is far above the higher.
+// lower, far above both is far above the higher. Far below them, the pace into the record before
+// (`prior`) must find it so too: both paces end at this record's position, and one that jumped alone
+// (a glider's record 700 m on from the one before it in 7 s, its field 52 kt) makes both fast, where
+// a field stuck low lags the positions over the gaps before it as well.
 void lf_checkSpeed(PositionSample& sample, std::initializer_list<std::optional<MeasuredPace>> paces,
-                   double fastestKt) {
+                   const std::optional<MeasuredPace>& prior, double fastestKt) {
     std::optional<MeasuredPace> low;
     std::optional<MeasuredPace> high;
     for (const std::optional<MeasuredPace>& pace : paces) {
@@ -79,7 +82,8 @@ void lf_checkSpeed(PositionSample& sample, std::initializer_list<std::optional<M
     }
     if (!low || !high) return;
     const double kt = sample.groundSpeedKt;
-    if (lf_speedFieldFarBelow(kt, low->leastKt)) {
+    const bool priorFinds = prior && prior->kt <= fastestKt && lf_speedFieldFarBelow(kt, prior->leastKt);
+    if (priorFinds && lf_speedFieldFarBelow(kt, low->leastKt)) {
         sample.groundSpeedKt = low->kt;
     } else if (kt > fastestKt || lf_speedFieldFarAbove(kt, high->mostKt)) {
         sample.groundSpeedKt = high->kt;
@@ -338,7 +342,9 @@ void LiveAc::checkRecordFields(PositionSample& sample) {
         recordBefore ? lf_measuredPace(*recordBefore, sample) : std::nullopt;
     // The field as fed: the speed check puts the pace in place of one it finds broken.
     const double fieldKt = sample.groundSpeedKt;
-    lf_checkSpeed(sample, {pace, longPace}, performance.highestGroundSpeedKt);
+    const std::optional<MeasuredPace> priorPace =
+        recordBefore ? lf_measuredPace(*recordBefore, before) : std::nullopt;
+    lf_checkSpeed(sample, {pace, longPace}, priorPace, performance.highestGroundSpeedKt);
     if (!gf_acCategoryRecord(category).hovers && !samples.empty()) {
         const double liftOffKt = performance.liftOffSpeedKt;
         if (sample.airborne) {

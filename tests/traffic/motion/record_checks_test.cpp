@@ -124,10 +124,9 @@ PositionSample lf_checked(LiveAc& ac, PositionSample record, const PositionSampl
     return record;
 }
 
-// A speed field far below the pace of the positions (a broken field, or one far behind a landing
-// aircraft's positions) or far above it (more than a turn between them explains) gives way to the
-// pace, each position within 25 m (positions less than 150 m apart carry more noise than pace, and
-// give none); far above it only where it is so whatever the hand-over did to the records' times: the real
+// A speed field far above the pace of the positions (more than a turn between them explains) gives
+// way to the pace, each position within 25 m (positions less than 150 m apart carry more noise than
+// pace, and give none), only where it is so whatever the hand-over did to the records' times: the real
 // gap may be as short as half what their due ticks say (stamped on receipt, a record handed on late
 // gets a gap twice the real one), or 25 s shorter, the hand-over's spread, where that is less. One the
 // positions bear out is kept, one faster than the category flies is not; a pace beyond what the
@@ -145,9 +144,6 @@ TEST_F(RecordFields, ASpeedFieldTheRecordsPositionsContradictGivesWayToTheirPace
         {"twice the fastest pace the hand-over allows", 299, 20, 741, true},
         {"just within it", 297, 20, 741, false},
         {"a 439-kt field handed on 10 s late", 439, 20, 2258, false},  // 10 s at 439 kt
-        {"far below the pace", 54, 20, 741, true},
-        {"just within it", 55, 20, 741, false},
-        {"a broken field at 100 kt", 1, 20, 1029, true},
         {"a field the positions bear out", 144, 20, 741, false},
         {"positions that moved less than 150 m", 135, 10, 149, false},
         {"a minute apart: the hand-over's spread", 251, 60, 2222, true},
@@ -165,6 +161,38 @@ TEST_F(RecordFields, ASpeedFieldTheRecordsPositionsContradictGivesWayToTheirPace
         const auto due = now + 3000 + static_cast<std::int32_t>(std::lround(c.seconds * 100));
         const PositionSample record = gf_sampleAt(before, 90, c.metres, due, c.fieldKt, 3000);
         const double paceKt = c.metres / kMetresPerNm / c.seconds * 3600;
+        EXPECT_NEAR(lf_checked(ac, record, before).groundSpeedKt, c.replaced ? paceKt : c.fieldKt, 0.01);
+    }
+}
+
+// A speed field far below the pace of the positions (a broken field, or one far behind a landing
+// aircraft's positions) gives way to the pace where the positions ran that far ahead of it over the gap
+// before too: a position of this record that jumped alone (a glider's, 700 m on in 7 s) makes the paces
+// from both records before it fast, and the field holds; so does the field of an aircraft's second
+// record, with no gap before to judge it by.
+TEST_F(RecordFields, ASpeedFieldFarBelowThePositionsPaceOverTwoGapsGivesWayToIt) {
+    const struct {
+        const char* what;
+        double fieldKt;
+        double metres;        // in the 20 s to this record
+        double metresBefore;  // in the 20 s to the record before (none: no record before it)
+        bool replaced;        // by the pace of the positions to this record
+    } cases[] = {
+        {"far below the pace", 54, 741, 741, true},  // 72 kt
+        {"just within it", 55, 741, 741, false},
+        {"a broken field at 100 kt", 1, 1029, 1029, true},
+        {"far below this gap's pace alone: a jumped position", 54, 1500, 555, false},  // 54 kt before
+        {"far below the gap before's alone", 54, 555, 741, false},
+        {"an aircraft's second record", 1, 1029, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = gf_activeAircraft(AcCategory::Light, 50, 8, 3000);
+        const PositionSample before = gf_sample(50, 8, now + 5000, c.fieldKt, 3000);
+        if (c.metresBefore > 0)
+            ac.recordBefore = gf_sampleAt(before, 270, c.metresBefore, now + 3000, c.fieldKt, 3000);
+        const PositionSample record = gf_sampleAt(before, 90, c.metres, now + 7000, c.fieldKt, 3000);
+        const double paceKt = c.metres / kMetresPerNm / 20 * 3600;
         EXPECT_NEAR(lf_checked(ac, record, before).groundSpeedKt, c.replaced ? paceKt : c.fieldKt, 0.01);
     }
 }

@@ -198,7 +198,8 @@ std::vector<FedSample> lf_lateFinal(std::uint32_t hexid, const LateFinal& f) {
 // Ahead of records that come late, the aircraft flies past each before the next is there: it goes on
 // down the records' glide path by its way, and flares so that it touches down between its last record
 // in the air and its first on the ground. (It held each passed record's height, then dived at the
-// runway and floated up to 500 m past their touchdown.)
+// runway and floated up to 500 m past their touchdown; and a way laid anew, as a record came, back to
+// the one it had passed turned it off the final, to touch down 200-300 m from their touchdown.)
 TEST_F(TouchdownStreams, AFinalHandedOnLateKeepsTheGlidePathOntoItsRecordsTouchdown) {
     const LateFinal cases[] = {
         {AcCategory::Large, 160, 1500, 1},          {AcCategory::Large, 160, 1500, 2},
@@ -210,6 +211,8 @@ TEST_F(TouchdownStreams, AFinalHandedOnLateKeepsTheGlidePathOntoItsRecordsTouchd
         {AcCategory::Large, 150, 1800, 2, 10, 16},  {AcCategory::Large, 150, 1800, 3, 0, 16},
         {AcCategory::Heavy, 165, 1500, 4, 15, 18},  {AcCategory::Large, 160, 1500, 11, 20, 20},
         {AcCategory::Large, 160, 1500, 12, 20, 20}, {AcCategory::Large, 160, 1500, 13, 25, 22},
+        {AcCategory::Large, 150, 1800, 5, 15},      {AcCategory::Large, 150, 1800, 15, 15},
+        {AcCategory::Large, 150, 1800, 34, 15},
     };
     std::uint32_t hexid = 0x620501;
     for (const LateFinal& c : cases) {
