@@ -191,10 +191,10 @@ void LiveAc::decodeExisting(PositionSample& sample) {
                 if (landingRoll && last.airborne && sample.airborne) {
                     lf_touchAndGo(*this);
                 } else if (phase == FlightPhase::Taxi &&
-                           (sample.airborne ||
-                            (!landingRoll && sample.groundSpeedKt >= 43 && last.groundSpeedKt >= 43))) {
-                    // Fast samples on the ground during the landing roll are the roll-out of an
-                    // aircraft that touched down before its samples did, not a take-off.
+                           (sample.airborne || (!landingRoll && !landed && sample.groundSpeedKt >= 43 &&
+                                                last.groundSpeedKt >= 43))) {
+                    // Fast samples on the ground during the landing roll, or after it, are the roll-out
+                    // of an aircraft that touched down before its samples did, not a take-off.
                     startTakeOffRoll();
                 }
             }
