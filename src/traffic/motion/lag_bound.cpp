@@ -113,14 +113,17 @@ bool gf_aheadOfTheNose(const LiveAc& ac, const PositionSample& sample) {
 bool LiveAc::legEnds() const {
     const bool due = samples.front().dueTick <= g_engineTick.load();
     const PositionSample& front = samples.front();
-    if (onGroundInSim || !front.airborne || front.stationary || !gf_offTheApproach(*this)) return due;
+    if (onGroundInSim || !front.airborne || front.stationary || flareStage != 0) return due;
+    // Beyond the sample, an early aircraft goes on to the next leg rather than past it, on an approach
+    // too (ahead of records handed on late it held the height of the record it had passed and floated
+    // down the runway to touch down far beyond theirs).
+    if (legLeftM <= 0) return due || (samples.size() >= 2 && samples[1].airborne);
     // Short of the sample ahead of it, a late aircraft flies on to it (the lag bound sees that it is
     // not too late) rather than cutting across to the next one, off its records' way and their
     // heights; a way that turns it away from the sample (a loop laid to meet the sample's track) is
-    // cut when the sample falls due. Beyond the sample, an early one goes on to the next leg rather
-    // than past it.
-    if (legLeftM > 0) return due && !gf_aheadOfTheNose(*this, front);
-    return due || (samples.size() >= 2 && samples[1].airborne);
+    // cut when the sample falls due, but for an approach's, which takes records behind its nose (a
+    // helicopter circling down to its pad).
+    return due && (approaching || !gf_aheadOfTheNose(*this, front));
 }
 
 double LiveAc::lagTicks() const {

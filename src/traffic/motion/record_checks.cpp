@@ -231,9 +231,15 @@ constexpr double kFastestTaxiKt = 40;
 
 // A ground record whose speed field is under half what the category lifts off at, while its positions
 // moved at least at that speed from the record before, is a broken field too: an aircraft braking to
-// taxi speed averages well below lift-off speed over a gap the pace is measured across.
-bool lf_slowFieldAtFlyingPace(double fieldKt, double paceKt, double liftOffKt) {
-    return fieldKt < liftOffKt / 2 && paceKt >= liftOffKt;
+// taxi speed averages well below lift-off speed over a gap the pace is measured across. Positions that
+// moved more than half again as fast as the record before flew did not fly so: the hand-over squeezed
+// their gap (an airliner's touchdown record stamped on receipt, 1.6 km on from its last one in the
+// air in 12 s).
+constexpr double kFastestPaceOverFieldBefore = 1.5;
+
+bool lf_slowFieldAtFlyingPace(double fieldKt, double paceKt, double liftOffKt, double beforeFieldKt) {
+    const bool flownSo = beforeFieldKt <= 0 || paceKt <= kFastestPaceOverFieldBefore * beforeFieldKt;
+    return fieldKt < liftOffKt / 2 && paceKt >= liftOffKt && flownSo;
 }
 
 // A ground record after an airborne one whose field says it is well beyond the speed the category
@@ -351,7 +357,7 @@ void LiveAc::checkRecordFields(PositionSample& sample) {
             lf_judgeGroundRun(samples, sample, liftOffKt);
         } else if (before.airborne && pace &&
                    ((pace->kt > kFastestTaxiKt && lf_farAboveGround(before, sample)) ||
-                    lf_slowFieldAtFlyingPace(fieldKt, pace->kt, liftOffKt) ||
+                    lf_slowFieldAtFlyingPace(fieldKt, pace->kt, liftOffKt, before.groundSpeedKt) ||
                     lf_tooFastToTouchDown(fieldKt, *pace, liftOffKt))) {
             lf_keepAirborne(sample, before.altitudeFt, pace->kt);
         }

@@ -225,17 +225,20 @@ TEST_F(TouchdownStreams, AFinalHandedOnLateKeepsTheGlidePathOntoItsRecordsTouchd
     }
 }
 
-// Ahead of such records the aircraft may touch down, roll out and turn before the records' own roll-out
-// comes, fast: those records are its roll-out, not a take-off roll (it once sped up along samples
-// made up after them and took off again). Their lateness wanders as above, for a dozen finals.
-TEST_F(TouchdownStreams, AFinalHandedOnLateIsNoTakeOffOnceLanded) {
+// Ahead of such records the aircraft passes each before it falls due: it goes on to the next (it once
+// held the height of one it had passed and floated down the runway, to touch down up to 700 m beyond
+// their touchdown), lands where they do, and once down, the records' own roll-out coming fast after its
+// landing roll is no take-off roll (it once sped up along samples made up after them and took off
+// again). Their lateness wanders as above, for sixteen finals.
+TEST_F(TouchdownStreams, AFinalHandedOnLateLandsOnItsRecordsAndStaysDown) {
     std::uint32_t hexid = 0x620601;
-    for (unsigned seed = 1; seed <= 12; ++seed) {
+    for (unsigned seed = 1; seed <= 16; ++seed) {
         for (const double endLateS : {0.0, 15.0}) {
             SCOPED_TRACE(::testing::Message() << "lateness " << seed << ", at the end " << endLateS << " s more");
             SetUp();
-            runOnly(lf_lateFinal(hexid++, {AcCategory::Large, 150, 1800, seed, endLateS}));
+            run(lf_lateFinal(hexid++, {AcCategory::Large, 150, 1800, seed, endLateS}));
             EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
+            EXPECT_LE(measured(Watched::TouchdownMiss).value, 150) << world().worstCasesText();
             EXPECT_EQ(world().phasesSeen().count(FlightPhase::TakeOff), 0u) << world().worstCasesText();
         }
     }
