@@ -422,7 +422,8 @@ void LiveAc::stepGround() {
     speedKt = phase == FlightPhase::PushingBack ? -samples[1].groundSpeedKt : samples[1].groundSpeedKt;
     // A taxiing aircraft whose samples have left the ground takes off, though it was on the ground
     // when they came (born in the air just above the ground and put down by the simulator).
-    if (!takeOffRoll && !landingRoll && phase == FlightPhase::Taxi && samples[1].airborne) startTakeOffRoll();
+    if (!takeOffRoll && !landingRoll && phase == FlightPhase::Taxi && gf_recordsLiftOffAgain(*this))
+        startTakeOffRoll();
     // Below 43 kt only samples that have left the ground lift it off (a helicopter, a slow light
     // aircraft): it does not taxi on under them.
     if (takeOffRoll && phase != FlightPhase::TakeOff &&

@@ -45,10 +45,15 @@ double gf_planAirPath(LiveAc& ac, double fastestKt, const AirPath& flown) REQUIR
 void gf_replanAirLeg(LiveAc& ac) REQUIRES(g_mainWorkerRole);
 // Fits the way of an aircraft whose way waits for a fit (airWayToFit), when the tick has one left.
 void gf_fitWaitingAirWay(LiveAc& ac) REQUIRES(g_mainWorkerRole);
-// The records queued climb again: an airborne one lies more than kClimbsAgainFt above the lowest
-// before it, a record on the ground counting at the ground's height (a low pass, or a touch-and-go).
+// The records queued, and `then` after them where given (one not queued yet), climb again: an
+// airborne one lies more than kClimbsAgainFt above the lowest before it, a record on the ground
+// counting at the ground's height (a low pass, or a touch-and-go).
 inline constexpr double kClimbsAgainFt = 50;
-bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt);
+bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt, const PositionSample* then = nullptr);
+// The aircraft on the ground takes off towards its next record (samples[1], or `then` where given):
+// it is airborne, and after a landing the records climb again (a touch-and-go), where those of the
+// final handed on after the aircraft touched down ahead of them do not.
+bool gf_recordsLiftOffAgain(const LiveAc& ac, const PositionSample* then = nullptr);
 
 // Where it may not touch down, an aircraft in the air keeps at least this above the ground (a low pass
 // over records below the field's height, its altimetry).

@@ -61,6 +61,15 @@ bool lf_dueBehind(const LiveAc& ac) {
     return !gf_aheadOfTheNose(ac, s1);
 }
 
+// On the ground after a landing, the leg's sample lies behind the aircraft and the one after it ahead:
+// it touched down before its records did and has rolled past the sample (turning back to it, it
+// pivoted on the runway).
+bool lf_rolledPast(const LiveAc& ac) {
+    const SampleStream& samples = ac.samples;
+    if (!ac.onGroundInSim || !ac.landed || samples.size() < 3) return false;
+    return !gf_aheadOfTheNose(ac, samples[1]) && gf_aheadOfTheNose(ac, samples[2]);
+}
+
 }  // namespace
 
 void LiveAc::nextPosMain() {
@@ -76,7 +85,7 @@ void LiveAc::nextPosMain() {
             }
             const bool passedOver =
                 (!onGroundInSim && samples[1].stationary && !gf_acCategoryRecord(category).hovers) ||
-                lf_dueBehind(*this);
+                lf_dueBehind(*this) || lf_rolledPast(*this);
             if (!passedOver) {
                 advanceToNextSample();
                 return;
@@ -188,11 +197,12 @@ void LiveAc::decodeExisting(PositionSample& sample) {
                 resetTimingLimits();
             }
             if (!takeOffRoll && onGroundInSim && simState == SimState::Active) {
-                if (landingRoll && last.airborne && sample.airborne) {
+                const bool liftsOff = gf_recordsLiftOffAgain(*this, &sample);
+                if (landingRoll && last.airborne && liftsOff) {
                     lf_touchAndGo(*this);
                 } else if (phase == FlightPhase::Taxi &&
-                           (sample.airborne || (!landingRoll && !landed && sample.groundSpeedKt >= 43 &&
-                                                last.groundSpeedKt >= 43))) {
+                           (liftsOff || (!landingRoll && !landed && sample.groundSpeedKt >= 43 &&
+                                         last.groundSpeedKt >= 43))) {
                     // Fast samples on the ground during the landing roll, or after it, are the roll-out
                     // of an aircraft that touched down before its samples did, not a take-off.
                     startTakeOffRoll();

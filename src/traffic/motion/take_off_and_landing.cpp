@@ -66,14 +66,21 @@ const PositionSample& gf_approachRecordAhead(const LiveAc& ac) {
     return past ? ac.samples[1] : ac.samples.front();
 }
 
-bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt) {
+bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt, const PositionSample* then) {
     double lowestFt = std::numeric_limits<double>::infinity();
-    for (const PositionSample& s : samples) {
+    const auto climbs = [&](const PositionSample& s) {
         const double ft = s.airborne ? s.altitudeFt : groundFt;
         if (s.airborne && ft > lowestFt + kClimbsAgainFt) return true;
         lowestFt = std::min(lowestFt, ft);
-    }
-    return false;
+        return false;
+    };
+    return std::any_of(samples.begin(), samples.end(), climbs) || (then && climbs(*then));
+}
+
+bool gf_recordsLiftOffAgain(const LiveAc& ac, const PositionSample* then) {
+    const PositionSample& next = then ? *then : ac.samples[1];
+    if (!next.airborne) return false;
+    return (!ac.landingRoll && !ac.landed) || gf_recordsClimbAgain(ac.samples, ac.groundFt, then);
 }
 
 void gf_endTakeOff(LiveAc& ac) {

@@ -13,6 +13,7 @@
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/engine_lookups.h"
 #include "traffic/model/sim_events.h"
+#include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/motion/motion_test_support.h"
 
@@ -189,6 +190,45 @@ TEST_F(TakeOff, ATakeOffWhoseRecordsDescendIsOver) {
         ac.nextPosMain();
         EXPECT_EQ(ac.phase == FlightPhase::TakeOff, c.takesOff);
         EXPECT_EQ(ac.rotationCounter == 1, !c.takesOff);
+    }
+}
+
+// On the ground, airborne records lift the aircraft off; after a landing only where they climb again
+// (a touch-and-go): records of the final handed on after the aircraft touched down ahead of them,
+// still descending, are none (they once took it up again at 7 kt). The records queued lie 300 and
+// 250 ft above the field; the next is queued, or a new one not yet queued.
+TEST_F(TakeOff, AfterALandingOnlyRecordsThatClimbAgainLiftItOff) {
+    const struct {
+        const char* what;
+        bool landed;
+        bool landingRoll;
+        double newAboveFieldFt;  // 0: no new record, the queued ones are asked about
+        bool liftsOff;
+    } cases[] = {
+        {"taxiing, never landed", false, false, 0, true},
+        {"landed", true, false, 0, false},
+        {"on the landing roll", false, true, 0, false},
+        {"landed, a new record lower still", true, false, 200, false},
+        {"landed, a new record 100 ft above the lowest", true, false, 350, true},
+        {"on the landing roll, a new record on the ground", false, true, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const double field = test::kKlaxElevationFt;
+        LiveAc& ac = lf_aircraftAtKlax(AcCategory::Large);
+        ac.landed = c.landed;
+        ac.landingRoll = c.landingRoll;
+        ac.groundFt = field;
+        const PositionSample s0 = gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, 140, field + 300, -700);
+        ac.samples = {s0, gf_sampleAt(s0, 250, 500, now + 500, 140, field + 250, -700)};
+        if (c.newAboveFieldFt == 0) {
+            EXPECT_EQ(gf_recordsLiftOffAgain(ac), c.liftsOff);
+            continue;
+        }
+        const double newFt = c.newAboveFieldFt > 0 ? field + c.newAboveFieldFt : 0;
+        const PositionSample next = gf_sampleAt(ac.samples.back(), 250, 500, now + 1000, 140, newFt, 0);
+        EXPECT_EQ(gf_recordsLiftOffAgain(ac, &next), c.liftsOff);
     }
 }
 

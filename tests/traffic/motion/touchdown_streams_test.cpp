@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "traffic/motion/motion_stream_writer.h"
@@ -227,16 +228,21 @@ TEST_F(TouchdownStreams, AFinalHandedOnLateKeepsTheGlidePathOntoItsRecordsTouchd
 
 // Ahead of such records the aircraft passes each before it falls due: it goes on to the next (it once
 // held the height of one it had passed and floated down the runway, to touch down up to 700 m beyond
-// their touchdown), lands where they do, and once down, the records' own roll-out coming fast after its
-// landing roll is no take-off roll (it once sped up along samples made up after them and took off
-// again). Their lateness wanders as above, for sixteen finals.
+// their touchdown), lands where they do, and stays down: the records' own roll-out coming fast after
+// its landing roll is no take-off roll (it once sped up along samples made up after them and took off
+// again), records of the final that come after it touched down are no touch-and-go, and a ground
+// record it has rolled past is passed over (it once stopped on the runway and pivoted back to it).
+// Their lateness wanders as above, for sixteen finals of an airliner and of a wide-body.
 TEST_F(TouchdownStreams, AFinalHandedOnLateLandsOnItsRecordsAndStaysDown) {
     std::uint32_t hexid = 0x620601;
     for (unsigned seed = 1; seed <= 16; ++seed) {
-        for (const double endLateS : {0.0, 15.0}) {
-            SCOPED_TRACE(::testing::Message() << "lateness " << seed << ", at the end " << endLateS << " s more");
+        for (const auto& [category, kt, endLateS] :
+             {std::tuple{AcCategory::Large, 150.0, 0.0}, std::tuple{AcCategory::Large, 150.0, 15.0},
+              std::tuple{AcCategory::Heavy, 165.0, 0.0}, std::tuple{AcCategory::Heavy, 165.0, 15.0}}) {
+            SCOPED_TRACE(::testing::Message() << "category " << static_cast<int>(category) << ", lateness "
+                                              << seed << ", at the end " << endLateS << " s more");
             SetUp();
-            run(lf_lateFinal(hexid++, {AcCategory::Large, 150, 1800, seed, endLateS}));
+            run(lf_lateFinal(hexid++, {category, kt, 1800, seed, endLateS}));
             EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
             EXPECT_LE(measured(Watched::TouchdownMiss).value, 150) << world().worstCasesText();
             EXPECT_EQ(world().phasesSeen().count(FlightPhase::TakeOff), 0u) << world().worstCasesText();
