@@ -121,7 +121,7 @@ bool LiveAc::legEnds() const {
     // Short of the sample ahead of it, a late aircraft flies on to it (the lag bound sees that it is
     // not too late) rather than cutting across to the next one, off its records' way and their
     // heights; a way that turns it away from the sample (a loop laid to meet the sample's track) is
-    // cut when the sample falls due, but for an approach's, which takes records behind its nose (a
+    // cut when the sample falls due. An approach's is not: it takes records behind its nose (a
     // helicopter circling down to its pad).
     return due && (approaching || !gf_aheadOfTheNose(*this, front));
 }
