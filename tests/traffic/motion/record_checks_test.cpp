@@ -426,10 +426,10 @@ TEST_F(RecordFields, APositionThatLagsItsStampMakesNoPace) {
 // at a pace nothing taxies at, they fly on at its height; so do those within reach whose field is
 // under half the category's lift-off speed while their positions moved at least at it (no landing
 // brakes that far within a record's gap), but no more than half again as fast as the record before
-// flew (120 kt here: beyond, the hand-over squeezed their gap). Other records within reach stay on the ground, and become
-// a low pass only when the next record is airborne again and each was flown at a pace the category
-// lifts off at. A landing roll and a touch-and-go keep their ground records. (The park airport,
-// KLAX, lies at 125 ft; a light aircraft lifts off at 90 kt.)
+// flew (120 kt here: beyond, the hand-over squeezed their gap). Other records within reach stay on the
+// ground, and become a low pass only when the next record is airborne again and each was flown at a
+// pace the category lifts off at. A landing roll and a touch-and-go keep their ground records. (The
+// park airport, KLAX, lies at 125 ft; a light aircraft lifts off at 90 kt.)
 TEST_F(RecordFields, RecordsOnTheGroundThatTheAircraftCannotBeOnFlyOn) {
     const struct {
         const char* what;
@@ -450,7 +450,8 @@ TEST_F(RecordFields, RecordsOnTheGroundThatTheAircraftCannotBeOnFlyOn) {
         {"within reach, a 44-kt field", AcCategory::Light, 525, {100}, 44, 0, true},
         {"within reach, a 45-kt field", AcCategory::Light, 525, {100}, 45, 0, false},
         {"within reach, a 20-kt field at 89 kt", AcCategory::Light, 525, {89}, 20, 0, false},
-        {"within reach, a 20-kt field at 190 kt: a squeezed gap", AcCategory::Light, 525, {190}, 20, 0, false},
+        {"within reach, a 20-kt field at 190 kt: a squeezed gap", AcCategory::Light, 525, {190}, 20, 0,
+         false},
         {"a low pass at 164 kt climbing away", AcCategory::Light, 400, {164, 164}, 20, 600, true},
         {"a late airliner's landing roll", AcCategory::Heavy, 575, {84, 52, 48}, 20, 0, false},
         {"a roll at 84 kt, then airborne", AcCategory::Heavy, 575, {84}, 20, 600, false},

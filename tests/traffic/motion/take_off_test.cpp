@@ -220,7 +220,8 @@ TEST_F(TakeOff, AfterALandingOnlyRecordsThatClimbAgainLiftItOff) {
         ac.landed = c.landed;
         ac.landingRoll = c.landingRoll;
         ac.groundFt = field;
-        const PositionSample s0 = gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, 140, field + 300, -700);
+        const PositionSample s0 =
+            gf_sample(ac.simPosition.lat, ac.simPosition.lon, now, 140, field + 300, -700);
         ac.samples = {s0, gf_sampleAt(s0, 250, 500, now + 500, 140, field + 250, -700)};
         if (c.newAboveFieldFt == 0) {
             EXPECT_EQ(gf_recordsLiftOffAgain(ac), c.liftsOff);
