@@ -68,13 +68,17 @@ const PositionSample& gf_approachRecordAhead(const LiveAc& ac) {
 
 bool gf_recordsClimbAgain(const SampleStream& samples, double groundFt, const PositionSample* then) {
     double lowestFt = std::numeric_limits<double>::infinity();
+    // In order: each record is judged against the lowest of those before it.
     const auto climbs = [&](const PositionSample& s) {
         const double ft = s.airborne ? s.altitudeFt : groundFt;
         if (s.airborne && ft > lowestFt + kClimbsAgainFt) return true;
         lowestFt = std::min(lowestFt, ft);
         return false;
     };
-    return std::any_of(samples.begin(), samples.end(), climbs) || (then && climbs(*then));
+    for (const PositionSample& s : samples) {
+        if (climbs(s)) return true;
+    }
+    return then && climbs(*then);
 }
 
 bool gf_recordsLiftOffAgain(const LiveAc& ac, const PositionSample* then) {
