@@ -144,7 +144,9 @@ bool lf_insertTakeOffRoll(LiveAc& ac) {
 void lf_layTaxiWay(LiveAc& ac) {
     auto& samples = ac.samples;
     if (samples.size() >= 3) {
-        if (samples[2].stationary) {
+        // A curve ends on the ground: through a record to one already in the air it would leave the
+        // roll out, and the aircraft would lift off where it stands.
+        if (samples[2].stationary || samples[2].airborne) {
             ac.splitOnSpeedChange();
         } else {
             const double d = std::fabs(ac.headingErrorToNext()) * kDegPerRad;

@@ -13,6 +13,8 @@
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/engine_lookups.h"
 #include "traffic/model/sim_events.h"
+#include "traffic/motion/air_tables.h"
+#include "traffic/motion/leg_pacing.h"
 #include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/motion/motion_test_support.h"
@@ -135,6 +137,31 @@ TEST_F(TakeOff, AnAircraftSlowerThanItLiftsOffRollsToItsLiftOffSpeedFirst) {
         EXPECT_NEAR(gf_bearingRad(gf_lalo(s0), gf_lalo(end)), 0, 1e-6);
         const double rollS = (std::sqrt(fromMps * fromMps + 2 * accel * rollM) - fromMps) / accel;
         EXPECT_NEAR(end.dueTick - now, rollS * 100, 2);
+    }
+}
+
+// Standing at the runway's end, its next record already rolling fast off to one side and the one after
+// that in the air, both handed on late (due at once): the aircraft rolls through the ground record and
+// lifts off near its lift-off speed, not where it stands (a taxi curve through the ground record to the
+// airborne one left the roll out, and it climbed away at 9 kt).
+TEST_F(TakeOff, ARollingRecordBeforeTheFirstAirborneOneIsRolledThrough) {
+    for (const AcCategory category : {AcCategory::Light, AcCategory::Large}) {
+        SCOPED_TRACE(::testing::Message() << "category " << static_cast<int>(category));
+        SetUp();
+        LiveAc& ac = lf_aircraftAtKlax(category);
+        const double headingDeg = ac.simPosition.heading * kDegPerRad;
+        const PositionSample s0 = gf_sample(ac.simPosition.lat, ac.simPosition.lon, now);
+        const PositionSample s1 = gf_sampleAt(s0, headingDeg + 30, 430, now + 1, 89);
+        const PositionSample s2 =
+            gf_sampleAt(s1, headingDeg + 30, 1400, now + 2000, 149, test::kKlaxElevationFt + 700, 3000);
+        ac.samples = {s0, s1, s2,
+                      gf_sampleAt(s2, headingDeg + 30, 1500, now + 3000, 160, test::kKlaxElevationFt + 1200)};
+        ac.stepNowM = 0;
+        const double liftOffKt = std::min(liftOffSpeedKt(category), s2.groundSpeedKt);
+        while (ac.phase != FlightPhase::TakeOff && g_engineTick < now + 6000)
+            lf_altitudeAt(ac, g_engineTick + 1);
+        ASSERT_EQ(ac.phase, FlightPhase::TakeOff);
+        EXPECT_GE(gf_speedNowMps(ac) * 3600 / kMetresPerNm, 0.75 * liftOffKt);
     }
 }
 
