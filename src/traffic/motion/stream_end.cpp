@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aircraft/ac_category_record.h"
 #include "config/parameter_catalogue.h"
 #include "foundation/geometry.h"
 #include "traffic/model/category_performance.h"
@@ -123,6 +124,16 @@ double lf_madeUpAirSpeedKt(const LiveAc& ac, double frontKt) {
     return std::max(kMadeUpPaceShare * (flownKt >= 1 ? flownKt : frontKt), 1.0);
 }
 
+// On the ground, a made-up sample `feet` from its record along `direction` lies behind an aircraft that
+// landed past the record (beyond its records' touchdown), which would stop or turn round on the runway
+// to roll back to it.
+bool lf_landedPast(const LiveAc& ac, const PositionSample& s, double direction, double feet) {
+    if (!ac.onGroundInSim || !ac.landed || gf_acCategoryRecord(ac.category).hovers) return false;
+    const Lalo at = gf_lalo(ac.simPosition);
+    const Lalo ahead = gf_destinationPoint(gf_lalo(s), direction, feet);
+    return std::fabs(gf_wrapPi(gf_bearingRad(at, ahead) - ac.simPosition.heading)) > kPi / 2;
+}
+
 void lf_makeStationary(PositionSample& s) {
     s.groundSpeedKt = 0;
     s.stationary = true;
@@ -167,6 +178,7 @@ bool LiveAc::onStreamEnd() {
 }
 
 void LiveAc::extrapolateSample(std::int32_t count) {
+    const bool fromRecord = streamEndState <= 0;
     streamEndState = count;
     PositionSample s = samples.front();
     // The record (or the sample made up from it) it goes on from lifts off.
@@ -193,12 +205,16 @@ void LiveAc::extrapolateSample(std::int32_t count) {
     }
     if (s.groundSpeedKt > 0) {
         // In the air it goes on straight ahead from where the aircraft is (its way passes near its
-        // samples, not always through them) along the direction flown, which is then its track.
+        // samples, not always through them) along the direction flown, which is then its track. On the
+        // ground it goes on from its sample along its heading; landed past its last record, from where
+        // and when it is.
         const bool inAir = !onGroundInSim;
-        const Lalo from = inAir ? gf_lalo(simPosition) : gf_lalo(s);
         const double direction = inAir ? gf_airTrackRad(*this) : simPosition.heading;
-        const Lalo ahead =
-            gf_destinationPoint(from, direction, secs * 100 * s.groundSpeedKt * kFeetPerNm / kTicksPerHour);
+        const double feet = secs * 100 * s.groundSpeedKt * kFeetPerNm / kTicksPerHour;
+        const bool landedPast = fromRecord && lf_landedPast(*this, s, direction, feet);
+        const Lalo from = inAir || landedPast ? gf_lalo(simPosition) : gf_lalo(s);
+        const Lalo ahead = gf_destinationPoint(from, direction, feet);
+        if (landedPast) s.dueTick = g_engineTick.load();
         s.stationary = gf_samePosition(from, ahead);
         s.lat = ahead.latitude;
         s.lon = ahead.longitude;

@@ -145,6 +145,36 @@ TEST_F(LagBound, InTheAirALegEndsWhereItsWayDoes) {
     EXPECT_FALSE(liftingOff.legEnds());
 }
 
+// Rolling out beyond its leg's ground record (it touched down past its records' touchdown), a landing
+// has flown that leg: it ends at once, though the record falls due later (the aircraft braked to a
+// stop on the runway to wait for its time). Short of the record, taxiing, or a helicopter on its pad,
+// the leg ends when the record falls due.
+TEST_F(LagBound, ALandingRolledPastItsGroundRecordEndsItsLegAtOnce) {
+    const struct {
+        const char* what;
+        double pastM;  // beyond the record along the heading; short of it when negative
+        bool landingRoll;
+        AcCategory category;
+        bool ends;
+    } cases[] = {
+        {"rolled past", 180, true, AcCategory::Large, true},
+        {"short of it", -180, true, AcCategory::Large, false},
+        {"taxiing past it", 180, false, AcCategory::Large, false},
+        {"a helicopter past it", 180, true, AcCategory::Rotorcraft, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PositionSample record = gf_sample(50, 8, now + 1500, 56);
+        const PositionSample at = gf_sampleAt(record, 90, c.pastM, now);
+        LiveAc ac = gf_activeAircraft(c.category, at.lat, at.lon);
+        ac.simPosition.heading = kPi / 2;
+        ac.landingRoll = c.landingRoll;
+        ac.landed = true;
+        ac.samples = {record};
+        EXPECT_EQ(ac.legEnds(), c.ends);
+    }
+}
+
 // Placed again, or passed over to a leg that starts where it is, the aircraft is at its front sample:
 // that leg ends at once.
 TEST_F(LagBound, AfterTheBoundTheLegFromWhereItIsEndsAtOnce) {

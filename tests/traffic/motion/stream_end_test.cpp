@@ -111,6 +111,39 @@ TEST_F(StreamEnd, AnExtrapolatedSampleInTheAirGoesOnFromWhereTheAircraftIs) {
     EXPECT_LT(gf_distanceNm(gf_lalo(front), gf_lalo(taxiing.samples.back())) * kMetresPerNm, 100);
 }
 
+// Landed beyond its records' touchdown (it floated past its last record on the runway, ahead of the
+// record's time): the made-up roll-out goes on from where and when the aircraft is, along its heading,
+// not from the record behind it (it turned off the runway at 80 kt to roll back to them). One that has
+// not passed its record, or a helicopter, goes on from the record.
+TEST_F(StreamEnd, AnAircraftThatLandedPastItsLastRecordRollsOnFromWhereItIs) {
+    const PositionSample record = gf_sample(50, 8, now + 1500, 119);
+    const struct {
+        const char* what;
+        double pastM;
+        AcCategory category;
+        bool fromAircraft;
+    } cases[] = {
+        {"540 m past it", 540, AcCategory::Large, true},
+        {"200 m short of it", -200, AcCategory::Large, false},
+        {"a helicopter past it", 540, AcCategory::Rotorcraft, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PositionSample at = gf_sampleAt(record, 263, c.pastM, now);
+        LiveAc ac = gf_activeAircraft(c.category, at.lat, at.lon);
+        ac.simPosition.heading = 263 * kRadPerDeg;
+        ac.landingRoll = true;
+        ac.landed = true;
+        ac.samples = {record};
+        ac.extrapolateSample(10);
+        const PositionSample& made = ac.samples.back();
+        const Lalo from = c.fromAircraft ? gf_lalo(ac.simPosition) : gf_lalo(record);
+        const double rollM = 3 * 80 * kMetresPerNm / 3600;  // 3 s at the roll-out's 80 kt
+        EXPECT_NEAR(gf_distanceNm(from, gf_lalo(made)) * kMetresPerNm, rollM, 1);
+        EXPECT_EQ(made.dueTick, (c.fromAircraft ? now : record.dueTick) + 300);
+    }
+}
+
 // On an approach every made-up sample keeps the records' speed: the stream may only pause, and a
 // pause is no slow-down (slowed by a tenth on each of the first four, an airliner pausing 40 s on its
 // final was down from 160 to 137 kt when its records came again). Elsewhere in the air a made-up
