@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "aircraft/ac_category_record.h"
 #include "foundation/geometry.h"
@@ -100,16 +101,6 @@ void lf_placeAtRecords(LiveAc& ac) {
     ++ac.placedAgain;
 }
 
-// A fixed-wing landing rolling out, its touchdown and derotation done, beyond the ground record its
-// leg flies to.
-bool lf_rolledPastRecord(const LiveAc& ac) {
-    const PositionSample& front = ac.samples.front();
-    const bool rolling = ac.onGroundInSim && ac.landingRoll && !ac.derotating && ac.flareStage == 0 &&
-                         !gf_acCategoryRecord(ac.category).hovers;
-    return rolling && ac.streamEndState <= 0 && !front.airborne && !front.stationary &&
-           !gf_aheadOfTheNose(ac, front);
-}
-
 }  // namespace
 
 bool gf_offTheApproach(const LiveAc& ac) {
@@ -121,12 +112,20 @@ bool gf_aheadOfTheNose(const LiveAc& ac, const PositionSample& sample) {
     return std::fabs(gf_wrapPi(bearing - ac.simPosition.heading)) < kPi / 2;
 }
 
+bool gf_landedPastRecord(const LiveAc& ac, const PositionSample& record) {
+    if (!ac.onGroundInSim || !ac.landed || gf_acCategoryRecord(ac.category).hovers) return false;
+    if (record.airborne || record.stationary || gf_aheadOfTheNose(ac, record)) return false;
+    const std::optional<double> track = gf_recordTrackRad(record);
+    return !track || std::cos(*track - ac.simPosition.heading) > 0;
+}
+
 bool LiveAc::legEnds() const {
     const bool due = samples.front().dueTick <= g_engineTick.load();
     const PositionSample& front = samples.front();
     // Rolling out beyond its leg's ground record (it touched down past its records' touchdown), it has
     // flown that leg: it rolls on, rather than braking to a stop on the runway for the record's time.
-    if (lf_rolledPastRecord(*this)) return true;
+    const bool rollingOut = landingRoll && !derotating && flareStage == 0 && streamEndState <= 0;
+    if (rollingOut && gf_landedPastRecord(*this, front)) return true;
     if (onGroundInSim || !front.airborne || front.stationary || flareStage != 0) return due;
     // Beyond the sample, an early aircraft goes on to the next leg rather than past it, on an approach
     // too (ahead of records handed on late it held the height of the record it had passed and floated

@@ -30,6 +30,10 @@ double gf_legEndStepM(const LiveAc& ac, std::size_t target);
 bool gf_offTheApproach(const LiveAc& ac);
 // The sample lies ahead of the aircraft's nose rather than abeam or behind it.
 bool gf_aheadOfTheNose(const LiveAc& ac, const PositionSample& sample);
+// On the ground after a fixed-wing landing, a ground record behind the nose that moves the way the
+// aircraft rolls: it touched down past it (beyond its records' touchdown), rather than the records
+// turning back (a taxi back along the runway).
+bool gf_landedPastRecord(const LiveAc& ac, const PositionSample& record);
 
 // Writes definition 401 (spoilers handle and both throttle levers, percent) on the object at once,
 // under g_simConnectMutex. Nothing without an object.

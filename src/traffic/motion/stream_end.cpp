@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "aircraft/ac_category_record.h"
 #include "config/parameter_catalogue.h"
 #include "foundation/geometry.h"
 #include "traffic/model/category_performance.h"
@@ -124,16 +123,6 @@ double lf_madeUpAirSpeedKt(const LiveAc& ac, double frontKt) {
     return std::max(kMadeUpPaceShare * (flownKt >= 1 ? flownKt : frontKt), 1.0);
 }
 
-// On the ground, a made-up sample `feet` from its record along `direction` lies behind an aircraft that
-// landed past the record (beyond its records' touchdown), which would stop or turn round on the runway
-// to roll back to it.
-bool lf_landedPast(const LiveAc& ac, const PositionSample& s, double direction, double feet) {
-    if (!ac.onGroundInSim || !ac.landed || gf_acCategoryRecord(ac.category).hovers) return false;
-    const Lalo at = gf_lalo(ac.simPosition);
-    const Lalo ahead = gf_destinationPoint(gf_lalo(s), direction, feet);
-    return std::fabs(gf_wrapPi(gf_bearingRad(at, ahead) - ac.simPosition.heading)) > kPi / 2;
-}
-
 void lf_makeStationary(PositionSample& s) {
     s.groundSpeedKt = 0;
     s.stationary = true;
@@ -211,7 +200,7 @@ void LiveAc::extrapolateSample(std::int32_t count) {
         const bool inAir = !onGroundInSim;
         const double direction = inAir ? gf_airTrackRad(*this) : simPosition.heading;
         const double feet = secs * 100 * s.groundSpeedKt * kFeetPerNm / kTicksPerHour;
-        const bool landedPast = fromRecord && lf_landedPast(*this, s, direction, feet);
+        const bool landedPast = fromRecord && gf_landedPastRecord(*this, s);
         const Lalo from = inAir || landedPast ? gf_lalo(simPosition) : gf_lalo(s);
         const Lalo ahead = gf_destinationPoint(from, direction, feet);
         if (landedPast) s.dueTick = g_engineTick.load();

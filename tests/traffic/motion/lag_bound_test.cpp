@@ -147,24 +147,28 @@ TEST_F(LagBound, InTheAirALegEndsWhereItsWayDoes) {
 
 // Rolling out beyond its leg's ground record (it touched down past its records' touchdown), a landing
 // has flown that leg: it ends at once, though the record falls due later (the aircraft braked to a
-// stop on the runway to wait for its time). Short of the record, taxiing, or a helicopter on its pad,
-// the leg ends when the record falls due.
+// stop on the runway to wait for its time). Short of the record, taxiing, a helicopter on its pad, or
+// records that turn back (a taxi back along the runway), the leg ends when the record falls due.
 TEST_F(LagBound, ALandingRolledPastItsGroundRecordEndsItsLegAtOnce) {
     const struct {
         const char* what;
         double pastM;  // beyond the record along the heading; short of it when negative
+        double trackDeg;  // the record's; 0 none
         bool landingRoll;
         AcCategory category;
         bool ends;
     } cases[] = {
-        {"rolled past", 180, true, AcCategory::Large, true},
-        {"short of it", -180, true, AcCategory::Large, false},
-        {"taxiing past it", 180, false, AcCategory::Large, false},
-        {"a helicopter past it", 180, true, AcCategory::Rotorcraft, false},
+        {"rolled past", 180, 0, true, AcCategory::Large, true},
+        {"rolled past its track", 180, 80, true, AcCategory::Large, true},
+        {"short of it", -180, 0, true, AcCategory::Large, false},
+        {"taxiing past it", 180, 0, false, AcCategory::Large, false},
+        {"a helicopter past it", 180, 0, true, AcCategory::Rotorcraft, false},
+        {"records turning back", 180, 260, true, AcCategory::Large, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const PositionSample record = gf_sample(50, 8, now + 1500, 56);
+        PositionSample record = gf_sample(50, 8, now + 1500, 56);
+        record.trackDeg = c.trackDeg;
         const PositionSample at = gf_sampleAt(record, 90, c.pastM, now);
         LiveAc ac = gf_activeAircraft(c.category, at.lat, at.lon);
         ac.simPosition.heading = kPi / 2;

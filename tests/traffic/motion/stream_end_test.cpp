@@ -114,21 +114,26 @@ TEST_F(StreamEnd, AnExtrapolatedSampleInTheAirGoesOnFromWhereTheAircraftIs) {
 // Landed beyond its records' touchdown (it floated past its last record on the runway, ahead of the
 // record's time): the made-up roll-out goes on from where and when the aircraft is, along its heading,
 // not from the record behind it (it turned off the runway at 80 kt to roll back to them). One that has
-// not passed its record, or a helicopter, goes on from the record.
+// not passed its record, a helicopter, or one whose records turn back (a taxi back along the runway)
+// goes on from the record.
 TEST_F(StreamEnd, AnAircraftThatLandedPastItsLastRecordRollsOnFromWhereItIs) {
-    const PositionSample record = gf_sample(50, 8, now + 1500, 119);
     const struct {
         const char* what;
         double pastM;
+        double trackDeg;  // the record's; 0 none
         AcCategory category;
         bool fromAircraft;
     } cases[] = {
-        {"540 m past it", 540, AcCategory::Large, true},
-        {"200 m short of it", -200, AcCategory::Large, false},
-        {"a helicopter past it", 540, AcCategory::Rotorcraft, false},
+        {"540 m past it", 540, 0, AcCategory::Large, true},
+        {"540 m past it, along its track", 540, 262, AcCategory::Large, true},
+        {"200 m short of it", -200, 0, AcCategory::Large, false},
+        {"a helicopter past it", 540, 0, AcCategory::Rotorcraft, false},
+        {"its records turning back", 540, 83, AcCategory::Large, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        PositionSample record = gf_sample(50, 8, now + 1500, 119);
+        record.trackDeg = c.trackDeg;
         const PositionSample at = gf_sampleAt(record, 263, c.pastM, now);
         LiveAc ac = gf_activeAircraft(c.category, at.lat, at.lon);
         ac.simPosition.heading = 263 * kRadPerDeg;
