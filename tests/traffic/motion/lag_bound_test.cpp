@@ -152,7 +152,7 @@ TEST_F(LagBound, InTheAirALegEndsWhereItsWayDoes) {
 TEST_F(LagBound, ALandingRolledPastItsGroundRecordEndsItsLegAtOnce) {
     const struct {
         const char* what;
-        double pastM;  // beyond the record along the heading; short of it when negative
+        double pastM;     // beyond the record along the heading; short of it when negative
         double trackDeg;  // the record's; 0 none
         bool landingRoll;
         AcCategory category;
