@@ -23,17 +23,18 @@ constexpr std::int32_t kFreshestGapTicks = 6000;
 
 // The pace between two records' positions by their due ticks, and what it may really have been:
 // each position lies within its noise, and the hand-over may have moved the second record's time
-// against the first's by up to its spread. Over a gap that does not dwarf the spread, the most it may
-// have been is judged as though the hand-over took no more than half of it (stamped on receipt, a
-// record handed on late gets a gap twice the real one): else no stale field of a parked aircraft, nor
-// a broken one, would ever be found, their records being seconds apart. Positions closer together
+// against the first's by up to its spread, either way. Over a gap that does not dwarf the spread, the
+// most and the least it may have been are judged as though the hand-over took no more than half of it
+// or added no more than half again (stamped on receipt, a record handed on late gets a gap twice the
+// real one, and the one after it a gap squeezed as much): else no stale field of a parked aircraft,
+// nor a broken one, would ever be found, their records being seconds apart. Positions closer together
 // than kLeastMeasuredM carry more of their noise than of the pace: they give none.
 constexpr double kPositionNoiseM = 25;
 constexpr double kLeastMeasuredM = 150;
 
 struct MeasuredPace {
     double kt = 0;
-    double leastKt = 0;            // the positions' noise aside
+    double leastKt = 0;            // the positions' noise aside, and half again the gap or the spread
     double mostKt = 0;             // the positions' noise aside, and half the gap or the spread
     double mostAnyHandOverKt = 0;  // the positions' noise aside, and the spread
 };
@@ -48,7 +49,7 @@ std::optional<MeasuredPace> lf_measuredPace(const PositionSample& from, const Po
     const double least = static_cast<double>(kLeastPacedTicks);
     const double ktPerMPerTick = kTicksPerHour / kMetresPerNm;
     const double farthestM = metres + kPositionNoiseM;
-    return MeasuredPace{*kt, (metres - kPositionNoiseM) / gap * ktPerMPerTick,
+    return MeasuredPace{*kt, (metres - kPositionNoiseM) / (gap + std::min(spread, gap / 2)) * ktPerMPerTick,
                         farthestM / (gap - std::min(spread, gap / 2)) * ktPerMPerTick,
                         farthestM / std::max(gap - spread, least) * ktPerMPerTick};
 }
@@ -309,9 +310,10 @@ void LiveAc::judgeSteadyField(PositionSample& sample, const PositionSample& befo
     }
     const double metres = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
     const double seconds = static_cast<double>(gap) * kSecondsPerTick;
-    const bool shortGap = gap > 0 && gap <= kLongestSpanGapTicks &&
-                          seconds <= kWidestSpanGapTurn * lf_halfCircleSeconds(gf_categoryPerformance(category),
-                                                                               metres / seconds);
+    const bool shortGap =
+        gap > 0 && gap <= kLongestSpanGapTicks &&
+        seconds <=
+            kWidestSpanGapTurn * lf_halfCircleSeconds(gf_categoryPerformance(category), metres / seconds);
     if (!steady || !inAir || !shortGap) {
         steadyFieldsFromTick = before.dueTick;
         steadyFieldsWayM = 0;

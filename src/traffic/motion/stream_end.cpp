@@ -10,6 +10,7 @@
 #include "traffic/model/category_wanted.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/user_aircraft_data.h"
+#include "traffic/motion/leg_pacing.h"
 #include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/parking/static_parking.h"
@@ -92,6 +93,16 @@ double lf_landingRollSpeedKt(double g) {
     if (g >= 80) return 60;
     if (g >= 60) return 30;
     return 20;
+}
+
+// A roll-out's made-up sample, `secs` on: its speed slows by the table's steps, but no faster than the
+// aircraft brakes from the speed it has (slowing faster, the samples fell behind an airliner, which
+// steered back towards them off the runway); records that stopped stop it.
+double lf_rollOutSpeedKt(const LiveAc& ac, double kt, double secs) {
+    const double tableKt = std::min(kt, lf_landingRollSpeedKt(kt));
+    if (tableKt <= 0) return tableKt;
+    const double brakedMps = gf_speedNowMps(ac) - gf_categoryPerformance(ac.category).groundBrakeMps2 * secs;
+    return std::max(tableKt, brakedMps * 3600 / kMetresPerNm);
 }
 
 // The take-off roll's speed (and from 100 kt its climb rate).
@@ -180,7 +191,7 @@ void LiveAc::extrapolateSample(std::int32_t count) {
         // A landing roll whose last record lifts off again is a touch-and-go's take-off roll.
         // A roll-out only slows: records that have slowed to a stop, or stand, stop it where they did.
         if (landingRoll && !recordClimbs) {
-            s.groundSpeedKt = std::min(s.groundSpeedKt, lf_landingRollSpeedKt(s.groundSpeedKt));
+            s.groundSpeedKt = lf_rollOutSpeedKt(*this, s.groundSpeedKt, secs);
             s.verticalRateFpm = 0;
             if (s.groundSpeedKt <= 0) lf_makeStationary(s);
         } else if (takeOffRoll || recordClimbs) {

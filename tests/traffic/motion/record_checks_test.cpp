@@ -169,7 +169,9 @@ TEST_F(RecordFields, ASpeedFieldTheRecordsPositionsContradictGivesWayToTheirPace
 // aircraft's positions) gives way to the pace where the positions ran that far ahead of it over the gap
 // before too: a position of this record that jumped alone (a glider's, 700 m on in 7 s) makes the paces
 // from both records before it fast, and the field holds; so does the field of an aircraft's second
-// record, with no gap before to judge it by.
+// record, with no gap before to judge it by. Far below is judged against the least the pace may have
+// been, each gap half again as long (the hand-over may have squeezed it): 72 kt over 20 s gaps finds
+// a field of 31 kt far below, not one of 32 kt.
 TEST_F(RecordFields, ASpeedFieldFarBelowThePositionsPaceOverTwoGapsGivesWayToIt) {
     const struct {
         const char* what;
@@ -178,11 +180,11 @@ TEST_F(RecordFields, ASpeedFieldFarBelowThePositionsPaceOverTwoGapsGivesWayToIt)
         double metresBefore;  // in the 20 s to the record before (none: no record before it)
         bool replaced;        // by the pace of the positions to this record
     } cases[] = {
-        {"far below the pace", 54, 741, 741, true},  // 72 kt
-        {"just within it", 55, 741, 741, false},
+        {"far below the pace", 31, 741, 741, true},  // 72 kt
+        {"just within it", 32, 741, 741, false},
         {"a broken field at 100 kt", 1, 1029, 1029, true},
-        {"far below this gap's pace alone: a jumped position", 54, 1500, 555, false},  // 54 kt before
-        {"far below the gap before's alone", 54, 555, 741, false},
+        {"far below this gap's pace alone: a jumped position", 31, 1500, 555, false},  // 54 kt before
+        {"far below the gap before's alone", 31, 555, 741, false},
         {"an aircraft's second record", 1, 1029, 0, false},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,11 @@
-// Generated streams of landings whose records stop on the runway: the aircraft stops where they do,
-// however its stream pauses or ends. Every watched property holds at every tick.
+// Generated streams of landings whose records stop on the runway, or end there: the aircraft stops
+// where they do, however its stream pauses or ends, and rolls out along the runway's line where they
+// end. Every watched property holds at every tick.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -91,6 +93,63 @@ TEST_F(RollOutStreams, AnAircraftWhoseRecordsStopOnTheRunwayStopsThere) {
         EXPECT_LT(gf_distanceNm(leaving->at, stood) * kMetresPerNm, 100);
         const test::Fidelity fidelity = world().fidelity();
         EXPECT_DOUBLE_EQ(fidelity.shareOffTrackWithin100M, 1.0) << world().worstCasesText();
+    }
+}
+
+// A straight final of `speedKt` down 750 fpm whose records pause at `pauseAboveFt` over the field, then
+// one record on the runway where it has touched down and rolls at `rollKt`, handed on `lateS` seconds
+// late, and none after it (the feed loses the aircraft on the ground). Records every 4 s.
+struct FinalEndingOnTheRunway {
+    AcCategory category;
+    double speedKt, pauseAboveFt, rollKt, lateS;
+};
+
+std::vector<FedSample> lf_finalEndingOnTheRunway(std::uint32_t hexid, const FinalEndingOnTheRunway& f) {
+    constexpr double kFinalAboveFt = 1500;
+    const double descentS = kFinalAboveFt / 750 * 60;
+    std::vector<FedSample> records;
+    const Lalo start = gf_offset(kKlax, kRunwayDeg + 180, f.speedKt * descentS / 3600);
+    for (double s = 0; kFinalAboveFt - 750 * s / 60 >= f.pauseAboveFt; s += kRecordS) {
+        const Lalo at = gf_offset(start, kRunwayDeg, f.speedKt * s / 3600);
+        records.push_back(
+            lf_record(hexid, f.category, s, at, f.speedKt, kField + kFinalAboveFt - 750 * s / 60, -750));
+    }
+    const double groundS = descentS + 3;
+    FedSample ground = lf_record(hexid, f.category, groundS,
+                                 gf_offset(kKlax, kRunwayDeg, f.rollKt * 3 / 3600), f.rollKt, 0, 0);
+    ground.tick += static_cast<std::int32_t>(std::lround(f.lateS * 100));
+    ground.lateTicks = static_cast<std::int32_t>(std::lround(f.lateS * 100));
+    records.push_back(ground);
+    return records;
+}
+
+// Its records paused on the final and their one record on the runway handed on late, the last, the
+// aircraft rolls out along the runway and leaves ahead of that record on its centre line: the samples
+// made up after it slow no faster than it brakes (they once slowed to 20 kt within 12 s, and the
+// aircraft, overtaking them, steered back towards them 12 to 15 degrees off the runway's line).
+TEST_F(RollOutStreams, ARollOutWhoseRecordsEndOnTheRunwayStaysOnItsLine) {
+    const FinalEndingOnTheRunway cases[] = {
+        {AcCategory::Large, 140, 400, 119, 8},
+        {AcCategory::Large, 140, 300, 100, 12},
+        {AcCategory::Heavy, 150, 400, 120, 8},
+        {AcCategory::Buzjets, 130, 400, 110, 8},
+    };
+    std::uint32_t hexid = 0x630201;
+    for (const FinalEndingOnTheRunway& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "category " << static_cast<int>(c.category) << ", paused "
+                                          << c.pauseAboveFt << " ft up, handed on " << c.lateS << " s late");
+        SetUp();
+        const std::vector<FedSample> records = lf_finalEndingOnTheRunway(hexid++, c);
+        run(records);
+        EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
+        const std::optional<test::Leaving> leaving = world().leaving(records.back().hexid);
+        ASSERT_TRUE(leaving.has_value());
+        const Lalo last{records.back().sample.lat, records.back().sample.lon};
+        const double offDeg =
+            gf_wrapPi(gf_bearingRad(last, leaving->at) - kRunwayDeg * kRadPerDeg) * kDegPerRad;
+        const double aheadM = gf_distanceNm(last, leaving->at) * kMetresPerNm;
+        EXPECT_GT(aheadM, 100);
+        EXPECT_LT(std::fabs(offDeg), 5);
     }
 }
 

@@ -137,6 +137,7 @@ TEST_F(StreamEnd, AnAircraftThatLandedPastItsLastRecordRollsOnFromWhereItIs) {
         const PositionSample at = gf_sampleAt(record, 263, c.pastM, now);
         LiveAc ac = gf_activeAircraft(c.category, at.lat, at.lon);
         ac.simPosition.heading = 263 * kRadPerDeg;
+        ac.stepNowM = 70 * kMetresPerNm / 3600 * kSecondsPerTick;  // it may brake to the table's 80 kt
         ac.landingRoll = true;
         ac.landed = true;
         ac.samples = {record};
@@ -278,22 +279,29 @@ TEST_F(StreamEnd, LeavingSoonAfterLandingIsAQuickTurnaround) {
 }
 
 // A landing roll slows by the table, and never speeds up: records that have slowed below its last
-// step, or stopped, keep their speed.
+// step, or stopped, keep their speed. It slows no faster than the aircraft brakes (3 m/s2 for an
+// airliner) from the speed it has: the table's steps fell behind an aircraft still rolling fast.
 TEST_F(StreamEnd, RollsExtrapolateAtTheTablesSpeeds) {
+    constexpr double kMpsPerKt = kMetresPerNm / 3600;
     const struct {
         bool landing;
         double g;
+        double nowKt;  // the aircraft's speed
         double wantKt;
-    } cases[] = {{true, 150, 100}, {true, 100, 80}, {true, 59, 20},    {true, 12, 12},
-                 {true, 0, 0},     {false, 30, 40}, {false, 150, 170}, {false, 200, 180}};
+    } cases[] = {{true, 150, 0, 100},  {true, 100, 0, 80},   {true, 59, 0, 20},
+                 {true, 12, 0, 12},    {true, 0, 0, 0},      {false, 30, 0, 40},
+                 {false, 150, 0, 170}, {false, 200, 0, 180}, {true, 150, 150, 150 - 9 / kMpsPerKt},
+                 {true, 59, 30, 20},   {true, 0, 40, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.g << " kt, the aircraft at " << c.nowKt << " kt");
         LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
         ac.landingRoll = c.landing;
         ac.takeOffRoll = !c.landing;
+        ac.stepNowM = c.nowKt * kMpsPerKt * kSecondsPerTick;
         ac.samples = {gf_sample(50, 8, now, c.g)};
         ac.extrapolateSample(10);
-        EXPECT_DOUBLE_EQ(ac.samples.back().groundSpeedKt, c.wantKt) << c.g;
-        EXPECT_EQ(ac.samples.back().stationary, c.wantKt == 0) << c.g;
+        EXPECT_NEAR(ac.samples.back().groundSpeedKt, c.wantKt, 1e-9);
+        EXPECT_EQ(ac.samples.back().stationary, c.wantKt == 0);
         EXPECT_EQ(ac.samples.back().dueTick, now + 300);
     }
 }
