@@ -169,12 +169,8 @@ TEST_F(LagBound, ALandingRolledPastItsGroundRecordEndsItsLegAtOnce) {
         SCOPED_TRACE(c.what);
         PositionSample record = gf_sample(50, 8, now + 1500, 56);
         record.trackDeg = c.trackDeg;
-        const PositionSample at = gf_sampleAt(record, 90, c.pastM, now);
-        LiveAc ac = gf_activeAircraft(c.category, at.lat, at.lon);
-        ac.simPosition.heading = kPi / 2;
+        LiveAc ac = test::gf_rollingOutPast(c.category, record, 90, c.pastM);
         ac.landingRoll = c.landingRoll;
-        ac.landed = true;
-        ac.samples = {record};
         EXPECT_EQ(ac.legEnds(), c.ends);
     }
 }

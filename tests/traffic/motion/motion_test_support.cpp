@@ -73,6 +73,16 @@ LiveAc gf_activeAircraft(AcCategory category, double lat, double lon, double alt
     return ac;
 }
 
+LiveAc gf_rollingOutPast(AcCategory category, const PositionSample& record, double headingDeg, double pastM) {
+    const PositionSample at = gf_sampleAt(record, headingDeg, pastM, record.dueTick);
+    LiveAc ac = gf_activeAircraft(category, at.lat, at.lon);
+    ac.simPosition.heading = headingDeg * kRadPerDeg;
+    ac.landingRoll = true;
+    ac.landed = true;
+    ac.samples = {record};
+    return ac;
+}
+
 PositionSample gf_sample(double lat, double lon, std::int32_t dueTick, double groundSpeedKt,
                          double altitudeFt, double verticalRateFpm) {
     PositionSample s;

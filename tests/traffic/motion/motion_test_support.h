@@ -19,6 +19,10 @@ inline constexpr double kKlaxElevationFt = 125.0;
 // heading north, on the ground or in the air by the altitude (0 = on the ground).
 LiveAc gf_activeAircraft(AcCategory category, double lat, double lon, double altitudeFt = 0.0);
 
+// An aircraft rolling out after its landing, `pastM` beyond its only sample `record` along `headingDeg`
+// (short of it where negative), heading that way.
+LiveAc gf_rollingOutPast(AcCategory category, const PositionSample& record, double headingDeg, double pastM);
+
 // A sample at the position; airborne when the altitude is above 0.
 PositionSample gf_sample(double lat, double lon, std::int32_t dueTick, double groundSpeedKt = 0.0,
                          double altitudeFt = 0.0, double verticalRateFpm = 0.0);
@@ -29,8 +33,8 @@ PositionSample gf_sampleAt(const PositionSample& from, double bearingDeg, double
 
 // A straight line of `count` ADS-B records from `first` (its speed and vertical rate kept),
 // `legTicks` apart, each with level wings and its true heading `crabDeg` off the track.
-std::vector<PositionSample> gf_crabbedRecords(const PositionSample& first, double trackDeg, std::int32_t legTicks,
-                                              int count, double crabDeg);
+std::vector<PositionSample> gf_crabbedRecords(const PositionSample& first, double trackDeg,
+                                              std::int32_t legTicks, int count, double crabDeg);
 
 // One tick of a crabbed flight from `before` to `after`: the nose held `heldDeg` off the track
 // flown, the track `trackDeg`, the wings level.

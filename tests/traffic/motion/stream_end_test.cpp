@@ -134,13 +134,8 @@ TEST_F(StreamEnd, AnAircraftThatLandedPastItsLastRecordRollsOnFromWhereItIs) {
         SCOPED_TRACE(c.what);
         PositionSample record = gf_sample(50, 8, now + 1500, 119);
         record.trackDeg = c.trackDeg;
-        const PositionSample at = gf_sampleAt(record, 263, c.pastM, now);
-        LiveAc ac = gf_activeAircraft(c.category, at.lat, at.lon);
-        ac.simPosition.heading = 263 * kRadPerDeg;
+        LiveAc ac = test::gf_rollingOutPast(c.category, record, 263, c.pastM);
         ac.stepNowM = 70 * kMetresPerNm / 3600 * kSecondsPerTick;  // it may brake to the table's 80 kt
-        ac.landingRoll = true;
-        ac.landed = true;
-        ac.samples = {record};
         ac.extrapolateSample(10);
         const PositionSample& made = ac.samples.back();
         const Lalo from = c.fromAircraft ? gf_lalo(ac.simPosition) : gf_lalo(record);
