@@ -106,19 +106,19 @@ struct FinalEndingOnTheRunway {
 
 std::vector<FedSample> lf_finalEndingOnTheRunway(std::uint32_t hexid, const FinalEndingOnTheRunway& f) {
     constexpr double kFinalAboveFt = 1500;
-    const double descentS = kFinalAboveFt / 750 * 60;
+    constexpr double kFpm = -750;
+    const double descentS = kFinalAboveFt / -kFpm * 60;
+    const auto aboveFt = [&](double s) { return kFinalAboveFt + kFpm * s / 60; };
     std::vector<FedSample> records;
     const Lalo start = gf_offset(kKlax, kRunwayDeg + 180, f.speedKt * descentS / 3600);
-    for (double s = 0; kFinalAboveFt - 750 * s / 60 >= f.pauseAboveFt; s += kRecordS) {
+    for (double s = 0; aboveFt(s) >= f.pauseAboveFt; s += kRecordS) {
         const Lalo at = gf_offset(start, kRunwayDeg, f.speedKt * s / 3600);
-        records.push_back(
-            lf_record(hexid, f.category, s, at, f.speedKt, kField + kFinalAboveFt - 750 * s / 60, -750));
+        records.push_back(lf_record(hexid, f.category, s, at, f.speedKt, kField + aboveFt(s), kFpm));
     }
-    const double groundS = descentS + 3;
-    FedSample ground = lf_record(hexid, f.category, groundS,
+    FedSample ground = lf_record(hexid, f.category, descentS + 3,
                                  gf_offset(kKlax, kRunwayDeg, f.rollKt * 3 / 3600), f.rollKt, 0, 0);
-    ground.tick += static_cast<std::int32_t>(std::lround(f.lateS * 100));
     ground.lateTicks = static_cast<std::int32_t>(std::lround(f.lateS * 100));
+    ground.tick += ground.lateTicks;
     records.push_back(ground);
     return records;
 }
