@@ -65,6 +65,16 @@ double lf_airborneAltitudeStep(const LiveAc& ac, std::int32_t n) {
     return std::min((a1 - altitude) / n, ac.maxVerticalStepFt);
 }
 
+// On a leg to a record on the ground: down at the field the flare's time before the record, so that
+// the flare ends there (a touchdown rate would put it down short of its records' touchdown, or float it
+// past). The tick step spreads the descent over the way left: by the clock, on a way laid anew longer
+// or flown late, it came down kilometres short of the record.
+void lf_descendToGroundRecord(LiveAc& ac, std::int32_t n) REQUIRES(g_mainWorkerRole) {
+    if (!lf_parkAirportSet()) return;
+    ac.altStep = (g_parkAirport.altitude - ac.simPosition.altitudeFt) / std::max(n - kFlareTicksToGround, 25);
+    ac.altStopFt = g_parkAirport.altitude;
+}
+
 // The altitude step of the leg, while no flare runs.
 void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) REQUIRES(g_mainWorkerRole) {
     const PositionSample& s0 = ac.samples[0];
@@ -96,10 +106,7 @@ void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) REQUIRES(g_mainWorkerRole) {
     } else if (s0.airborne) {
         const std::int32_t qnh = g_qnh.load();
         if (qnh > 1013 || !lf_parkAirportSet()) lf_descendAt(ac, qnh > 1013 ? ac.setTouchdownRate() : -601);
-        // Down at the field the flare's time before the ground record, so that the flare ends there: a
-        // touchdown rate would put it down short of its records' touchdown, or float it past.
-        if (lf_parkAirportSet())
-            ac.altStep = (g_parkAirport.altitude - altitude) / std::max(n - kFlareTicksToGround, 25);
+        lf_descendToGroundRecord(ac, n);
         ac.setGear(true);
     } else if (ac.samples[1].airborne) {
         ac.setClimbStep();

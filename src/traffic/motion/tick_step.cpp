@@ -293,8 +293,9 @@ void lf_glidePastApproachSample(LiveAc& ac, double beforeFt) {
     }
 }
 
-// Between airborne records the height follows the way flown rather than the clock: what is left of
-// the climb or descent to the leg's record over what is left of the way, by the tick's step. A catch-up
+// Between airborne records, and down to a record on the ground, the height follows the way flown
+// rather than the clock: what is left of the climb or descent to the leg's record (to the field the
+// flare's way short of a ground record) over what is left of the way, by the tick's step. A catch-up
 // at the profile's full step, or a height held by the leg's rules (no step), stays as it is.
 double lf_altitudeStepAlongLeg(const LiveAc& ac) {
     const double step = ac.altStep;
@@ -302,8 +303,10 @@ double lf_altitudeStepAlongLeg(const LiveAc& ac) {
     if (!ac.altStopFt || step == 0 || std::fabs(step) >= ac.maxVerticalStepFt || ac.stepNowM <= 0 ||
         ac.legLeftM <= 0)
         return step;
-    const double along =
-        (*ac.altStopFt - ac.simPosition.altitudeFt) * ac.stepNowM / (ac.legLeftM + ac.stepNowM);
+    const bool toGround = !ac.samples.empty() && !ac.samples.front().airborne;
+    const double flareM = toGround ? kFlareTicksToGround * ac.stepNowM : 0.0;
+    const double wayM = std::max(ac.legLeftM - flareM, 0.0) + ac.stepNowM;
+    const double along = (*ac.altStopFt - ac.simPosition.altitudeFt) * ac.stepNowM / wayM;
     return step > 0 ? std::max(along, 0.0) : std::min(along, 0.0);
 }
 

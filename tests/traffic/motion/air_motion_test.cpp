@@ -102,6 +102,26 @@ TEST_F(AirMotion, TheLastLegToTheGroundIsDownAtTheFieldByItsFlare) {
     }
 }
 
+// Its way to the ground record laid anew longer than the leg's time (a record after it bent it), the
+// aircraft comes down along the way it has left, not by the clock: at the field only the flare's way
+// short of the record, never kilometres short of it.
+TEST_F(AirMotion, OnTheLastLegTheHeightFollowsTheWayLeft) {
+    test::gf_setKlaxParkAirport();
+    for (const double longer : {1.0, 3.0}) {
+        SCOPED_TRACE(::testing::Message() << "way " << longer << " times as long as laid");
+        LiveAc ac = lf_airLeg(now, AcCategory::Large, 300, 0, -700);
+        ac.heightAboveGround = 175;
+        ac.nextPosMain();
+        ac.legLeftM *= longer;
+        double wayLeftAtFieldM = -1;
+        for (int i = 0; i < 100000 && ac.legLeftM > 0 && wayLeftAtFieldM < 0; ++i) {
+            ac.stepTick();
+            if (ac.simPosition.altitudeFt <= 125 + 1e-6) wayLeftAtFieldM = ac.legLeftM;
+        }
+        EXPECT_NEAR(wayLeftAtFieldM, kFlareTicksToGround * ac.stepNowM, 2 * ac.stepNowM);
+    }
+}
+
 TEST_F(AirMotion, CrossingTenThousandFeetSendsEachConfigurationAgain) {
     LiveAc ac = gf_activeAircraft(AcCategory::Large, 34.2, -118.4, 11000);
     ac.heightAboveGround = 2500;

@@ -930,7 +930,8 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
              (std::fabs(p.bank - w.before.bank) - maxBankRatePerTick(ac.category)) * kDegPerRad,
              fmt::format("bank {:.3f} to {:.3f}", w.before.bank * kDegPerRad, p.bank * kDegPerRad));
     }
-    if (!w.onGroundSeen && ac.onGroundInSim && ac.phase == FlightPhase::Flying)
+    // A touchdown in the tick its leg on the ground begins is one too.
+    if (!w.onGroundSeen && ac.onGroundInSim && (ac.phase == FlightPhase::Flying || w.flyingBefore))
         noteTouchdown(ac, w, tick, speedKt);
     w.onGroundSeen = ac.onGroundInSim;
     noteSpeedStep(ac, w, tick, movedNm * kMetresPerNm / kSecondsPerTick, wasOnGround || ac.onGroundInSim);
@@ -938,6 +939,7 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
 
 void MotionWorld::check(LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGround) {
     const SimPosition& p = ac.simPosition;
+    w.flyingBefore = w.phase == FlightPhase::Flying;
     if (w.phase != ac.phase) {
         if (!lf_phaseChangeAllowed(w.phase, ac.phase)) {
             fail(ac, tick,

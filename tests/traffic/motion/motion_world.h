@@ -188,6 +188,7 @@ class MotionWorld {
         SimPosition before;
         double crabBefore = 0;  // the nose's crab off its way into the wind, before the tick
         FlightPhase phase = FlightPhase::Birth;
+        bool flyingBefore = false;  // in the phase of flight before the tick
         double legSpeedKt = 0;
         bool firstUpdate = true;
         int placedAgain = 0;           // times the aircraft was placed again at its records, as last seen
