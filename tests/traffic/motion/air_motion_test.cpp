@@ -94,7 +94,7 @@ TEST_F(AirMotion, TheLastLegToTheGroundIsDownAtTheFieldByItsFlare) {
         ASSERT_EQ(ac.samples.size(), 1U);
         const std::int32_t n = ac.legTicks();
         // reached the flare's 500 ticks before the ground sample
-        EXPECT_NEAR(ac.altStep, (125.0 - c.altitudeFt) / (n - 500), 1e-12);
+        EXPECT_NEAR(ac.altStep, (test::kKlaxElevationFt - c.altitudeFt) / (n - 500), 1e-12);
         if (c.reportsTouchdownRate) {
             const double mean = -700 - (c.qnh - 1013.25) * 6;
             EXPECT_DOUBLE_EQ(ac.targetVsFpm, c.heightAboveGround <= 100 ? -600 : std::min(mean, -601.0));
@@ -116,7 +116,7 @@ TEST_F(AirMotion, OnTheLastLegTheHeightFollowsTheWayLeft) {
         double wayLeftAtFieldM = -1;
         for (int i = 0; i < 100000 && ac.legLeftM > 0 && wayLeftAtFieldM < 0; ++i) {
             ac.stepTick();
-            if (ac.simPosition.altitudeFt <= 125 + 1e-6) wayLeftAtFieldM = ac.legLeftM;
+            if (ac.simPosition.altitudeFt <= test::kKlaxElevationFt + 1e-6) wayLeftAtFieldM = ac.legLeftM;
         }
         EXPECT_NEAR(wayLeftAtFieldM, kFlareTicksToGround * ac.stepNowM, 2 * ac.stepNowM);
     }
