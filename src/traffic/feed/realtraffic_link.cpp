@@ -34,6 +34,16 @@ constexpr double kKnownPositionDeg = 0.0001;
 // (30 s): by then every aircraft dropped with the link has its object or is gone.
 constexpr std::int64_t kDroppedCreationsWaitMs = 35000;
 
+// The link holds its own start of Winsock from the listen to the close. Only that start is given
+// back: a second close, or one in a run without a link, must not end the readers' or another
+// user's start (the last WSACleanup of a process resets every socket still open, and a reset may
+// drop the "exit" still on its way).
+std::atomic<bool> g_rtWinsockStarted{false};
+
+void lf_endLinkWinsock() {
+    if (g_rtWinsockStarted.exchange(false)) WSACleanup();
+}
+
 std::string lf_lastErrorText() {
     return gf_wsaErrorText(WSAGetLastError());
 }
@@ -48,7 +58,7 @@ void lf_closeSocket(std::atomic<SOCKET>& holder) {
 [[noreturn]] void lf_listenFailed(addrinfo* addresses, const std::string& text) {
     if (addresses != nullptr) freeaddrinfo(addresses);
     lf_closeSocket(g_rtListenSocket);
-    WSACleanup();
+    lf_endLinkWinsock();
     throw std::runtime_error(text);
 }
 
@@ -137,6 +147,7 @@ void lf_listenForRealTraffic(const std::string& port) {
     if (const int result = WSAStartup(MAKEWORD(2, 2), &data); result != 0) {
         throw std::runtime_error(fmt::format("WSAStartup failed with error {}", result));
     }
+    g_rtWinsockStarted = true;
     addrinfo hints{};
     hints.ai_flags = AI_PASSIVE;
     hints.ai_family = AF_INET;
@@ -146,7 +157,7 @@ void lf_listenForRealTraffic(const std::string& port) {
     const char* host = g_realTrafficMode.load() == RealTrafficMode::ThisPc ? "127.0.0.1" : nullptr;
     addrinfo* addresses = nullptr;
     if (const int result = getaddrinfo(host, port.c_str(), &hints, &addresses); result != 0) {
-        WSACleanup();
+        lf_endLinkWinsock();
         throw std::runtime_error(fmt::format("getaddrinfo failed with error {}", result));
     }
     const SOCKET s = socket(addresses->ai_family, addresses->ai_socktype, addresses->ai_protocol);
@@ -221,7 +232,7 @@ void lf_closeRealTrafficLink() {
     if (g_rtConnected.exchange(false)) sendDataPacket("exit\r\n");
     lf_closeSocket(g_rtListenSocket);
     lf_closeSocket(g_rtClientSocket);
-    WSACleanup();
+    lf_endLinkWinsock();
     g_rtConnected.exchange(false);
 }
 

@@ -69,7 +69,8 @@ void lf_sendSimTime(std::int64_t epochSeconds) REQUIRES(g_mainWorkerRole);
 // the simulator's events every 10 ms while a dropped aircraft may still get its object (at most
 // 35 s), so that each leaves as soon as its object exists.
 void lf_sendUserPosition() REQUIRES(g_mainWorkerRole);
-// Says "exit" to a connected RealTraffic client and closes the link's sockets: the run end's.
+// Says "exit" to a connected RealTraffic client and closes the link's sockets: the run end's. Gives
+// back the link's own start of Winsock once, however often it is called.
 void lf_closeRealTrafficLink() REQUIRES(g_mainWorkerRole);
 
 }  // namespace mrw
