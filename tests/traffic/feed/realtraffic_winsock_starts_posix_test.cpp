@@ -15,10 +15,16 @@
 namespace mrwtest {
 namespace {
 
-TEST(RealTrafficWinsockStarts, EveryCloseTogetherGivesBackTheOneStartOfTheLink) {
+class RealTrafficWinsockStarts : public ::testing::Test {
+  protected:
     LoggedProgramFolder folder;
     const int before = platform::winsockStartupBalance();
-    mrw::g_realTrafficMode = mrw::RealTrafficMode::ThisPc;
+
+    void SetUp() override { mrw::g_realTrafficMode = mrw::RealTrafficMode::ThisPc; }
+    void TearDown() override { resetRealTrafficLink(); }
+};
+
+TEST_F(RealTrafficWinsockStarts, EveryCloseTogetherGivesBackTheOneStartOfTheLink) {
     mrw::lf_listenForRealTraffic(std::to_string(freeTcpPort()));
     EXPECT_EQ(platform::winsockStartupBalance(), before + 1);
     mrw::lf_closeRealTrafficLink();
@@ -28,18 +34,13 @@ TEST(RealTrafficWinsockStarts, EveryCloseTogetherGivesBackTheOneStartOfTheLink) 
     mrw::g_realTrafficMode = mrw::RealTrafficMode::OtherPc;
     mrw::lf_closeRealTrafficLink();
     EXPECT_EQ(platform::winsockStartupBalance(), before);
-    resetRealTrafficLink();
 }
 
-TEST(RealTrafficWinsockStarts, AListenThatFailsGivesItsStartBack) {
-    LoggedProgramFolder folder;
-    const int before = platform::winsockStartupBalance();
-    mrw::g_realTrafficMode = mrw::RealTrafficMode::ThisPc;
+TEST_F(RealTrafficWinsockStarts, AListenThatFailsGivesItsStartBack) {
     EXPECT_THROW(mrw::lf_listenForRealTraffic("no-such-port-name"), std::runtime_error);
     EXPECT_EQ(platform::winsockStartupBalance(), before);
     mrw::lf_closeRealTrafficLink();
     EXPECT_EQ(platform::winsockStartupBalance(), before);
-    resetRealTrafficLink();
 }
 
 }  // namespace
