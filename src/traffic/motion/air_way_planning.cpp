@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "foundation/geometry.h"
@@ -12,6 +13,7 @@
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
 #include "traffic/motion/air_way_fit.h"
+#include "traffic/motion/leg_pacing.h"
 #include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 
@@ -101,14 +103,28 @@ double lf_wayReachM(const SampleStream& samples, std::size_t target, Lalo here) 
     return metres;
 }
 
+// The samples' own speed on the leg: their speed fields, but no faster than their positions went over
+// the stream's first gap (into the leg's sample, or out of it on a leg laid anew) where that pace
+// measures the way flown. A field stuck above the pace (a feed repeating one speed while the aircraft
+// turns at the pace) would lay the way no tighter than the aircraft turns at the field's speed, wide of
+// its records' turn and behind them.
+double lf_samplesSpeedKt(const LiveAc& ac, std::size_t target) {
+    const SampleStream& samples = ac.samples;
+    const double fieldsKt =
+        std::max(samples[target > 0 ? target - 1 : 0].groundSpeedKt, samples[target].groundSpeedKt);
+    if (samples.size() < 2) return fieldsKt;
+    const std::optional<double> paceKt =
+        gf_wayPaceKt(samples[0], samples[1], gf_categoryPerformance(ac.category));
+    return paceKt ? std::min(fieldsKt, *paceKt) : fieldsKt;
+}
+
 // What a way may ask of the aircraft. It is laid for the samples' own speed: an aircraft flying
 // faster (catching up) slows to it as fast as it may where the way turns harder than its speed now
 // allows, and catches up on the straighter legs. Its roll is that of the faster of the two speeds.
 // An aircraft flying slower is laid no faster than it can speed up to along the way: a way laid for
 // a speed it never reaches turns wider than it needs, off its samples' line.
 AirWayLimits lf_wayLimits(const LiveAc& ac, std::size_t target) {
-    const double samplesKt =
-        std::max(ac.samples[target > 0 ? target - 1 : 0].groundSpeedKt, ac.samples[target].groundSpeedKt);
+    const double samplesKt = lf_samplesSpeedKt(ac, target);
     const CategoryPerformance& performance = gf_categoryPerformance(ac.category);
     const double flownMps = std::max(ac.stepNowM, 0.0) / kSecondsPerTick;
     double laidMps = std::max(gf_mpsOfKt(samplesKt), 1.0);

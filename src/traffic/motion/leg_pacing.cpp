@@ -38,6 +38,10 @@ namespace {
 // A pace beyond this is a jumped position.
 constexpr double kFastestPaceKt = 1200;
 
+// A gap in which the category may turn no more than this share of a half circle: the line between its
+// ends falls no more than 5 % short of the way round the turn.
+constexpr double kLineIsTheWayTurn = 1.0 / 3;
+
 // Time stamps far beyond any date are no clock.
 constexpr double kLargestStampSeconds = 1e11;
 
@@ -138,6 +142,26 @@ std::optional<double> gf_positionsPaceKt(const PositionSample& from, const Posit
                       static_cast<double>(std::max(gap, kLeastPacedTicks));
     if (kt > kFastestPaceKt) return std::nullopt;
     return kt;
+}
+
+double gf_halfCircleSeconds(const CategoryPerformance& performance, double mps) {
+    const double bankedRadPerS =
+        kGravityMps2 * std::tan(performance.maxBankDeg * kRadPerDeg) / std::max(mps, 1.0);
+    return kPi / std::min(bankedRadPerS, performance.turnRateDegPerS * kRadPerDeg);
+}
+
+bool gf_lineIsTheWay(const CategoryPerformance& performance, double metres, double seconds) {
+    return seconds > 0 && seconds <= kLineIsTheWayTurn * gf_halfCircleSeconds(performance, metres / seconds);
+}
+
+std::optional<double> gf_wayPaceKt(const PositionSample& from, const PositionSample& to,
+                                   const CategoryPerformance& performance) {
+    if (!from.airborne || !to.airborne) return std::nullopt;
+    const double metres = gf_distanceNm(gf_lalo(from), gf_lalo(to)) * kMetresPerNm;
+    const double seconds =
+        static_cast<double>(static_cast<std::int64_t>(to.dueTick) - from.dueTick) * kSecondsPerTick;
+    if (metres < kLeastMeasuredM || !gf_lineIsTheWay(performance, metres, seconds)) return std::nullopt;
+    return gf_positionsPaceKt(from, to);
 }
 
 std::int32_t gf_dueAfter(std::int32_t beforeDue, std::int64_t spacingTicks) {

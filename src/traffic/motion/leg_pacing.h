@@ -9,6 +9,7 @@
 
 #include "foundation/thread_roles.h"
 #include "traffic/model/aircraft_records.h"
+#include "traffic/model/category_performance.h"
 
 namespace mrw {
 
@@ -24,6 +25,24 @@ inline constexpr std::int64_t kLeastPacedTicks = 100;
 // one (the stamps' resolution); none when the second is not due after the first, or beyond the
 // fastest anything flies (a jumped position).
 std::optional<double> gf_positionsPaceKt(const PositionSample& from, const PositionSample& to);
+
+// Positions closer together than this carry more of their noise than of the pace: they give none.
+inline constexpr double kLeastMeasuredM = 150;
+
+// The seconds the category takes to turn half a circle at the speed: at its largest bank in a
+// coordinated turn, or its turn rate, whichever turns slower.
+double gf_halfCircleSeconds(const CategoryPerformance& performance, double mps);
+
+// Whether the line between two positions `metres` apart, `seconds` after one another, is about the way
+// flown between them: over the gap the category turns no more than a third of a half circle, in which
+// the line falls no more than 5 % short of the way.
+bool gf_lineIsTheWay(const CategoryPerformance& performance, double metres, double seconds);
+
+// The pace (kt) of two airborne samples' positions where it measures the way flown between them: they
+// lie far enough apart for their noise to say little, and the line between them is about the way;
+// none elsewhere.
+std::optional<double> gf_wayPaceKt(const PositionSample& from, const PositionSample& to,
+                                   const CategoryPerformance& performance);
 
 // The earliest due tick of a sample `spacingTicks` after the one before it by their records' clock,
 // that one now due at beforeDue: a late leg may take a share of the spacing, as the aircraft makes

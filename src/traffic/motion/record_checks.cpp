@@ -28,9 +28,8 @@ constexpr std::int32_t kFreshestGapTicks = 6000;
 // or added no more than half again (stamped on receipt, a record handed on late gets a gap twice the
 // real one, and the one after it a gap squeezed as much): else no stale field of a parked aircraft,
 // nor a broken one, would ever be found, their records being seconds apart. Positions closer together
-// than kLeastMeasuredM carry more of their noise than of the pace: they give none.
+// than kLeastMeasuredM give none.
 constexpr double kPositionNoiseM = 25;
-constexpr double kLeastMeasuredM = 150;
 
 struct MeasuredPace {
     double kt = 0;
@@ -96,26 +95,16 @@ void lf_checkSpeed(PositionSample& sample, std::initializer_list<std::optional<M
 // positions' noise aside, and the hand-over's spread taken off the span) is broken, though the pace
 // of each gap, which the hand-over distorts, cannot find it (a tanker whose feed repeats one field
 // while it flies a racetrack at four fifths of it): the span's pace stands in for it while it holds.
-// A gap longer than kLongestSpanGapTicks, or one in which the category may turn more than a third of a
-// half circle (beyond that the line falls more than 5 % short of the way in a turn), starts the span
-// again, keeping that verdict until the new span is judged; a field that changes, or a record on the
-// ground, starts it again without one.
+// A gap longer than kLongestSpanGapTicks, or one over which the line between its positions is not about
+// the way flown (gf_lineIsTheWay), starts the span again, keeping that verdict until the new span is
+// judged; a field that changes, or a record on the ground, starts it again without one.
 constexpr std::int64_t kJudgedSpanTicks = 30000;
 constexpr std::int32_t kLongestSpanGapTicks = 1500;
 constexpr double kSteadyFieldShare = 0.05;
 constexpr double kBrokenFieldShare = 1.1;
-constexpr double kWidestSpanGapTurn = 1.0 / 3;
 
 bool lf_holdsSteady(double fieldKt, std::optional<double> steadyKt) {
     return steadyKt && std::fabs(fieldKt - *steadyKt) <= kSteadyFieldShare * *steadyKt;
-}
-
-// The seconds the category takes to turn half a circle at the speed: at its largest bank in a
-// coordinated turn, or its turn rate, whichever turns slower.
-double lf_halfCircleSeconds(const CategoryPerformance& performance, double mps) {
-    const double bankedRadPerS =
-        kGravityMps2 * std::tan(performance.maxBankDeg * kRadPerDeg) / std::max(mps, 1.0);
-    return kPi / std::min(bankedRadPerS, performance.turnRateDegPerS * kRadPerDeg);
 }
 
 // Over a gap long enough to turn half a circle (a helicopter circling between its reports) the line
@@ -127,7 +116,7 @@ bool lf_lineTellsTrack(const PositionSample& from, const PositionSample& to,
     const double metres = gf_distanceNm(gf_lalo(from), gf_lalo(to)) * kMetresPerNm;
     const double seconds = (to.dueTick - from.dueTick) * kSecondsPerTick;
     return seconds > 0 && metres / seconds <= 2 * gf_mpsOfKt(performance.highestGroundSpeedKt) &&
-           seconds < lf_halfCircleSeconds(performance, metres / seconds);
+           seconds < gf_halfCircleSeconds(performance, metres / seconds);
 }
 
 // The track at a record by its positions: the line from the record before turned on by its share (by
@@ -174,7 +163,7 @@ constexpr double kLargestCrabRad = 25 * kRadPerDeg;
 constexpr double kTrackLeewayRad = 10 * kRadPerDeg;
 
 double lf_mostTrackOffLine(const CategoryPerformance& performance, double metres, double seconds) {
-    const double turn = kPi * seconds / lf_halfCircleSeconds(performance, metres / seconds);
+    const double turn = kPi * seconds / gf_halfCircleSeconds(performance, metres / seconds);
     const double noise = std::atan(2 * kPositionNoiseM / metres);
     return std::min(turn + noise + kTrackLeewayRad, kBrokenTrackRad);
 }
@@ -311,9 +300,7 @@ void LiveAc::judgeSteadyField(PositionSample& sample, const PositionSample& befo
     const double metres = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
     const double seconds = static_cast<double>(gap) * kSecondsPerTick;
     const bool shortGap =
-        gap > 0 && gap <= kLongestSpanGapTicks &&
-        seconds <=
-            kWidestSpanGapTurn * lf_halfCircleSeconds(gf_categoryPerformance(category), metres / seconds);
+        gap <= kLongestSpanGapTicks && gf_lineIsTheWay(gf_categoryPerformance(category), metres, seconds);
     if (!steady || !inAir || !shortGap) {
         steadyFieldsFromTick = before.dueTick;
         steadyFieldsWayM = 0;

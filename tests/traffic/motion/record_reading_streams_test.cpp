@@ -114,9 +114,10 @@ TEST_F(RecordReadingStreams, ATrackFieldStuckWhileThePositionsCircleIsNoTurnOfTh
 // second), reported every 3 to 9 s and handed on up to 20 s late, with their own stamps or stamped on
 // receipt, whose speed field sticks at 536 kt after 8 minutes while its positions go on at 420 kt. Once
 // the way of its positions over 5 minutes says the field is broken whatever the hand-over did, the
-// aircraft flies at their pace and keeps near its records' track. Still broken: over those 5 minutes
-// it flies the field, ahead of its records, so that it swings its speed as it falls back to them and
-// is placed again.
+// aircraft flies at their pace and keeps near its records' track; before that its ways are laid for the
+// pace of its positions, so that its speed holds steady. Still broken: its half circles need 30 degrees
+// of bank, beyond the 20 its category banks, so that it swings wide of them, falls behind and is
+// placed again.
 std::vector<FedSample> lf_racetrackWithAStuckSpeedField(bool stampedOnReceipt) {
     constexpr double kStuckFromS = 480;
     constexpr double kStuckKt = 536;
@@ -144,7 +145,7 @@ std::vector<FedSample> lf_racetrackWithAStuckSpeedField(bool stampedOnReceipt) {
 }
 
 TEST_F(RecordReadingStreams, ASpeedFieldStuckAboveThePaceOfItsPositionsGivesWayToIt) {
-    const Watched stillBroken[] = {Watched::SpeedSwing, Watched::PlacementJump};
+    const Watched stillBroken[] = {Watched::PlacementJump};
     int ticksBeyond[std::size(stillBroken)] = {};
     for (const bool stampedOnReceipt : {false, true}) {
         SCOPED_TRACE(stampedOnReceipt ? "stamped on receipt" : "stamped with their own times");

@@ -373,7 +373,7 @@ const RecordingCase kRecordings[] = {
      7,
      0.67,
      44.0,
-     {{{W::AheadOfSamples, W::FarFromNewestRecord, W::PlacementJump},
+     {{{W::AheadOfSamples, W::FarFromNewestRecord},
        {W::PlacementJump},
        {W::PlacementJump}}}},
 };

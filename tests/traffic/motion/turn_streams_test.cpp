@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -21,6 +22,23 @@ using test::StreamWriter;
 using test::Watched;
 
 class TurnStreams : public test::StreamTest {};
+
+// Runs the feed in `world`, in which the properties `stillBroken` may break: every other one holds,
+// every aircraft leaves, and each of those still breaks (a mended one comes off its list).
+void lf_runWithStillBroken(test::MotionWorld& world, const std::vector<FedSample>& feed,
+                           std::initializer_list<Watched> stillBroken) {
+    const mrwtest::LoggedProgramFolder folder;
+    for (const Watched what : stillBroken)
+        world.knownBroken(what);
+    world.run(feed, test::kRunOnTicks);
+    test::gf_expectNoFailures(world, folder.logText());
+    EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
+    for (const Watched what : stillBroken) {
+        EXPECT_GT(world.worst(what).ticksBeyond, 0)
+            << test::gf_watchedName(what) << " now holds on this stream: take it off its list\n"
+            << world.worstCasesText();
+    }
+}
 
 // A King Air (a light aircraft here) at 150 kt and 2,000 ft circling three times and more round a 1,500-m
 // circle, reported every 8 to 10 s, its track fields broken: 100 degrees off its direction of flight,
@@ -90,15 +108,35 @@ TEST_F(TurnStreams, RecordsTurnedRoundTighterThanTheCategoryTurnsAreFlownRoundAL
     w.leg(120, 0, 51, 0);
     w.leg(10, 18, 51, 0);
     w.leg(180, 0, 51, 0);
-    const mrwtest::LoggedProgramFolder folder;
     test::MotionWorld world(test::kKlaxElevationFt);
-    world.knownBroken(Watched::SpeedSwing);
-    world.run(feed, test::kRunOnTicks);
-    test::gf_expectNoFailures(world, folder.logText());
-    EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
-    EXPECT_GT(world.worst(Watched::SpeedSwing).ticksBeyond, 0)
-        << "the speed swing now holds on this stream: take it off its list\n"
-        << world.worstCasesText();
+    lf_runWithStillBroken(world, feed, {Watched::SpeedSwing});
+}
+
+// A wide-body at FL230 turning half a circle at 0.9 degrees a second between straight minutes, its
+// positions at 400 kt, reported every 3 to 9 s, while its feed repeats a speed field of 536 kt from the
+// start (a long span of its positions finds the field broken only after the turn). At its positions'
+// pace the turn needs 18 degrees of bank, within the 20 its category banks; at the field's speed it
+// would need 26. A way laid for the field's speed swung kilometres wide of the half circle, and the
+// aircraft fell behind and was placed again. Still broken: until the field is found broken the aircraft
+// speeds up towards it on the straight, and then slows into the turn.
+TEST_F(TurnStreams, AHalfCircleUnderAStuckFastSpeedFieldIsFlownAtItsPositionsPace) {
+    std::mt19937 random(1);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, 0x700005, AcCategory::Heavy, test::kStartTick, gf_offset(kKlax, 180, 60), 90,
+                   400, 23000);
+    w.setNoise(5, 1, 1);
+    w.setReportPeriod(3, 9);
+    w.setSpeedFieldScale(536.0 / 400);
+    w.leg(60, 0, 400, 0);
+    w.leg(200, 0.9, 400, 0);
+    w.leg(60, 0, 400, 0);
+    test::MotionWorld world(test::kKlaxElevationFt);
+    lf_runWithStillBroken(world, feed, {Watched::SpeedSwing});
+    // Laid for the field's speed, it kept a median 1.9 km off its records' track, a fifth within 100 m.
+    const test::Fidelity fidelity = world.fidelity();
+    EXPECT_LE(fidelity.medianOffTrackM, 25) << world.worstCasesText();
+    EXPECT_GE(fidelity.shareOffTrackWithin100M, 0.5) << world.worstCasesText();
+    EXPECT_EQ(world.placedAgain(), 0) << world.worstCasesText();
 }
 
 // A glider thermalling (a light aircraft here) at 45 kt for ten minutes on a circle of 60 m, 22 degrees
@@ -118,19 +156,8 @@ TEST_F(TurnStreams, AThermalTighterThanTheCategoryTurnsIsFlownRoundIt) {
     w.leg(60, 0, 45, 0);
     w.circle(600, 60);
     w.leg(60, 0, 45, 0);
-    const mrwtest::LoggedProgramFolder folder;
     test::MotionWorld world(test::kKlaxElevationFt);
-    const Watched stillBroken[] = {Watched::TurnBeyondSamples};
-    for (const Watched what : stillBroken)
-        world.knownBroken(what);
-    world.run(feed, test::kRunOnTicks);
-    test::gf_expectNoFailures(world, folder.logText());
-    EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
-    for (const Watched what : stillBroken) {
-        EXPECT_GT(world.worst(what).ticksBeyond, 0)
-            << test::gf_watchedName(what) << " now holds on this stream: take it off its list\n"
-            << world.worstCasesText();
-    }
+    lf_runWithStillBroken(world, feed, {Watched::TurnBeyondSamples});
 }
 
 }  // namespace
