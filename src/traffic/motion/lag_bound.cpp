@@ -29,14 +29,27 @@ bool lf_lagKnown(const LiveAc& ac) {
            !ac.samples.front().stationary;
 }
 
+// The records the aircraft would be placed at, the front one and those already due, are in the air.
+bool lf_recordsAloft(const LiveAc& ac) {
+    const std::int32_t now = g_engineTick.load();
+    for (std::size_t i = 0; i < ac.samples.size(); ++i) {
+        const PositionSample& s = ac.samples[i];
+        if (i > 0 && s.dueTick > now) break;
+        if (!s.airborne) return false;
+    }
+    return true;
+}
+
 // The lag is made up by pace alone while the aircraft rotates and starts its climb, or approaches
-// and lands: a jump there would be seen on the runway.
+// and lands: a jump there would be seen on the runway. So it is where its records are on the ground
+// (a landing flown without an approach, away from the park airport or late): placed at them, it would
+// be set down onto the runway from the air.
 constexpr std::int32_t kClimbStartedCounter = -300;
 
 bool lf_mayJump(const LiveAc& ac) {
     const bool climbing = ac.phase == FlightPhase::Flying ||
                           (ac.phase == FlightPhase::TakeOff && ac.rotationCounter <= kClimbStartedCounter);
-    return climbing && gf_offTheApproach(ac);
+    return climbing && gf_offTheApproach(ac) && lf_recordsAloft(ac);
 }
 
 // The leg starts anew at the next tick from a sample at the aircraft (the way it flew so far is left

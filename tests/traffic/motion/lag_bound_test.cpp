@@ -95,6 +95,38 @@ TEST_F(LagBound, FarBehindItPassesOverTheSamplesAlreadyDue) {
     EXPECT_LT(gf_distanceNm(gf_lalo(last.simPosition), gf_lalo(due)) * kMetresPerNm, 0.01);
 }
 
+// Where its records are on the ground already (a landing flown without an approach, or late), the
+// aircraft is not placed onto them from the air: a ground record's altitude field put it under the
+// runway. It still passes over due samples in the air to fly from where it is to a ground record still
+// to come.
+TEST_F(LagBound, RecordsOnTheGroundAreNotJumpedOntoFromTheAir) {
+    const PositionSample at = gf_sample(50, 8, now, kSpeedKt, 3000);
+    const PositionSample overdue = lf_eastOf(at, 3000, now - 3000);
+    PositionSample dueOnGround = lf_eastOf(overdue, 1000, now - 1000);
+    dueOnGround.airborne = false;
+    dueOnGround.altitudeFt = 0;
+    PositionSample comingOnGround = lf_eastOf(overdue, 1000, now + 1000);
+    comingOnGround.airborne = false;
+    comingOnGround.altitudeFt = 0;
+    const struct {
+        const char* what;
+        std::vector<PositionSample> samples;
+        std::size_t samplesAfter;
+    } cases[] = {
+        {"the front on the ground", {comingOnGround}, 1},
+        {"a due record on the ground", {overdue, dueOnGround}, 2},
+        {"on the ground still to come", {overdue, comingOnGround}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = lf_laggingAircraft(now, c.samples, 9000);
+        ac.keepUpWithRecords();
+        EXPECT_EQ(ac.placedAgain, 0);
+        EXPECT_DOUBLE_EQ(ac.simPosition.altitudeFt, 3000);
+        EXPECT_EQ(ac.samples.size(), c.samplesAfter);
+    }
+}
+
 // In the air a leg ends where its way does: an early aircraft goes on to the next leg instead of flying
 // past the sample, a late one flies on to the sample ahead of it (a way that has turned it away from
 // the sample is cut when the sample falls due). On the ground, or with no airborne leg to go on to, the

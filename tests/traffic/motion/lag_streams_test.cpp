@@ -1,7 +1,8 @@
 // The motion harness over generated streams that leave an aircraft behind its records: records that
-// circle tighter than its category turns, then run out between bursts. Every other watched property
-// holds at every tick; the ones the motion still breaks on them are listed, counted and must still
-// break (when the motion is mended, they come off the list).
+// circle tighter than its category turns, then run out between bursts, or fly a circuit tighter than
+// it turns down to the runway. Every other watched property holds at every tick; the ones the motion
+// still breaks on them are listed, counted and must still break (when the motion is mended, they come
+// off the list).
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,33 @@ std::vector<FedSample> lf_thinnedThermal(std::uint32_t seed) {
 
 TEST_F(LagStreams, AThermalCircledTighterThanTheCategoryTurnsWithThinnedRecordsKeepsEveryOtherLimit) {
     runSeeds(lf_thinnedThermal, {Watched::SpeedSwing, Watched::PlacementJump});
+}
+
+// A light aircraft at 140 kt flying a low circuit over the park airport: downwind at 1,000 ft above the
+// field, then round half a circle in 15 s (12 degrees a second; at 40 degrees of bank it turns 7),
+// down a final onto the field and a roll-out to a stop, reported every 15 to 25 s. It falls 30 to
+// 40 s behind. Where the lag passed its bound with its records already rolling on the runway, it was
+// placed again onto them from the air, 1.8 km: at the altitude field of a ground record (0), 130 ft
+// under the ground, then touching down at 1.4 times its landing speed in a 25-degree bank. Landing,
+// it now makes up the lag by its pace. Still broken: late, it comes down on its records' clock and
+// lands up to 400 m from their touchdown, and left behind in the turn it is 200 ft below them.
+std::vector<FedSample> lf_lateCircuit(std::uint32_t seed) {
+    constexpr double kField = test::kKlaxElevationFt;
+    std::mt19937 random(seed);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, 0x620005, AcCategory::Light, kStartTick, gf_offset(kKlax, 340, 1.5), 70, 140,
+                   kField + 1000);
+    w.setReportPeriod(15, 25);
+    w.leg(40, 0, 140, 0);
+    w.leg(15, 12, 130, -800);
+    w.leg(50, 0, 110, -1000, kField);
+    w.leg(40, 0, 30, 0, kField);
+    w.stand(30, kField);
+    return feed;
+}
+
+TEST_F(LagStreams, ALightAircraftLateOnACircuitLandsByItsPaceRatherThanBeingPlacedOntoTheRunway) {
+    runSeeds(lf_lateCircuit, {Watched::TouchdownMiss, Watched::HeightOffSamples});
 }
 
 }  // namespace
