@@ -13,6 +13,7 @@
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
 #include "traffic/motion/air_way_fit.h"
+#include "traffic/motion/air_way_turn.h"
 #include "traffic/motion/leg_pacing.h"
 #include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
@@ -237,6 +238,25 @@ bool lf_late(const LiveAc& ac, std::size_t target, Lalo here) {
     return straightTicks - (static_cast<double>(s.dueTick) - g_engineTick.load()) > kLateTicks;
 }
 
+// On an approach, a fitted way that ends this far (metres) from its leg's sample is not flown: the fit
+// lays no way back to a sample far behind the aircraft (left kilometres off by records turning tighter
+// than it turns), and one flown on along it came down on the approach kilometres from the runway.
+constexpr double kApproachWayMissM = 1000;
+
+// The way on an approach turns towards the leg's sample and flies straight to it where the fitted way
+// ends far from it (and such a turn is there).
+void lf_turnToApproachSample(LiveAc& ac, std::size_t target, Lalo here, const AirWayLimits& limits) {
+    if (!ac.approaching) return;
+    const Lalo sample = gf_lalo(ac.samples[target]);
+    Lalo end;
+    double heading = 0;
+    ac.airPath.positionAt(ac.airPath.lengthM(), end, heading);
+    if (gf_distanceNm(end, sample) * kMetresPerNm <= kApproachWayMissM) return;
+    if (std::optional<AirPath> way =
+            gf_turnToPoint(here, gf_airTrackRad(ac), lf_curvatureFlown(ac), sample, limits))
+        ac.airPath = *way;
+}
+
 // Lays the way to samples[target] and the samples after it, fitted from the way flown (roughly when
 // the tick's fits are spent, to be fitted fully in a coming tick); returns the fastest speed of its
 // leg.
@@ -272,6 +292,7 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirP
         throughSample ? knots[2].alongM : gf_distanceNm(here, gf_lalo(ac.samples[target])) * kMetresPerNm;
     ac.airPath =
         AirPath::through(here, gf_airTrackRad(ac), std::span(knots).first(knotCount), legM, limits.slope);
+    if (throughSample) lf_turnToApproachSample(ac, target, here, limits);
     return std::min(fastestKt, lf_fastestOnPathKt(ac, ac.airPath));
 }
 

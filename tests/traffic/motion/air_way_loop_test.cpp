@@ -121,5 +121,38 @@ TEST(AirWayLoop, ALateAircraftCutsAcrossToTheSampleAheadRatherThanTurningBack) {
     }
 }
 
+// A light aircraft on an approach at 139 kt, flying 76 degrees, whose leg's sample lies 3.6 km behind it
+// to the left with a track of 341 (records circling tighter than it turns left it there): the fitted
+// way ends kilometres from the sample, and flown on along it the aircraft came down on the approach
+// far from the runway. Its way turns towards the sample and goes straight to it. Each case to the left
+// as written and mirrored to the right.
+TEST(AirWayLoop, AnApproachsWayToASampleFarBehindEndsAtTheSample) {
+    constexpr std::int32_t now = 100000;
+    constexpr double kSpeedKt = 139;
+    for (const double side : {1.0, -1.0}) {
+        SCOPED_TRACE(::testing::Message() << "side " << side);
+        test::gf_resetMotionState(now);
+        LiveAc ac = gf_activeAircraft(AcCategory::Light, 34.2, -118.4, 1000);
+        ac.heightAboveGround = 600;
+        ac.phase = FlightPhase::Flying;
+        ac.approaching = true;
+        ac.stepNowM = kSpeedKt * kMetresPerNm / kTicksPerHour;
+        const auto mirrored = [side](double deg) { return side > 0 ? deg : 360 - deg; };
+        ac.simPosition.heading = mirrored(76) * kRadPerDeg;
+        PositionSample s0 = gf_sample(34.2, -118.4, now, kSpeedKt, 1000);
+        s0.trackDeg = mirrored(76);
+        PositionSample s1 = gf_sampleAt(s0, mirrored(209.4), 3621, now + 3000, kSpeedKt, 900);
+        s1.trackDeg = mirrored(341);
+        ac.samples = {s0, s1};
+        ac.nextPosMain();
+        ASSERT_TRUE(ac.airPath.exists());
+        Lalo end;
+        double heading = 0;
+        ac.airPath.positionAt(ac.airPath.lengthM(), end, heading);
+        EXPECT_LT(gf_distanceNm(end, gf_lalo(s1)) * kMetresPerNm, 5);
+        EXPECT_LT(std::fabs(lf_turnDeg(ac.airPath, ac.airPath.lengthM())), 180);
+    }
+}
+
 }  // namespace
 }  // namespace mrw
