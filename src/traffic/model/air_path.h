@@ -67,6 +67,8 @@ class AirPath {
     double curvatureAt(double metres) const;
     // The point and heading at a distance along the way.
     void positionAt(double metres, Lalo& position, double& headingRad) const;
+    // Where the leg ends.
+    Lalo legEnd() const;
     // Moves the aircraft `metres` on along the way from where it is (flownM): its new position, the
     // track there, and how far the track turned on the step (radians, positive right). It gives what
     // positionAt gives, but steps by turning the direction of flight through the step's angle rather

@@ -148,6 +148,13 @@ void AirPath::positionAt(double metres, Lalo& position, double& headingRad) cons
     position.longitude = m_origin.longitude + east * m_degreesEastPerMetre;
 }
 
+Lalo AirPath::legEnd() const {
+    Lalo end;
+    double heading = 0;
+    positionAt(m_legM, end, heading);
+    return end;
+}
+
 void AirPath::enterPiece(std::size_t piece) {
     m_piece = piece;
     m_alongM = 0;

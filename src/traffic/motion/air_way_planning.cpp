@@ -248,10 +248,7 @@ constexpr double kApproachWayMissM = 1000;
 void lf_turnToApproachSample(LiveAc& ac, std::size_t target, Lalo here, const AirWayLimits& limits) {
     if (!ac.approaching) return;
     const Lalo sample = gf_lalo(ac.samples[target]);
-    Lalo end;
-    double heading = 0;
-    ac.airPath.positionAt(ac.airPath.lengthM(), end, heading);
-    if (gf_distanceNm(end, sample) * kMetresPerNm <= kApproachWayMissM) return;
+    if (gf_distanceNm(ac.airPath.legEnd(), sample) * kMetresPerNm <= kApproachWayMissM) return;
     if (std::optional<AirPath> way =
             gf_turnToPoint(here, gf_airTrackRad(ac), lf_curvatureFlown(ac), sample, limits))
         ac.airPath = *way;

@@ -109,10 +109,7 @@ std::optional<AirPath> gf_turnToPoint(Lalo here, double headingRad, double start
         const double legM = turn->rolledOutM() + straightM;
         if (best && best->lengthM() <= legM) continue;
         AirPath way = turn->path(legM);
-        Lalo end;
-        double heading = 0;
-        way.positionAt(legM, end, heading);
-        if (gf_distanceNm(end, point) * kMetresPerNm <= kReachedM) best = way;
+        if (gf_distanceNm(way.legEnd(), point) * kMetresPerNm <= kReachedM) best = way;
     }
     return best;
 }

@@ -268,16 +268,10 @@ TEST_F(AirMotion, ATickFitsTwoWaysAndTheOthersTheTickAfter) {
     ++g_engineTick;
     for (LiveAc& ac : fleet)
         test::gf_updateActive(ac);
-    // Where each way passes the leg's sample.
-    const auto legEnd = [](const AirPath& way) {
-        Lalo at;
-        double heading = 0;
-        way.positionAt(way.lengthM(), at, heading);
-        return at;
-    };
+    // Each way passes the leg's sample where the first does.
     for (std::size_t i = 2; i < fleet.size(); ++i) {
         EXPECT_FALSE(fleet[i].airWayToFit) << "aircraft " << i;
-        EXPECT_LT(gf_distanceNm(legEnd(fleet[i].airPath), legEnd(fleet[0].airPath)) * kMetresPerNm, 1.0);
+        EXPECT_LT(gf_distanceNm(fleet[i].airPath.legEnd(), fleet[0].airPath.legEnd()) * kMetresPerNm, 1.0);
     }
 
     // A leg under way with two samples left is shown a third when two legs starting in the same

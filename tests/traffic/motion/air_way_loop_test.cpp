@@ -14,21 +14,6 @@ using test::gf_activeAircraft;
 using test::gf_sample;
 using test::gf_sampleAt;
 
-// How far the way's direction turns (degrees, signed) over its first `toM` metres, metre by metre.
-double lf_turnDeg(const AirPath& way, double toM) {
-    Lalo at;
-    double before = 0;
-    way.positionAt(0, at, before);
-    double turn = 0;
-    for (double m = 1; m <= toM; m += 1) {
-        double heading = 0;
-        way.positionAt(m, at, heading);
-        turn += gf_wrapPi(heading - before);
-        before = heading;
-    }
-    return turn * kDegPerRad;
-}
-
 // A helicopter flying north whose next record lies behind it to one side with a track across its way,
 // and the record after it farther on (a helicopter circling between records 10 to 20 s apart): the way
 // laid to meet that track would turn through a whole circle and more on the leg. It is laid without
@@ -68,7 +53,7 @@ TEST(AirWayLoop, AWayToASampleItCannotTurnOntoNeverLoops) {
             ac.samples = {s0, s1, s2};
             ac.nextPosMain();
             ASSERT_TRUE(ac.airPath.exists());
-            EXPECT_LT(std::fabs(lf_turnDeg(ac.airPath, ac.airPath.lengthM())), 360);
+            EXPECT_LT(std::fabs(test::gf_wayTurnRad(ac.airPath, ac.airPath.lengthM()) * kDegPerRad), 360);
         }
     }
 }
@@ -111,7 +96,8 @@ TEST(AirWayLoop, ALateAircraftCutsAcrossToTheSampleAheadRatherThanTurningBack) {
             ac.nextPosMain();
             ASSERT_TRUE(ac.airPath.exists());
             // Its way turns little, straight on to the sample ahead, or round towards the one behind.
-            const double turnDeg = std::fabs(lf_turnDeg(ac.airPath, ac.airPath.lengthM()));
+            const double turnDeg =
+                std::fabs(test::gf_wayTurnRad(ac.airPath, ac.airPath.lengthM()) * kDegPerRad);
             if (c.cutsAcross) {
                 EXPECT_LT(turnDeg, 20);
             } else {
@@ -146,11 +132,8 @@ TEST(AirWayLoop, AnApproachsWayToASampleFarBehindEndsAtTheSample) {
         ac.samples = {s0, s1};
         ac.nextPosMain();
         ASSERT_TRUE(ac.airPath.exists());
-        Lalo end;
-        double heading = 0;
-        ac.airPath.positionAt(ac.airPath.lengthM(), end, heading);
-        EXPECT_LT(gf_distanceNm(end, gf_lalo(s1)) * kMetresPerNm, 5);
-        EXPECT_LT(std::fabs(lf_turnDeg(ac.airPath, ac.airPath.lengthM())), 180);
+        EXPECT_LT(gf_distanceNm(ac.airPath.legEnd(), gf_lalo(s1)) * kMetresPerNm, 5);
+        EXPECT_LT(std::fabs(test::gf_wayTurnRad(ac.airPath, ac.airPath.lengthM()) * kDegPerRad), 180);
     }
 }
 

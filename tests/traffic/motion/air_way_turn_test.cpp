@@ -8,6 +8,7 @@
 #include "foundation/geometry.h"
 #include "traffic/motion/air_way_turn.h"
 #include "traffic/motion/motion_math.h"
+#include "traffic/motion/motion_test_support.h"
 
 namespace mrw {
 namespace {
@@ -19,21 +20,6 @@ constexpr double kHardest = 1.0 / 500;
 Lalo lf_pointAt(double eastM, double northM) {
     const double metres = std::hypot(eastM, northM);
     return gf_destinationPoint(kOrigin, std::atan2(eastM, northM), metres / kMetresPerNm * kFeetPerNm);
-}
-
-// How far the way's direction turns (radians, signed: positive to the right) over its length.
-double lf_turnRad(const AirPath& way) {
-    Lalo at;
-    double before = 0;
-    way.positionAt(0, at, before);
-    double turn = 0;
-    for (double m = 1; m <= way.lengthM(); m += 1) {
-        double heading = 0;
-        way.positionAt(m, at, heading);
-        turn += gf_wrapPi(heading - before);
-        before = heading;
-    }
-    return turn;
 }
 
 // Flying north, turning no harder than a radius of 500 m and rolling into it over 200 m, the way rolls
@@ -62,12 +48,9 @@ TEST(AirWayTurn, AWayTurnsTowardsThePointAndFliesStraightToIt) {
         const std::optional<AirPath> way = gf_turnToPoint(kOrigin, 0, 0, point, limits);
         ASSERT_EQ(way.has_value(), c.found);
         if (!way) continue;
-        Lalo end;
-        double heading = 0;
-        way->positionAt(way->lengthM(), end, heading);
-        EXPECT_LT(gf_distanceNm(end, point) * kMetresPerNm, 5);
+        EXPECT_LT(gf_distanceNm(way->legEnd(), point) * kMetresPerNm, 5);
         EXPECT_GE(way->lengthM(), std::hypot(c.eastM, c.northM) - 5);
-        const double turn = lf_turnRad(*way);
+        const double turn = test::gf_wayTurnRad(*way, way->lengthM());
         EXPECT_GT(turn * c.turnSign, 0);
         EXPECT_LE(std::fabs(turn), kPi);
         EXPECT_LE(way->sharpestCurvature(), kHardest * 1.0001);

@@ -181,4 +181,18 @@ FlatPoint gf_wayPointAt(const AirPath& way, double metres, Lalo origin) {
     return point;
 }
 
+double gf_wayTurnRad(const AirPath& way, double toM) {
+    Lalo at;
+    double before = 0;
+    way.positionAt(0, at, before);
+    double turn = 0;
+    for (double m = 1; m <= toM; m += 1) {
+        double heading = 0;
+        way.positionAt(m, at, heading);
+        turn += gf_wrapPi(heading - before);
+        before = heading;
+    }
+    return turn;
+}
+
 }  // namespace mrw::test

@@ -53,6 +53,10 @@ void gf_updateActive(LiveAc& ac);
 // laid from there lays it out, with the way's track there.
 FlatPoint gf_wayPointAt(const AirPath& way, double metres, Lalo origin);
 
+// How far a way's direction turns (radians, signed: positive to the right) over its first `toM`
+// metres, metre by metre.
+double gf_wayTurnRad(const AirPath& way, double toM);
+
 // Adds a stand to the park airport's list (number = its place) and returns its number.
 std::int32_t gf_addParkStand(double lat, double lon, double headingDeg, double radiusMetres);
 
