@@ -68,10 +68,13 @@ void lf_keepAboveFloor(LiveAc& ac, const SimPosition& before) {
 }
 
 // The fastest the aircraft moves in a tick: the category's highest pace, or its leg's catch-up limit
-// where records fly faster than the category is known to.
+// where records fly faster than the category is known to, or the step it flies now: coming from a
+// faster leg into a slower one (a turn ahead), it slows at its deceleration. Cut any shorter, it would
+// fall behind its own way, fly on at the cut's pace until it met the way again, then drop to its step
+// at once.
 double lf_longestStepM(const LiveAc& ac) {
     const double highestKt = gf_categoryPerformance(ac.category).highestGroundSpeedKt;
-    return std::max(highestKt * kMetresPerNm / kTicksPerHour, ac.legFastestStepM);
+    return std::max({highestKt * kMetresPerNm / kTicksPerHour, ac.legFastestStepM, ac.stepNowM});
 }
 
 // A step longer than that is cut back along its own line.

@@ -130,24 +130,26 @@ TEST_F(Envelope, AnApproachKeepsNearItsRecordsHeight) {
 }
 
 // Where a step would move the aircraft farther than its category flies at its highest pace, it is cut
-// back along its line to that; a leg whose records fly faster keeps their catch-up limit.
+// back along its line to that; a leg whose records fly faster keeps their catch-up limit, and an
+// aircraft slowing from a faster leg the step it flies.
 TEST_F(Envelope, AStepGoesNoFartherThanTheCategoryFliesAtItsHighestPace) {
     const double highestM =
         gf_categoryPerformance(AcCategory::Large).highestGroundSpeedKt * kMetresPerNm / kTicksPerHour;
     const struct {
         double legFastestStepM;
+        double stepNowM;
         double movedM;
-    } cases[] = {{1, highestM}, {4 * highestM, 10}};
+    } cases[] = {{1, 1, highestM}, {4 * highestM, 1, 10}, {1, 1.2 * highestM, 1.2 * highestM}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.legFastestStepM);
+        SCOPED_TRACE(::testing::Message() << c.legFastestStepM << " " << c.stepNowM);
         LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
         ac.phase = FlightPhase::Taxi;
         ac.samples.push_back(test::gf_sample(50.1, 8.1, 100000, 20, 0));
         ac.latStep = ac.lonStep = 1e-6;
-        // A step of 1 m laid out as 10 m, to the north-east.
+        // A step laid out ten times as long, to the north-east.
         ac.latPerM = ac.lonPerM = 10 / std::sqrt(2.0) / (60 * kMetresPerNm);
         ac.lonPerM /= std::cos(50 * kRadPerDeg);
-        ac.stepNowM = 1;
+        ac.stepNowM = c.stepNowM;
         ac.legFastestStepM = c.legFastestStepM;
         ac.legEndStepM = 1;
         ac.legLeftM = 1000;

@@ -190,5 +190,31 @@ TEST_F(LagStreams, ALightAircraftLateOnACircuitLandsByItsPaceRatherThanBeingPlac
     runSeeds(lf_lateCircuit, {Watched::TouchdownMiss, Watched::HeightOffSamples});
 }
 
+// A light aircraft whose records fly 240 kt, near the fastest its category is known to fly (250 kt):
+// it circles for a minute on a radius of 1.5 km (at 40 degrees of bank it turns on 2 km), which leaves
+// it behind, makes the lag up on the straight beyond at up to a quarter above its records' pace, then
+// turns on a radius of 2 km. Into the turn it slows at its deceleration; the step it flew was cut to
+// the turn's fastest speed, which left it behind its own way, and it dropped from 250 kt to its step
+// at once where it met the way again (3 m/s2 beyond its deceleration). Still broken, as on the streams
+// above: its speed swings as it makes up the lag, and on one seed the lag passes its bound.
+std::vector<FedSample> lf_fastLateThenTurn(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, 0x620006, AcCategory::Light, kStartTick, gf_offset(kKlax, 90, 25), 0, 240,
+                   9000);
+    w.setNoise(10, 2, 1);
+    w.setReportPeriod(3, 5);
+    w.leg(30, 0, 240, 0);
+    w.circle(60, 1500);
+    w.leg(40, 0, 240, 0);
+    w.circle(40, 2000);
+    w.leg(60, 0, 240, 0);
+    return feed;
+}
+
+TEST_F(LagStreams, AFastLateAircraftSlowsIntoATurnAtItsDeceleration) {
+    runSeeds(lf_fastLateThenTurn, {Watched::SpeedSwing, Watched::PlacementJump});
+}
+
 }  // namespace
 }  // namespace mrw
