@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -35,12 +36,13 @@ struct Weave {
     double speedKt, bankDeg, rollDegPerS, holdS, recordS;
 };
 
-std::vector<FedSample> lf_weave(std::uint32_t hexid, const Weave& w) {
+// Begun `shiftM` metres north of its first start.
+std::vector<FedSample> lf_weave(std::uint32_t hexid, const Weave& w, double shiftM) {
     constexpr double kStepS = 0.1;
     constexpr double kLongS = 600;
     const double mps = w.speedKt * kMetresPerNm / 3600;
     const int stepsPerRecord = static_cast<int>(std::lround(w.recordS / kStepS));
-    Lalo at = gf_offset(kKlax, 90, 3);
+    Lalo at = gf_offset(gf_offset(kKlax, 90, 3), 0, shiftM / kMetresPerNm);
     double heading = 0;
     double bank = 0;
     double target = w.bankDeg;
@@ -68,47 +70,68 @@ std::vector<FedSample> lf_weave(std::uint32_t hexid, const Weave& w) {
 // bank's tangent changed at that rate, so rolling out of a steep bank is laid far slower than it is
 // flown, and a reported track the aircraft cannot turn onto in time pulls the way off the record),
 // the leg ends there far from it, the aircraft turns on beyond its records and falls behind them.
-// The bounds lie some way past the figures the motion reaches now (a weave flown this far off its
-// records lands differently with another compiler's rounding: 37 m or 52 m for the slower helicopter;
-// raise them as it is mended), and the properties listed still break (take them off as they hold).
+// A weave flown this far off its records lands elsewhere with a change of rounding (another
+// compiler's sines, a way's points laid a tenth of a millimetre apart: a helicopter's share within
+// 100 m went from 68 to 57 %), so each is flown from eight start points some hundred metres apart,
+// the same weave to a watcher. The share within 100 m and the median are their mean, the bounds
+// some three standard errors of that mean past the figures the motion reaches now (raise them as it
+// is mended). A property listed still breaks on one run at least (take it off when it holds on
+// all); any other holds on every run.
 TEST_F(WeavingStreams, AnAircraftWeavingAtItsRollRateKeepsToItsRecords) {
     const struct {
         Weave weave;
         double shareWithin100M, medianM;
         std::vector<Watched> stillBroken;
     } cases[] = {
-        {{AcCategory::Rotorcraft, 80, 45, 6, 10, 6}, 0.58, 85, {Watched::SpeedSwing, Watched::PlacementJump}},
-        {{AcCategory::Rotorcraft, 60, 50, 6, 5, 6}, 0.60, 65, {Watched::SpeedSwing}},
+        {{AcCategory::Rotorcraft, 80, 45, 6, 10, 6},
+         0.55,
+         90,
+         {Watched::AirSpeedRatio, Watched::SpeedSwing, Watched::PlacementJump}},
+        {{AcCategory::Rotorcraft, 60, 50, 6, 5, 6},
+         0.58,
+         65,
+         {Watched::AirSpeedRatio, Watched::SpeedSwing, Watched::PlacementJump}},
         {{AcCategory::Light, 90, 30, 3.5, 10, 6},
          0.56,
          60,
          {Watched::TurnBeyondSamples, Watched::SpeedSwing}},
     };
+    constexpr std::array kShiftsM{0.0, 130.0, 270.0, 410.0, 550.0, 690.0, 830.0, 970.0};
     std::uint32_t hexid = 0x640101;
     for (const auto& c : cases) {
         const Weave& w = c.weave;
         SCOPED_TRACE(::testing::Message()
                      << "category " << static_cast<int>(w.category) << " at " << w.speedKt << " kt, bank "
                      << w.bankDeg << ", held " << w.holdS << " s");
-        SetUp();
-        const test::MotionWorld& world = runOnly(lf_weave(hexid++, w));
-        for (std::size_t i = 0; i < test::kWatchedCount; ++i) {
-            const auto what = static_cast<Watched>(i);
-            const bool listed =
-                std::find(c.stillBroken.begin(), c.stillBroken.end(), what) != c.stillBroken.end();
-            if (listed)
-                EXPECT_GT(world.worst(what).ticksBeyond, 0)
-                    << test::gf_watchedName(what) << " now holds: take it off";
-            else
-                EXPECT_EQ(world.worst(what).ticksBeyond, 0)
+        std::array<int, test::kWatchedCount> runsBroken{};
+        double share = 0;
+        double median = 0;
+        for (const double shiftM : kShiftsM) {
+            SCOPED_TRACE(::testing::Message() << "begun " << shiftM << " m north");
+            SetUp();
+            const test::MotionWorld& world = runOnly(lf_weave(hexid++, w, shiftM));
+            for (std::size_t i = 0; i < test::kWatchedCount; ++i) {
+                const auto what = static_cast<Watched>(i);
+                if (world.worst(what).ticksBeyond == 0) continue;
+                ++runsBroken[i];
+                EXPECT_NE(std::find(c.stillBroken.begin(), c.stillBroken.end(), what), c.stillBroken.end())
                     << test::gf_watchedName(what) << world.worstCasesText();
+            }
+            const test::Fidelity fidelity = world.fidelity();
+            std::printf(
+                "begun %.0f m north: %.1f %% within 100 m of the track, median %.1f m, %d placed again\n",
+                shiftM, 100 * fidelity.shareOffTrackWithin100M, fidelity.medianOffTrackM,
+                world.placedAgain());
+            share += fidelity.shareOffTrackWithin100M / kShiftsM.size();
+            median += fidelity.medianOffTrackM / kShiftsM.size();
+            EXPECT_EQ(world.removed(), world.created());
         }
-        const test::Fidelity fidelity = world.fidelity();
-        std::printf("%.1f %% within 100 m of the track, median %.1f m, %d placed again\n",
-                    100 * fidelity.shareOffTrackWithin100M, fidelity.medianOffTrackM, world.placedAgain());
-        EXPECT_GE(fidelity.shareOffTrackWithin100M, c.shareWithin100M);
-        EXPECT_LE(fidelity.medianOffTrackM, c.medianM);
-        EXPECT_EQ(world.removed(), world.created());
+        for (const Watched what : c.stillBroken)
+            EXPECT_GT(runsBroken[static_cast<std::size_t>(what)], 0)
+                << test::gf_watchedName(what) << " now holds: take it off";
+        std::printf("mean: %.1f %% within 100 m of the track, median %.1f m\n", 100 * share, median);
+        EXPECT_GE(share, c.shareWithin100M);
+        EXPECT_LE(median, c.medianM);
     }
 }
 
