@@ -127,11 +127,15 @@ void lf_takeOffRollSpeed(PositionSample& s) {
 }
 
 // A made-up sample in the air slows a little from the pace flown, which follows the records'
-// positions; before the aircraft has flown a step, from the front sample's speed (checked against
-// its positions when it came).
+// positions, but goes no faster than the sample it goes on from (checked against its positions when it
+// came; before the aircraft has flown a step, it slows from that sample's speed). A late aircraft
+// flies a quarter above its samples to make up its lag: made up from that pace, each sample went on
+// faster than the one before, an 80-kt helicopter's to 130 kt within a minute.
 double lf_madeUpAirSpeedKt(const LiveAc& ac, double frontKt) {
     const double flownKt = gf_stepSpeedMps(ac) * 3600 / kMetresPerNm;
-    return std::max(kMadeUpPaceShare * (flownKt >= 1 ? flownKt : frontKt), 1.0);
+    const double kt =
+        flownKt >= 1 ? std::min(kMadeUpPaceShare * flownKt, frontKt) : kMadeUpPaceShare * frontKt;
+    return std::max(kt, 1.0);
 }
 
 void lf_makeStationary(PositionSample& s) {

@@ -66,7 +66,7 @@ std::vector<FedSample> lf_overTheFireFeed(std::uint32_t hexid) {
 // Its stream run out when that record comes late, the aircraft flies straight on along made-up
 // samples; the late record and every one after it lie behind that way, and the aircraft, which does
 // not turn back to a record behind its made-up way, flies on away from its circling records until its
-// stream expires (here 4.4 km past a due record; on the whole recording 6 km past one and 4-7 km
+// stream expires (here 4.2 km past a due record; on the whole recording 6 km past one and 4-7 km
 // beyond the newest). Taking those records instead leaves it so far behind them that the lag bound
 // places it again (4.5 km here; more placements on the gliders' and the KLAX recordings too), and so
 // do made-up samples that turn on as the records turned (3.4 km). Until the lag on records circling

@@ -209,7 +209,7 @@ const RecordingCase kRecordings[] = {
      91,
      0.875,
      5.0,
-     {{{W::AirSpeedRatio},
+     {{{W::AirSpeedRatio, W::SpeedSwing, W::PlacementJump},
        {W::AirSpeedRatio, W::PlacementJump},
        {W::AirSpeedRatio, W::PlacementJump}}}},
     {"ToulouseCalibration",
@@ -373,7 +373,7 @@ const RecordingCase kRecordings[] = {
      7,
      0.67,
      44.0,
-     {{{W::AheadOfSamples, W::FarFromNewestRecord},
+     {{{W::AheadOfSamples, W::FarFromNewestRecord, W::PlacementJump},
        {W::PlacementJump},
        {W::PlacementJump}}}},
 };

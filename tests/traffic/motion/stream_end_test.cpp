@@ -195,6 +195,25 @@ TEST_F(StreamEnd, AMadeUpSampleOnAnApproachDescendsOnlyAsItsRecordsDid) {
     }
 }
 
+// Off an approach a made-up sample slows a little from the pace flown, but goes no faster than the
+// sample it goes on from: a late aircraft flies a quarter above its samples to make up its lag, and
+// samples made up from that pace went on faster one after another (a helicopter's from 80 to 130 kt
+// within a minute). Flying that fast, every one of the samples made up keeps its record's speed.
+TEST_F(StreamEnd, AMadeUpSampleGoesNoFasterThanTheSampleBeforeIt) {
+    const struct { double flownKt, wantKt; } cases[] = {{250, 200}, {205, 194.75}, {150, 142.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "flying " << c.flownKt << " kt");
+        LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
+        ac.stepNowM = c.flownKt * kMetresPerNm / kTicksPerHour;
+        ac.samples = {gf_sample(50, 8, now, 200, 3000)};
+        for (std::int32_t count = 7; count > 4; --count) {
+            ac.extrapolateSample(count);
+            ac.samples.pop_front();
+            EXPECT_NEAR(ac.samples.front().groundSpeedKt, c.wantKt, 1e-9) << count;
+        }
+    }
+}
+
 // A record that feeds a run-out stream again in the air gives the speed to fly on to it: the samples
 // made up meanwhile slowed only by a guess (a cruise's records pausing for 40 s would otherwise dip to
 // the made-up speed and catch up beyond its records'). On an approach, or from a ground record, they

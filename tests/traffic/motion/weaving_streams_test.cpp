@@ -83,14 +83,8 @@ TEST_F(WeavingStreams, AnAircraftWeavingAtItsRollRateKeepsToItsRecords) {
         double shareWithin100M, medianM;
         std::vector<Watched> stillBroken;
     } cases[] = {
-        {{AcCategory::Rotorcraft, 80, 45, 6, 10, 6},
-         0.55,
-         90,
-         {Watched::AirSpeedRatio, Watched::SpeedSwing, Watched::PlacementJump}},
-        {{AcCategory::Rotorcraft, 60, 50, 6, 5, 6},
-         0.58,
-         65,
-         {Watched::AirSpeedRatio, Watched::SpeedSwing, Watched::PlacementJump}},
+        {{AcCategory::Rotorcraft, 80, 45, 6, 10, 6}, 0.55, 90, {Watched::SpeedSwing, Watched::PlacementJump}},
+        {{AcCategory::Rotorcraft, 60, 50, 6, 5, 6}, 0.58, 65, {Watched::SpeedSwing, Watched::PlacementJump}},
         {{AcCategory::Light, 90, 30, 3.5, 10, 6},
          0.56,
          60,
