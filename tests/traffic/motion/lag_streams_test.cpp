@@ -61,25 +61,34 @@ class LagStreams : public test::StreamTest {
     }
 };
 
+// A stream flown at 240 kt from 25 nm east of KLAX, heading north, reported every 3 to 5 s with a
+// little noise: `fly` writes its legs.
+template <typename Fly>
+std::vector<FedSample> lf_at240Kt(std::uint32_t seed, std::uint32_t hexid, AcCategory category,
+                                  double altitudeFt, Fly fly) {
+    std::mt19937 random(seed);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, hexid, category, kStartTick, gf_offset(kKlax, 90, 25), 0, 240, altitudeFt);
+    w.setNoise(10, 2, 1);
+    w.setReportPeriod(3, 5);
+    fly(w);
+    return feed;
+}
+
 // An airliner at 240 kt, reported every 3 to 5 s, circles for a minute on a radius of 2.5 km (a turn of
 // 2.8 degrees a second, more than it turns at that speed), which leaves it 20 to 30 s behind; then its
 // records come gapSeconds apart for legSeconds (its stream runs out, and it flies on along made-up
 // samples until the next record), and again every few seconds for afterSeconds.
 std::vector<FedSample> lf_circleThenGaps(std::uint32_t seed, std::uint32_t hexid, double gapSeconds,
                                          double legSeconds, double afterSeconds) {
-    std::mt19937 random(seed);
-    std::vector<FedSample> feed;
-    StreamWriter w(random, feed, hexid, AcCategory::Large, kStartTick, gf_offset(kKlax, 90, 25), 0, 240,
-                   12000);
-    w.setNoise(10, 2, 1);
-    w.setReportPeriod(3, 5);
-    w.leg(40, 0, 240, 0);
-    w.circle(60, 2500);
-    w.setReportPeriod(gapSeconds, gapSeconds);
-    w.leg(legSeconds, 0, 240, 0);
-    w.setReportPeriod(3, 5);
-    w.leg(afterSeconds, 0, 240, 0);
-    return feed;
+    return lf_at240Kt(seed, hexid, AcCategory::Large, 12000, [&](StreamWriter& w) {
+        w.leg(40, 0, 240, 0);
+        w.circle(60, 2500);
+        w.setReportPeriod(gapSeconds, gapSeconds);
+        w.leg(legSeconds, 0, 240, 0);
+        w.setReportPeriod(3, 5);
+        w.leg(afterSeconds, 0, 240, 0);
+    });
 }
 
 // Records 70 s apart for 200 s: bursts between run-outs.
@@ -119,16 +128,11 @@ TEST_F(LagStreams, ALateAircraftWhoseStreamRunsOutBetweenBurstsKeepsEveryOtherLi
 // with the samples it flies to behind it, and is placed again at its records once or more on each; its
 // speed swings as it makes up the lag.
 std::vector<FedSample> lf_longTightCircle(std::uint32_t seed) {
-    std::mt19937 random(seed);
-    std::vector<FedSample> feed;
-    StreamWriter w(random, feed, 0x620003, AcCategory::Large, kStartTick, gf_offset(kKlax, 90, 25), 0, 240,
-                   12000);
-    w.setNoise(10, 2, 1);
-    w.setReportPeriod(3, 5);
-    w.leg(40, 0, 240, 0);
-    w.circle(240, 1500);
-    w.leg(90, 0, 240, 0);
-    return feed;
+    return lf_at240Kt(seed, 0x620003, AcCategory::Large, 12000, [](StreamWriter& w) {
+        w.leg(40, 0, 240, 0);
+        w.circle(240, 1500);
+        w.leg(90, 0, 240, 0);
+    });
 }
 
 TEST_F(LagStreams, ALateAircraftOnRecordsCirclingTighterThanItTurnsKeepsEveryOtherLimit) {
@@ -198,18 +202,13 @@ TEST_F(LagStreams, ALightAircraftLateOnACircuitLandsByItsPaceRatherThanBeingPlac
 // at once where it met the way again (3 m/s2 beyond its deceleration). Still broken, as on the streams
 // above: its speed swings as it makes up the lag, and on one seed the lag passes its bound.
 std::vector<FedSample> lf_fastLateThenTurn(std::uint32_t seed) {
-    std::mt19937 random(seed);
-    std::vector<FedSample> feed;
-    StreamWriter w(random, feed, 0x620006, AcCategory::Light, kStartTick, gf_offset(kKlax, 90, 25), 0, 240,
-                   9000);
-    w.setNoise(10, 2, 1);
-    w.setReportPeriod(3, 5);
-    w.leg(30, 0, 240, 0);
-    w.circle(60, 1500);
-    w.leg(40, 0, 240, 0);
-    w.circle(40, 2000);
-    w.leg(60, 0, 240, 0);
-    return feed;
+    return lf_at240Kt(seed, 0x620006, AcCategory::Light, 9000, [](StreamWriter& w) {
+        w.leg(30, 0, 240, 0);
+        w.circle(60, 1500);
+        w.leg(40, 0, 240, 0);
+        w.circle(40, 2000);
+        w.leg(60, 0, 240, 0);
+    });
 }
 
 TEST_F(LagStreams, AFastLateAircraftSlowsIntoATurnAtItsDeceleration) {
