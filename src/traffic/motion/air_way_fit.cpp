@@ -21,7 +21,7 @@ constexpr double kSettledM = 0.1;
 // moves the way's end by a metre costs as much as a miss of this share of a metre (squared).
 constexpr double kSmoothness = 0.1;
 // The way to a point is no shorter than this share of the straight line to it, nor longer than the
-// other.
+// other (nor than the point's own longest, unless that is shorter than the straight line).
 constexpr double kShortestShare = 0.9;
 constexpr double kLongestShare = 1.5;
 // Below this (metres) the straight line to a point gives no arc.
@@ -291,8 +291,9 @@ void lf_addPointMisses(const AirWayWalk& walk, std::span<const FlatPoint> points
         const double c = walk.direction[j].north;
         const double along = missEast * s + missNorth * c;
         const double was = fit.stretch[j];
-        fit.stretch[j] = std::clamp(fit.stretch[j] - (along - alongBefore), kShortestShare * fit.chord[j],
-                                    kLongestShare * fit.chord[j]);
+        const double longest = std::clamp(points[j].longestM, fit.chord[j], kLongestShare * fit.chord[j]);
+        fit.stretch[j] =
+            std::clamp(fit.stretch[j] - (along - alongBefore), kShortestShare * fit.chord[j], longest);
         slid += was - fit.stretch[j];
         alongBefore = along;
         // A change of curvature at stretch i moves every knot after it alike; the changes beyond the

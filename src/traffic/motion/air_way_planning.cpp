@@ -179,6 +179,17 @@ bool lf_onTheWayUpOrDown(const LiveAc& ac, const PositionSample& s, const Positi
     return s.altitudeFt >= low && s.altitudeFt <= high;
 }
 
+// The way to the first point is no longer than this share of what the point's speed flies in the time
+// left to its due tick (nor shorter than the straight line to it): a loop laid to meet the point's
+// track that the time left does not allow put the aircraft behind, to be placed again kilometres on.
+// It cuts across instead.
+constexpr double kLongestFirstWayShare = 1.3;
+
+double lf_longestFirstWayM(const PositionSample& s) {
+    const double ticksLeft = std::max(0, s.dueTick - g_engineTick.load());
+    return kLongestFirstWayShare * ticksLeft * s.groundSpeedKt * kMetresPerNm / kTicksPerHour;
+}
+
 // The coming samples the way is laid through, in metres east and north of `here` (as the way lays
 // them out): the leg's sample (samples[target]), then those after it up to the first on the ground,
 // the first that stands, or the first too far ahead (points on the one before are passed over).
@@ -191,7 +202,7 @@ std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double
     for (std::size_t i = target; i < samples.size() && count < kWayPoints; ++i) {
         if (lf_beyondWay(samples, target, i)) break;
         const PositionSample& s = samples[i];
-        const FlatPoint p = lf_flat(here, s);
+        FlatPoint p = lf_flat(here, s);
         if (std::hypot(p.eastM - before.eastM, p.northM - before.northM) < kClosestPointM) {
             if (i == target) return 0;
             continue;
@@ -203,7 +214,10 @@ std::size_t lf_wayPoints(const LiveAc& ac, std::size_t target, Lalo here, double
             (lf_insideHardestTurn(p, gf_airTrackRad(ac), curvature) ||
              (late && !gf_aheadOfTheNose(ac, s) && lf_onTheWayUpOrDown(ac, s, samples[i + 1]))))
             continue;
-        if (count == 0) throughLegSample = i == target;
+        if (count == 0) {
+            throughLegSample = i == target;
+            p.longestM = lf_longestFirstWayM(s);
+        }
         points[count++] = p;
         before = p;
     }

@@ -11,11 +11,13 @@
 namespace mrw {
 
 // A point in metres east and north of the way's origin, with the track (radians) the aircraft
-// reported there, NaN when it reported none.
+// reported there, NaN when it reported none, and the longest the way to it may be (metres) beyond the
+// fit's own bounds.
 struct FlatPoint {
     double eastM = 0.0;
     double northM = 0.0;
     double trackRad = std::numeric_limits<double>::quiet_NaN();
+    double longestM = std::numeric_limits<double>::infinity();
 };
 
 // A knot at each point and one half way to it from the one before: a stretch between two points can

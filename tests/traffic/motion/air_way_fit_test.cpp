@@ -185,5 +185,28 @@ TEST(AirWayFit, ATrackFarOffItsPointsIsNotFlown) {
     }
 }
 
+// A point whose track asks for a way longer than the straight line to it: bounded by the point's
+// longest, the way to it is no longer than that, and never made shorter than that straight line.
+// A light aircraft at 107 kt heading north; the point 400 m east and 800 m north of it, its track east.
+TEST(AirWayFit, TheWayToAPointIsNoLongerThanItsLongest) {
+    const AirWayLimits light = gf_steadyLimits(55.0, 40 * kRadPerDeg, 3.5 * kRadPerDeg);
+    FlatPoint point{400, 800, kPi / 2};
+    const double chordM = std::hypot(point.eastM, point.northM);
+    const double freeM = gf_fitWay(0, 0, {point}, light).knots[2].alongM;
+    ASSERT_GT(freeM, 1.05 * chordM) << "the track asks for a way longer than the straight line";
+    const struct {
+        double longestM;
+        double mostM;
+    } cases[] = {{1.02 * chordM, 1.02 * chordM}, {0.5 * chordM, chordM}, {2 * chordM, freeM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.longestM);
+        point.longestM = c.longestM;
+        const FittedWay fitted = gf_fitWay(0, 0, {point}, light);
+        EXPECT_LE(fitted.knots[2].alongM, c.mostM * (1 + 1e-9));
+        EXPECT_GE(fitted.knots[2].alongM, 0.9 * chordM);
+        lf_expectWithinLimits(fitted, light);
+    }
+}
+
 }  // namespace
 }  // namespace mrw

@@ -116,10 +116,10 @@ TEST_F(LagStreams, ALateAircraftFliesOnAtItsRecordsSpeedWhereItsStreamRunsOutAnd
 // Still broken: each made-up sample went on at a little less than the pace flown, which for a late
 // aircraft was a quarter above its records', so that the samples sped up one after another; the share
 // now comes down on them, but a late aircraft still speeds up to 1.4 times its records' speed within a
-// minute where its records come again after a run-out, and where the lag passes its bound it is placed
-// again kilometres ahead (the records themselves never jump).
+// minute where its records come again after a run-out. It was placed again kilometres ahead where its
+// way looped round to meet a record's track in less time than the loop took; it cuts across now.
 TEST_F(LagStreams, ALateAircraftWhoseStreamRunsOutBetweenBurstsKeepsEveryOtherLimit) {
-    runSeeds(lf_circleThenBursts, {Watched::AirSpeedRatio, Watched::SpeedSwing, Watched::PlacementJump});
+    runSeeds(lf_circleThenBursts, {Watched::AirSpeedRatio, Watched::SpeedSwing});
 }
 
 // An airliner at 240 kt, reported every 3 to 5 s, circles for four minutes on a radius of 1.5 km (a
@@ -142,10 +142,10 @@ TEST_F(LagStreams, ALateAircraftOnRecordsCirclingTighterThanItTurnsKeepsEveryOth
 // A glider replayed as a light aircraft: 45 kt in thermals of 20 s a lap (a radius of 74 m, a turn of
 // 18 degrees a second, more than its category turns), climbing 200 ft a minute for two and a half
 // minutes in each of two, 20 s apart, its records thinned to one every 8 to 12 s (half a lap or more
-// apart), then straight on, reported every 3 to 5 s. Its records never jump. Still broken: it cannot
-// follow records half a lap apart on a circle tighter than it turns; its way to each one behind it
-// loops wide, it falls behind and is placed again at its records (on one seed), and its speed swings
-// as it makes up the lag.
+// apart), then straight on, reported every 3 to 5 s. Its records never jump. Its way to each one
+// behind it looped wide, so that it fell behind and was placed again at its records (on one seed); it
+// cuts across now where the time left allows no loop. Still broken: it cannot follow records half a
+// lap apart on a circle tighter than it turns, and its speed swings as it makes up the lag.
 std::vector<FedSample> lf_thinnedThermal(std::uint32_t seed) {
     std::mt19937 random(seed);
     std::vector<FedSample> feed;
@@ -164,7 +164,7 @@ std::vector<FedSample> lf_thinnedThermal(std::uint32_t seed) {
 }
 
 TEST_F(LagStreams, AThermalCircledTighterThanTheCategoryTurnsWithThinnedRecordsKeepsEveryOtherLimit) {
-    runSeeds(lf_thinnedThermal, {Watched::SpeedSwing, Watched::PlacementJump});
+    runSeeds(lf_thinnedThermal, {Watched::SpeedSwing});
 }
 
 // A light aircraft at 140 kt flying a low circuit over the park airport: downwind at 1,000 ft above the
@@ -173,8 +173,8 @@ TEST_F(LagStreams, AThermalCircledTighterThanTheCategoryTurnsWithThinnedRecordsK
 // 40 s behind. Where the lag passed its bound with its records already rolling on the runway, it was
 // placed again onto them from the air, 1.8 km: at the altitude field of a ground record (0), 130 ft
 // under the ground, then touching down at 1.4 times its landing speed in a 25-degree bank. Landing,
-// it now makes up the lag by its pace. Still broken: late, it comes down on its records' clock and
-// lands up to 400 m from their touchdown, and left behind in the turn it is 200 ft below them.
+// it now makes up the lag by its pace, and cutting across where the time left allows no loop it lands
+// near their touchdown. Still broken: left behind in the turn, it is 200 ft below them.
 std::vector<FedSample> lf_lateCircuit(std::uint32_t seed) {
     constexpr double kField = test::kKlaxElevationFt;
     std::mt19937 random(seed);
@@ -191,7 +191,7 @@ std::vector<FedSample> lf_lateCircuit(std::uint32_t seed) {
 }
 
 TEST_F(LagStreams, ALightAircraftLateOnACircuitLandsByItsPaceRatherThanBeingPlacedOntoTheRunway) {
-    runSeeds(lf_lateCircuit, {Watched::TouchdownMiss, Watched::HeightOffSamples});
+    runSeeds(lf_lateCircuit, {Watched::HeightOffSamples});
 }
 
 // A light aircraft whose records fly 240 kt, near the fastest its category is known to fly (250 kt):
@@ -200,7 +200,7 @@ TEST_F(LagStreams, ALightAircraftLateOnACircuitLandsByItsPaceRatherThanBeingPlac
 // turns on a radius of 2 km. Into the turn it slows at its deceleration; the step it flew was cut to
 // the turn's fastest speed, which left it behind its own way, and it dropped from 250 kt to its step
 // at once where it met the way again (3 m/s2 beyond its deceleration). Still broken, as on the streams
-// above: its speed swings as it makes up the lag, and on one seed the lag passes its bound.
+// above: its speed swings as it makes up the lag.
 std::vector<FedSample> lf_fastLateThenTurn(std::uint32_t seed) {
     return lf_at240Kt(seed, 0x620006, AcCategory::Light, 9000, [](StreamWriter& w) {
         w.leg(30, 0, 240, 0);
@@ -212,7 +212,7 @@ std::vector<FedSample> lf_fastLateThenTurn(std::uint32_t seed) {
 }
 
 TEST_F(LagStreams, AFastLateAircraftSlowsIntoATurnAtItsDeceleration) {
-    runSeeds(lf_fastLateThenTurn, {Watched::SpeedSwing, Watched::PlacementJump});
+    runSeeds(lf_fastLateThenTurn, {Watched::SpeedSwing});
 }
 
 }  // namespace

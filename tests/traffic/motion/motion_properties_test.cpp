@@ -370,11 +370,15 @@ TEST_F(MotionProperties, SamplesClimbingFasterThanTheProfileAreCaughtUpWithoutOv
 }
 
 // With these draws two take-off streams begin with a slow curve to a first sample off the nose, in
-// steps too small to take a bearing of; the aircraft crept sideways there.
+// steps too small to take a bearing of; the aircraft crept sideways there. Still broken on seed 5: a
+// zig-zag's corner lies behind the light aircraft, further round a loop than the way to it may run, so
+// the way misses it; the aircraft flies on straight past it, slowed as if early, and the samples made
+// up when its stream runs out slow from that pace (111 to 72 kt within a minute on 115-kt records).
 TEST_F(MotionProperties, StreamsStartingOnASlowCurveOffTheNoseKeepWithinTheirLimits) {
     const std::vector<StreamWriterFn> writers{lf_flight,   lf_approachSharingDraws, lf_takeOff, lf_taxi,
                                               lf_pushback, lf_sparseZigZag};
-    std::map<FlightPhase, int> phases = runSeeds({1U, 5U}, writers, {test::Watched::GroundSpeedExcess});
+    std::map<FlightPhase, int> phases =
+        runSeeds({1U, 5U}, writers, {test::Watched::GroundSpeedExcess, test::Watched::SpeedSwing});
     EXPECT_GT(phases[FlightPhase::TakeOff], 0);
 }
 

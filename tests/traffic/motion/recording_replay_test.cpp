@@ -211,7 +211,7 @@ const RecordingCase kRecordings[] = {
      5.0,
      {{{W::AirSpeedRatio, W::SpeedSwing, W::PlacementJump},
        {W::AirSpeedRatio, W::PlacementJump},
-       {W::AirSpeedRatio, W::PlacementJump}}}},
+       {W::AirSpeedRatio, W::ClimbInDescent, W::PlacementJump}}}},
     {"ToulouseCalibration",
      "trajectories/toulouse_cal.csv",
      {43.6291, 1.3638},
@@ -261,7 +261,7 @@ const RecordingCase kRecordings[] = {
      1,
      0.69,
      28.0,
-     {{{W::AirSpeedRatio, W::HeightOffSamples, W::SpeedSwing, W::PlacementJump},
+     {{{W::AirSpeedRatio, W::DescentInClimb, W::HeightOffSamples, W::SpeedSwing, W::PlacementJump},
        {},
        {}}}},
     {"SurveyLines",
@@ -373,9 +373,7 @@ const RecordingCase kRecordings[] = {
      7,
      0.67,
      44.0,
-     {{{W::AheadOfSamples, W::FarFromNewestRecord, W::PlacementJump},
-       {W::PlacementJump},
-       {W::PlacementJump}}}},
+     {{{W::AheadOfSamples, W::FarFromNewestRecord}, {W::PlacementJump}, {W::HeightOffSamples}}}},
 };
 
 // A case is shown by its name, not its bytes.

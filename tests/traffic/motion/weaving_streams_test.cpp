@@ -69,8 +69,9 @@ std::vector<FedSample> lf_weave(std::uint32_t hexid, const Weave& w, double shif
 // nose, passes the record wide (the way's change of curvature is held to the roll rate as if the
 // bank's tangent changed at that rate, so rolling out of a steep bank is laid far slower than it is
 // flown, and a reported track the aircraft cannot turn onto in time pulls the way off the record),
-// the leg ends there far from it, the aircraft turns on beyond its records and falls behind them.
-// A weave flown this far off its records lands elsewhere with a change of rounding (another
+// and the leg ends there far from it. (A way laid round a loop to meet that track, where the time
+// left did not allow one, turned the aircraft on beyond its records and behind them, to be placed
+// again.) A weave flown this far off its records lands elsewhere with a change of rounding (another
 // compiler's sines, a way's points laid a tenth of a millimetre apart: a helicopter's share within
 // 100 m went from 68 to 57 %), so each is flown from eight start points some hundred metres apart,
 // the same weave to a watcher. The share within 100 m and the median are their mean, the bounds
@@ -83,12 +84,9 @@ TEST_F(WeavingStreams, AnAircraftWeavingAtItsRollRateKeepsToItsRecords) {
         double shareWithin100M, medianM;
         std::vector<Watched> stillBroken;
     } cases[] = {
-        {{AcCategory::Rotorcraft, 80, 45, 6, 10, 6}, 0.55, 90, {Watched::SpeedSwing, Watched::PlacementJump}},
-        {{AcCategory::Rotorcraft, 60, 50, 6, 5, 6}, 0.58, 65, {Watched::SpeedSwing, Watched::PlacementJump}},
-        {{AcCategory::Light, 90, 30, 3.5, 10, 6},
-         0.56,
-         60,
-         {Watched::TurnBeyondSamples, Watched::SpeedSwing}},
+        {{AcCategory::Rotorcraft, 80, 45, 6, 10, 6}, 0.66, 60, {Watched::SpeedSwing}},
+        {{AcCategory::Rotorcraft, 60, 50, 6, 5, 6}, 0.85, 9, {Watched::SpeedSwing}},
+        {{AcCategory::Light, 90, 30, 3.5, 10, 6}, 0.67, 35, {}},
     };
     constexpr std::array kShiftsM{0.0, 130.0, 270.0, 410.0, 550.0, 690.0, 830.0, 970.0};
     std::uint32_t hexid = 0x640101;
