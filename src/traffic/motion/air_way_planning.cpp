@@ -187,7 +187,7 @@ constexpr double kLongestFirstWayShare = 1.3;
 
 double lf_longestFirstWayM(const PositionSample& s) {
     const double ticksLeft = std::max(0, s.dueTick - g_engineTick.load());
-    return kLongestFirstWayShare * ticksLeft * s.groundSpeedKt * kMetresPerNm / kTicksPerHour;
+    return kLongestFirstWayShare * ticksLeft * gf_stepOfKt(s.groundSpeedKt);
 }
 
 // The coming samples the way is laid through, in metres east and north of `here` (as the way lays
@@ -325,7 +325,7 @@ void lf_relayLeg(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
     ac.airPath.crabRad = crab;
     ac.airPath.stepM = ac.stepNowM;
     ac.legLeftM = ac.airPath.lengthM();
-    ac.legFastestStepM = fastestKt * kMetresPerNm / kTicksPerHour;
+    ac.legFastestStepM = gf_stepOfKt(fastestKt);
     ac.legEndStepM = gf_legEndStepM(ac, 0);
 }
 

@@ -81,11 +81,6 @@ double lf_legLengthNm(const LiveAc& ac, const PositionSample& s1) {
     return 2 * std::max(first, second) / kMetresPerNm;
 }
 
-// A step per tick (metres) of a speed in knots.
-double lf_stepOfKt(double kt) {
-    return kt * kMetresPerNm / kTicksPerHour;
-}
-
 // The pace of a moving leg for the tick steps: the way to go to the sample, the fastest step, the
 // direction of a straight step and the step to be down to at the sample.
 void lf_startLegPace(LiveAc& ac, double fastestKt) {
@@ -103,7 +98,7 @@ void lf_startLegPace(LiveAc& ac, double fastestKt) {
     // A leg that lifts off keeps to the catch-up limit of the air.
     if (ac.onGroundInSim && s1.airborne)
         fastestKt = std::min(fastestKt, lf_fastestLegSpeedKt(false, ac.samples[0], s1));
-    ac.legFastestStepM = lf_stepOfKt(fastestKt);
+    ac.legFastestStepM = gf_stepOfKt(fastestKt);
     ac.legEndStepM = gf_legEndStepM(ac, 1);
 }
 
@@ -125,7 +120,7 @@ double lf_recordsPaceKt(const PositionSample& s0, const PositionSample& s1) {
 std::int32_t lf_startAirLegPace(LiveAc& ac, double& fastestKt, const AirPath& flown)
     REQUIRES(g_mainWorkerRole) {
     const double paceKt = lf_recordsPaceKt(ac.samples[0], ac.samples[1]);
-    ac.legRecordStepM = lf_stepOfKt(paceKt);
+    ac.legRecordStepM = gf_stepOfKt(paceKt);
     fastestKt = gf_planAirPath(ac, std::max(fastestKt, kFastestPaceShare * paceKt), flown);
     const double flownKt = std::max(std::min(paceKt * ac.paceFactor, fastestKt), 1.0);
     const double ticks = std::ceil(lf_legLengthNm(ac, ac.samples[1]) * kTicksPerHour / flownKt);
@@ -225,10 +220,10 @@ double gf_legEndStepM(const LiveAc& ac, std::size_t target) {
     const bool rolling = ac.takeOffRoll || ac.landingRoll || ac.approaching;
     const bool mayStand = !s1.airborne || gf_acCategoryRecord(ac.category).hovers;
     if (hasNext ? mayStand && samples[target + 1].stationary : !s1.airborne && !rolling) return 0.0;
-    if (!s1.airborne) return lf_stepOfKt(s1.groundSpeedKt);
+    if (!s1.airborne) return gf_stepOfKt(s1.groundSpeedKt);
     if (!hasNext || !samples[target + 1].airborne || samples[target + 1].stationary)
         return ac.legFastestStepM;
-    const double nextStepM = lf_stepOfKt(lf_recordsPaceKt(s1, samples[target + 1]) * ac.paceFactor);
+    const double nextStepM = gf_stepOfKt(lf_recordsPaceKt(s1, samples[target + 1]) * ac.paceFactor);
     return std::min(ac.legFastestStepM, nextStepM);
 }
 

@@ -74,7 +74,7 @@ void lf_keepAboveFloor(LiveAc& ac, const SimPosition& before) {
 // at once.
 double lf_longestStepM(const LiveAc& ac) {
     const double highestKt = gf_categoryPerformance(ac.category).highestGroundSpeedKt;
-    return std::max({highestKt * kMetresPerNm / kTicksPerHour, ac.legFastestStepM, ac.stepNowM});
+    return std::max({gf_stepOfKt(highestKt), ac.legFastestStepM, ac.stepNowM});
 }
 
 // A step longer than that is cut back along its own line.

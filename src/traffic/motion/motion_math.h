@@ -31,6 +31,10 @@ inline constexpr double kSamePositionDeg = 1e-8;
 constexpr double gf_mpsOfKt(double kt) {
     return kt * kMetresPerNm / 3600;
 }
+// A speed in knots as a step per tick (metres).
+constexpr double gf_stepOfKt(double kt) {
+    return kt * kMetresPerNm / kTicksPerHour;
+}
 // The speed (m/s) reached from `fromMps` after `metres`, speeding up at `accelMps2` all the way.
 inline double gf_speedAfterMps(double fromMps, double accelMps2, double metres) {
     return std::sqrt(fromMps * fromMps + 2 * accelMps2 * metres);

@@ -204,7 +204,7 @@ TEST_F(StreamEnd, AMadeUpSampleGoesNoFasterThanTheSampleBeforeIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "flying " << c.flownKt << " kt");
         LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8, 3000);
-        ac.stepNowM = c.flownKt * kMetresPerNm / kTicksPerHour;
+        ac.stepNowM = gf_stepOfKt(c.flownKt);
         ac.samples = {gf_sample(50, 8, now, 200, 3000)};
         for (std::int32_t count = 7; count > 4; --count) {
             ac.extrapolateSample(count);
