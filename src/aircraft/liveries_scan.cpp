@@ -27,6 +27,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -57,12 +58,15 @@ void lf_setLiveriesCount(std::uint64_t count) {
     gf_invalidateStatusBand();
 }
 
-// The paths a scan left out for their length, named where the user reads: "{first}: path too long",
-// with how many more when there are (the cause last, as for one path).
-std::string lf_tooLongText(const std::vector<fs::path>& tooLong) {
-    if (tooLong.size() == 1) return gf_pathTooLongText(tooLong.front());
-    return fmt::format("{} and {} more: path too long, see Log.txt", path_to_utf8(tooLong.front()),
-                       tooLong.size() - 1);
+// The paths a scan left out, named where the user reads: "{first}: {cause}", with how many more when
+// there are (the cause last, as for one path; "not searched" for causes that differ).
+std::string lf_leftOutText(const std::vector<LeftOutPath>& leftOut) {
+    const LeftOutPath& first = leftOut.front();
+    if (leftOut.size() == 1) return fmt::format("{}: {}", path_to_utf8(first.path), first.cause);
+    const bool oneCause = std::all_of(leftOut.begin(), leftOut.end(),
+                                      [&](const LeftOutPath& other) { return other.cause == first.cause; });
+    return fmt::format("{} and {} more: {}, see Log.txt", path_to_utf8(first.path), leftOut.size() - 1,
+                       oneCause ? std::string_view(first.cause) : std::string_view("not searched"));
 }
 
 // The notice of paths left out by the latest completed scan, until the start-up takes it. Main
@@ -81,20 +85,20 @@ std::string lf_nothingFoundText(std::string_view nothingFound, std::string_view 
 }
 
 std::string lf_nothingFoundText(std::string_view nothingFound, std::string_view advice,
-                                const std::vector<fs::path>& tooLong) {
+                                const std::vector<LeftOutPath>& leftOut) {
     return lf_nothingFoundText(nothingFound, advice,
-                               tooLong.empty() ? std::string() : lf_tooLongText(tooLong));
+                               leftOut.empty() ? std::string() : lf_leftOutText(leftOut));
 }
 
-// Searches one existing folder; the number of liveries it added. Paths left out for their length
-// are appended to `tooLong`.
+// Searches one existing folder; the number of liveries it added. The paths it left out are appended
+// to `leftOut`.
 std::size_t lf_searchFolder(const LiveriesScanStatePtr& state, int priority, const fs::path& folder,
-                            std::vector<fs::path>& tooLong) {
+                            std::vector<LeftOutPath>& leftOut) {
     auto& list = g_scannedLiveries();
     const std::size_t before = list.size();
-    std::vector<fs::path> leftOut = gf_searchLiveriesinFolder(state, priority, folder);
-    tooLong.insert(tooLong.end(), std::make_move_iterator(leftOut.begin()),
-                   std::make_move_iterator(leftOut.end()));
+    std::vector<LeftOutPath> found = gf_searchLiveriesinFolder(state, priority, folder);
+    leftOut.insert(leftOut.end(), std::make_move_iterator(found.begin()),
+                   std::make_move_iterator(found.end()));
     const std::size_t n = list.size() - before;
     const std::string where = fmt::format("found in {}", path_to_utf8(folder));
     if (n == 0) {
@@ -108,7 +112,7 @@ std::size_t lf_searchFolder(const LiveriesScanStatePtr& state, int priority, con
 // Searches the folders in order and, when liveries were found, thins, sorts, de-duplicates and
 // writes them with the reports. Each scan has its own state, so nothing of an earlier (stopped or
 // fruitless) scan reaches it, and a worker that outlives its wait touches only its own scan's state.
-FolderScan lf_scanLiveryFolders(const LiveryFolderList& folders, std::vector<fs::path>& tooLong) {
+FolderScan lf_scanLiveryFolders(const LiveryFolderList& folders, std::vector<LeftOutPath>& leftOut) {
     auto& list = g_scannedLiveries();
     list.clear();
     lf_leftOutNotice().clear();
@@ -130,7 +134,7 @@ FolderScan lf_scanLiveryFolders(const LiveryFolderList& folders, std::vector<fs:
         }
         if (priority < kMaxPriority) ++priority;
         if (gf_stopping()) return FolderScan::Stopped;
-        total += lf_searchFolder(state, priority, folder, tooLong);
+        total += lf_searchFolder(state, priority, folder, leftOut);
     }
     if (gf_stopping()) return FolderScan::Stopped;
     if (list.empty()) {
@@ -146,8 +150,8 @@ FolderScan lf_scanLiveryFolders(const LiveryFolderList& folders, std::vector<fs:
     gf_writeScanReports(state->reports);
     g_dontUseTitles().clear();
     gf_clearMessage();
-    if (!tooLong.empty()) {
-        lf_leftOutNotice() = fmt::format("Not all searched, {}", lf_tooLongText(tooLong));
+    if (!leftOut.empty()) {
+        lf_leftOutNotice() = fmt::format("Not all searched, {}", lf_leftOutText(leftOut));
         gf_setMessage(lf_leftOutNotice(), false);
     }
     if (!saved) {
@@ -155,6 +159,16 @@ FolderScan lf_scanLiveryFolders(const LiveryFolderList& folders, std::vector<fs:
             fmt::format("Writing {} failed, see Log.txt", path_to_utf8(g_liveriesScannedFile)));
     }
     return FolderScan::Complete;
+}
+
+// What ended a scan before its end, in place of an error that would follow from the file it did not
+// write.
+void lf_logInterrupted() {
+    const std::string cause = g_windowClosing.load()
+                                  ? std::string("the window was closed")
+                                  : fmt::format("the run ends ({})", gf_exitReasonName(g_exitReason.load()));
+    gf_logLine(
+        fmt::format("Liveries scan interrupted, {}: nothing written, the next start scans again", cause));
 }
 
 void lf_endScan() {
@@ -191,12 +205,12 @@ LiveryFolderList lf_folderList(bool automatic) {
 
 }  // namespace
 
-std::string gf_noLiveriesText(bool automatic, const std::vector<fs::path>& tooLong) {
-    if (!automatic) return lf_nothingFoundText("no liveries found", "", tooLong);
+std::string gf_noLiveriesText(bool automatic, const std::vector<LeftOutPath>& leftOut) {
+    if (!automatic) return lf_nothingFoundText("no liveries found", "", leftOut);
     return lf_nothingFoundText("Automatic scan has not found any liveries",
                                ", choose a different selection, or switch off automatic and set lfolder "
                                "parameter(-s)",
-                               tooLong);
+                               leftOut);
 }
 
 void gf_thinByPriority(std::list<LiveryData>& liveries) {
@@ -224,14 +238,15 @@ LiveriesScanResult gf_scanLiveries() {
                     automatic ? "automatic" : "manual"));
     lf_setLiveriesCount(0);
 
-    std::vector<fs::path> tooLong;
-    switch (lf_scanLiveryFolders(lf_folderList(automatic), tooLong)) {
+    std::vector<LeftOutPath> leftOut;
+    switch (lf_scanLiveryFolders(lf_folderList(automatic), leftOut)) {
         case FolderScan::Stopped:
+            lf_logInterrupted();
             lf_endScan();
             return LiveriesScanResult::Stopped;
         case FolderScan::NothingFound:
             if (automatic) parameters.AI_PACKAGE_SELECTOR.enable();
-            throw UserErrorException(automatic ? 143 : 53, gf_noLiveriesText(automatic, tooLong));
+            throw UserErrorException(automatic ? 143 : 53, gf_noLiveriesText(automatic, leftOut));
         case FolderScan::Complete:
             break;
     }

@@ -8,7 +8,7 @@ namespace mrw {
 
 enum class LiveriesScanResult {
     Completed,  // LiveriesScanned.xml and the reports are written; SCAN_LIVERIES is off
-    Stopped,    // the run is stopping: nothing written, SCAN_LIVERIES unchanged
+    Stopped,    // the run is stopping: nothing written (logged as such), SCAN_LIVERIES unchanged
 };
 
 // Runs one scan. Throws UserErrorException 43, 48, 53 or 143 when no folder or no livery is found,
@@ -16,8 +16,8 @@ enum class LiveriesScanResult {
 // what the folder selection and the report files throw.
 LiveriesScanResult gf_scanLiveries();
 
-// The notice of the latest completed scan that left paths out for their length ("Not all searched,
-// ..."), emptied as it is taken; empty when it left none out. The scan shows it as its last line,
+// The notice of the latest completed scan that left paths out, too long or not listed ("Not all
+// searched, ..."), emptied as it is taken; empty when it left none out. The scan shows it as its last line,
 // which the steps after it replace within seconds: the start-up shows it again as its own last line.
 std::string gf_takeLeftOutNotice();
 

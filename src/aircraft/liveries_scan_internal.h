@@ -2,6 +2,7 @@
 // Parts of the liveries scan that the tests reach directly.
 
 #include "aircraft/livery_data.h"
+#include "aircraft/livery_folder_search.h"
 
 #include <filesystem>
 #include <list>
@@ -15,8 +16,8 @@ namespace mrw {
 void gf_thinByPriority(std::list<LiveryData>& liveries);
 
 // The text of the error of a scan that found no livery: 143's (automatic) or 53's (manual). With
-// paths left out for their length, those are named in place of the advice, which would blame the
-// folders chosen, the cause last.
-std::string gf_noLiveriesText(bool automatic, const std::vector<std::filesystem::path>& tooLong);
+// paths left out (too long, or a folder that cannot be listed), those are named in place of the
+// advice, which would blame the folders chosen, the cause last.
+std::string gf_noLiveriesText(bool automatic, const std::vector<LeftOutPath>& leftOut);
 
 }  // namespace mrw

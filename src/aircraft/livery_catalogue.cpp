@@ -20,6 +20,7 @@
 #include "config/parameter_catalogue.h"
 #include "config/random_helpers.h"
 #include "foundation/log.h"
+#include "foundation/run_state.h"
 #include "foundation/text_helpers.h"
 #include "foundation/window_model.h"
 
@@ -391,6 +392,12 @@ void gf_processScannedLiveries() {
     gf_serveCatalogueClearRequest();
     if (g_liveriesProcessed.load()) {
         gf_logLine("Processing scanned liveries skipped; already done in previous start-up");
+        g_scannedLiveries().clear();
+        return;
+    }
+    if (gf_stopping()) {
+        // A run that is ending needs no catalogue, and a scan it interrupted wrote no file to build
+        // one from: that file's absence is no error.
         g_scannedLiveries().clear();
         return;
     }

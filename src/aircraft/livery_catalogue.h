@@ -65,9 +65,9 @@ std::vector<CodeIndex>& g_rotorcraftModels();
 inline std::atomic<bool> g_liveriesProcessed{false};
 
 // Builds the catalogue, the registration-code store and the similar-model tables from
-// LiveriesScanned.xml and reports the categories; skipped when already built in this process. Main
-// worker only. Exceptions of its steps propagate, leaving every index empty and g_liveriesProcessed
-// false.
+// LiveriesScanned.xml and reports the categories; skipped when already built in this process, and
+// while the run is stopping (a scan the stop interrupted wrote no file). Main worker only. Exceptions of its
+// steps propagate, leaving every index empty and g_liveriesProcessed false.
 void gf_processScannedLiveries();
 // Empties every index and the registration-code store. On the thread that built the catalogue it
 // does so at once (call it there only where no aircraft record holds a title view); from any other

@@ -73,12 +73,12 @@ class FolderSearch {
           m_limit(lf_threadLimit()),
           m_pool(m_limit) {}
 
-    std::vector<fs::path> run() {
+    std::vector<LeftOutPath> run() {
         // The folder itself is judged like any entry: a package folder past the limit cannot be
         // listed.
         if (gf_isFolderPathTooLong(path_to_utf8(m_folder))) {
-            leaveOut(m_folder);
-            return std::move(m_tooLong);
+            leaveOutTooLong(m_folder);
+            return std::move(m_leftOut);
         }
         {
             FolderWalk walk(judge(), lf_listerCount(m_limit));
@@ -87,7 +87,7 @@ class FolderSearch {
         while (!m_pending.empty() && !m_stopped)
             takeOldest("liveries search aborted, futs outer, {}");
         giveUpAll();
-        return std::move(m_tooLong);
+        return std::move(m_leftOut);
     }
 
   private:
@@ -114,9 +114,12 @@ class FolderSearch {
         if (m_stopped) return false;
         try {
             if (!entry.error.empty()) {
+                // A folder that could not be listed, or an entry that could not be judged: what is
+                // in it is missing.
                 lf_logEntryFailure(entry.path, entry.error);
+                m_leftOut.push_back({entry.path, entry.error});
             } else if (entry.tooLong) {
-                leaveOut(entry.path);
+                leaveOutTooLong(entry.path);
             } else if (entry.aircraftCfg) {
                 start(entry.path);
             }
@@ -127,9 +130,9 @@ class FolderSearch {
     }
 
     // Never in silence: a scan that finds nothing must not seem to blame the packages chosen.
-    void leaveOut(const fs::path& path) {
+    void leaveOutTooLong(const fs::path& path) {
         gf_logPathTooLong(path);
-        m_tooLong.push_back(path);
+        m_leftOut.push_back({path, std::string(kPathTooLong)});
     }
 
     void start(const fs::path& cfgPath) {
@@ -181,7 +184,7 @@ class FolderSearch {
     const std::int32_t m_limit;
     LiveryScanPool m_pool;
     std::deque<LiveryScanPool::Ticket> m_pending;
-    std::vector<fs::path> m_tooLong;
+    std::vector<LeftOutPath> m_leftOut;
     bool m_stopped = false;
 };
 
@@ -211,13 +214,14 @@ bool gf_isTooLongFilePath(const fs::path& cfgPath) {
     return gf_isFilePathTooLong(path_to_utf8(cfgPath));
 }
 
-std::vector<fs::path> gf_searchFolder(const LiveriesScanStatePtr& state, int priority, const fs::path& folder,
-                                      std::list<LiveryData>& out, const FolderSearchSetup& setup) {
+std::vector<LeftOutPath> gf_searchFolder(const LiveriesScanStatePtr& state, int priority,
+                                         const fs::path& folder, std::list<LiveryData>& out,
+                                         const FolderSearchSetup& setup) {
     return FolderSearch(state, priority, folder, out, setup).run();
 }
 
-std::vector<fs::path> gf_searchLiveriesinFolder(const LiveriesScanStatePtr& state, int priority,
-                                                const fs::path& folder) {
+std::vector<LeftOutPath> gf_searchLiveriesinFolder(const LiveriesScanStatePtr& state, int priority,
+                                                   const fs::path& folder) {
     static const FolderSearchSetup setup{gf_chooseProcessor};
     return gf_searchFolder(state, priority, folder, g_scannedLiveries(), setup);
 }

@@ -3,6 +3,7 @@
 
 #include "aircraft/liveries_scan_state.h"
 #include "aircraft/livery_data.h"
+#include "aircraft/livery_folder_search.h"
 
 #include <chrono>
 #include <filesystem>
@@ -38,10 +39,9 @@ SubtreeJudgement gf_judgeSubtree(const std::filesystem::path& folder, const std:
 // True when an aircraft.cfg's path is too long for Windows to open (260 UTF-16 code units or more).
 bool gf_isTooLongFilePath(const std::filesystem::path& cfgPath);
 
-// The search, appending to `out`; the paths left out for their length.
-std::vector<std::filesystem::path> gf_searchFolder(const LiveriesScanStatePtr& state, int priority,
-                                                   const std::filesystem::path& folder,
-                                                   std::list<LiveryData>& out,
-                                                   const FolderSearchSetup& setup);
+// The search, appending to `out`; the paths left out.
+std::vector<LeftOutPath> gf_searchFolder(const LiveriesScanStatePtr& state, int priority,
+                                         const std::filesystem::path& folder, std::list<LiveryData>& out,
+                                         const FolderSearchSetup& setup);
 
 }  // namespace mrw

@@ -71,7 +71,9 @@ void lf_keepOutOfAircraftParts(const fs::path& folder, std::vector<WalkEntry>& e
 
 std::vector<WalkEntry> lf_listFolder(const fs::path& folder, const FolderWalk::Judge& judge) {
     std::error_code error;
-    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+    // A folder that may not be opened is a failed listing like any other: passed over, its liveries
+    // would be missing without a word.
+    fs::directory_iterator it(folder, error);
     std::vector<WalkEntry> entries;
     // Judged as listed, so that each entry's path is copied once (a path is costly to copy).
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
@@ -90,7 +92,7 @@ std::vector<WalkEntry> lf_listFolder(const fs::path& folder, const FolderWalk::J
               [](const WalkEntry& a, const WalkEntry& b) { return a.path.native() < b.path.native(); });
     lf_keepOutOfAircraftParts(folder, entries);
     // A listing that fails is the folder's own entry, after what was listed: never passed over in
-    // silence (a path past Windows' limit, say, cannot be listed).
+    // silence (a path past Windows' limit, say, or a folder the user may not read cannot be listed).
     if (error) {
         WalkEntry& failed = entries.emplace_back();
         failed.path = folder;

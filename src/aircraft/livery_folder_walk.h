@@ -53,9 +53,9 @@ class FolderWalk {
     FolderWalk(const FolderWalk&) = delete;
     FolderWalk& operator=(const FolderWalk&) = delete;
 
-    // Walks the folder's tree, entering the folders judged `descend`. Links to folders are followed
-    // and folders that may not be opened are passed over; a folder that cannot be listed (or read
-    // further) for another cause gives, after what it listed, an entry of its own path with the error.
+    // Walks the folder's tree, entering the folders judged `descend`. Links to folders are followed;
+    // a folder that cannot be listed (or read further), one that may not be opened included, gives,
+    // after what it listed, an entry of its own path with the error.
     void run(const std::filesystem::path& folder, const Visit& visit);
 
   private:

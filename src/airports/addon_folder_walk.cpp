@@ -203,12 +203,12 @@ std::string lf_abortedLine(const fs::path& folder, std::string_view cause) {
 }
 
 // The folder's entries sorted by name; a folder that cannot be listed (or read to its end) gives what
-// was listed, and is named with the cause.
+// was listed, and is named with the cause: one that may not be opened too, whose airports would be
+// missing without a word.
 std::vector<fs::directory_entry> lf_sortedEntries(const fs::path& folder) {
     std::vector<fs::directory_entry> entries;
     std::error_code error;
-    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
-         !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         entries.push_back(*it);
     }
     if (error) {

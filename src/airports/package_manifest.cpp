@@ -78,6 +78,8 @@ std::string gf_jsonString(const nlohmann::json& object, const char* key) {
 fs::path gf_findManifestFile(const fs::path& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) return {};
+    // The search climbs from a BGL file's folder, which the walk listed, to folders above the walked
+    // one: a folder there the user may not read holds no package, and the climb goes on past it.
     const auto options =
         fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, options)) {

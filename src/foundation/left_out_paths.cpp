@@ -8,7 +8,7 @@
 namespace mrw {
 
 std::string gf_pathTooLongText(const std::filesystem::path& path) {
-    return fmt::format("{}: path too long", path_to_utf8(path));
+    return fmt::format("{}: {}", path_to_utf8(path), kPathTooLong);
 }
 
 std::string gf_logPathTooLong(const std::filesystem::path& path) {

@@ -5,9 +5,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace mrw {
+
+// The cause named after a path too long for Windows to use.
+inline constexpr std::string_view kPathTooLong = "path too long";
 
 // "{path}: path too long", where the user reads. The cause comes after the path: a line too wide for
 // the message line loses its middle, where a long path stands, and keeps its end.

@@ -67,6 +67,21 @@ std::list<mrw::LiveryData> fileLivery(const fs::path& cfgPath, int priority) {
     return {l};
 }
 
+// The paths left out, as "{path}: {cause}".
+std::vector<std::string> texts(const std::vector<mrw::LeftOutPath>& leftOut) {
+    std::vector<std::string> lines;
+    for (const mrw::LeftOutPath& path : leftOut)
+        lines.push_back(mrw::path_to_utf8(path.path) + ": " + path.cause);
+    return lines;
+}
+
+std::vector<std::string> tooLongTexts(const std::vector<fs::path>& paths) {
+    std::vector<std::string> lines;
+    for (const fs::path& path : paths)
+        lines.push_back(mrw::path_to_utf8(path) + ": path too long");
+    return lines;
+}
+
 class LiveriesFolderSearch : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -206,9 +221,9 @@ TEST_F(LiveriesFolderSearch, PathsTooLongForWindowsAreNamedNotPassedOver) {
             return std::list<mrw::LiveryData>{l};
         };
     }};
-    const std::vector<fs::path> leftOut = mrw::gf_searchFolder(m_state, 3, root, out, setup);
+    const std::vector<mrw::LeftOutPath> leftOut = mrw::gf_searchFolder(m_state, 3, root, out, setup);
     EXPECT_EQ(titles(out), found);
-    EXPECT_EQ(leftOut, tooLong);
+    EXPECT_EQ(texts(leftOut), tooLongTexts(tooLong));
     for (const fs::path& path : tooLong)
         EXPECT_NE(m_folder.logText().find("Path too long, not searched: " + mrw::path_to_utf8(path)),
                   std::string::npos)
@@ -248,7 +263,7 @@ TEST_F(LiveriesFolderSearch, AnAircraftNearTheLimitIsNamedOnce) {
             return std::list<mrw::LiveryData>{l};
         };
     }};
-    EXPECT_EQ(mrw::gf_searchFolder(m_state, 3, root, out, setup), named);
+    EXPECT_EQ(texts(mrw::gf_searchFolder(m_state, 3, root, out, setup)), tooLongTexts(named));
     EXPECT_EQ(titles(out), found);
     const std::string log = m_folder.logText();
     std::size_t lines = 0;
@@ -277,7 +292,7 @@ TEST_F(LiveriesFolderSearch, TheSearchedFolderIsJudgedAndAFailedListingIsLogged)
         const fs::path named = test.listed ? package / "a" : package;
         std::list<mrw::LiveryData> out;
         const mrw::FolderSearchSetup setup{[&](const fs::path&) { return processor; }};
-        EXPECT_EQ(mrw::gf_searchFolder(m_state, 3, package, out, setup), std::vector<fs::path>{named})
+        EXPECT_EQ(texts(mrw::gf_searchFolder(m_state, 3, package, out, setup)), tooLongTexts({named}))
             << test.name;
         EXPECT_TRUE(out.empty()) << test.name;
         EXPECT_NE(m_folder.logText().find("Path too long, not searched: " + mrw::path_to_utf8(named)),

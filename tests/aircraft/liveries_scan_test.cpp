@@ -5,6 +5,7 @@
 #include "aircraft/code_tables.h"
 #include "aircraft/liveries_scan_internal.h"
 #include "aircraft/liveries_scanned_xml.h"
+#include "aircraft/livery_catalogue.h"
 #include "aircraft/livery_folders.h"
 #include "aircraft/livery_scan_pool.h"
 #include "aircraft_test_support.h"
@@ -17,6 +18,7 @@
 #include "foundation/text_encoding.h"
 #include "foundation/user_error_exception.h"
 #include "foundation/window_model.h"
+#include "liveries_scan_fixture.h"
 #include "liveries_test_support.h"
 #include "platform/system/message_box.h"
 #include "platform/system/shell.h"
@@ -32,124 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using mrw::g_parameters;
-
-std::string utf16le(const std::string& ascii) {
-    std::string bytes = "\xFF\xFE";
-    for (const char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
-// The error the scan ends with, or "no error".
-std::string lf_scanError() {
-    try {
-        mrw::gf_scanLiveries();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
-class LiveriesScan : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        mrwtest::seedLiveriesDatabase();
-        fs::create_directories(mrw::g_infoFolder);
-        fs::create_directories(mrw::g_docsFolder);
-        auto& p = g_parameters();
-        m_saved = {p.LIG_AUTOMATIC.current, p.LIG_PRIORITIZE.current, p.SCAN_LIVERIES.current};
-        m_selector = p.AI_PACKAGE_SELECTOR.current.get();
-        m_installPath = p.MSFS_INSTALL_PATH.current.get();
-        p.LIG_AUTOMATIC.current = true;
-        p.LIG_PRIORITIZE.current = true;
-        p.SCAN_LIVERIES.current = true;
-        p.AI_PACKAGE_SELECTOR.current.set("AIG, FSLTL, JF, MTL");
-        p.MSFS_INSTALL_PATH.current.set(path_to_utf8(fs::absolute("packages")));
-        mrw::g_msfs2020 = true;
-        mrw::g_scanThreadLimit = 3;
-        mrw::g_scanThreadsRunning = 0;
-        buildPackages();
-    }
-
-    void TearDown() override {
-        auto& p = g_parameters();
-        p.LIG_AUTOMATIC.current = m_saved[0];
-        p.LIG_PRIORITIZE.current = m_saved[1];
-        p.SCAN_LIVERIES.current = m_saved[2];
-        p.AI_PACKAGE_SELECTOR.current.set(m_selector);
-        p.MSFS_INSTALL_PATH.current.set(m_installPath);
-        for (auto& lfolder : p.lfolder)
-            lfolder.current.set("");
-        mrw::g_stopRequested = false;
-        mrw::g_scannedLiveries().clear();
-        mrwtest::resetAircraftData();
-    }
-
-    static std::string path_to_utf8(const fs::path& path) { return path.string(); }
-
-    static void write(const fs::path& file, const std::string& text) {
-        fs::create_directories(file.parent_path());
-        mrwtest::writeFile(file, text);
-    }
-
-    // Community with small AIG-, FSLTL-, IVAO- and user-style packages, a few malformed files, a
-    // file whose name holds a package word, and a folder name no code page holds.
-    void buildPackages() {
-        const fs::path community = "packages/Community";
-        const fs::path aig = community / "aig-aitraffic-oci-beta/SimObjects/Airplanes";
-        write(aig / "AIG_B738/aircraft.cfg",
-              "[General]\nicao_type_designator=B738\n"
-              "[fltsim.0]\ntitle=AIG KLM 1\nicao_airline=KLM\n"
-              "[fltsim.1]\ntitle=AIG KLM 2\nicao_airline=KLM\natc_id=PH-AAA\n"
-              "[fltsim.2]\ntitle=Shared Title\nicao_airline=DLH\n");
-        write(aig / "AIG_A320/aircraft.cfg",
-              "icao_type_designator=A320\n[fltsim.0]\ntitle=AIG EZY A320\nicao_airline=EZY\ndescription=" +
-                  std::string(100 * 1024, 'd') + "\n");
-        write(aig / "AIG_Empty/aircraft.cfg", "[General]\nicao_type_designator=B738\n");
-        write(aig / "AIG_Bad/aircraft.cfg", "icao_type_designator=B738\n[fltsim.10001]\ntitle=Bad\n");
-        write(aig / "AIG_Overflow/aircraft.cfg",
-              "icao_type_designator=B738\n[fltsim.99999999999]\ntitle=Overflow\n");
-        write(aig / "AIG_Bin/aircraft.cfg",
-              std::string("\x00\x01\x02\xFF[fltsim.", 12) + std::string(5000, '\xFE'));
-
-        const fs::path fsltl = community / "fsltl-traffic-base/SimObjects/Airplanes";
-        write(fsltl / "FSLTL_B738/aircraft.cfg",
-              "icao_type_designator=B738\n[fltsim.0]\ntitle=FSLTL KLM 1\nicao_airline=KLM\n"
-              "[fltsim.1]\ntitle=Shared Title\nicao_airline=DLH\n");
-        write(fsltl / "FSLTL_A320/aircraft.cfg",
-              utf16le(
-                  "icao_type_designator=A320\r\n[fltsim.0]\r\ntitle=FSLTL TRA A320\r\nicao_airline=TRA\r\n"));
-
-        const fs::path ivao = community / "IVAO_MTL/SimObjects/Airplanes/IVAO_B744";
-        fs::create_directories(ivao / "texture.DLH");
-        write(ivao / "aircraft.cfg", "[fltsim.0]\ntitle=B744 DLH Cargo\ntexture=DLH\n");
-
-        write(community / "user-aitraffic/SimObjects/Airplanes/Mine/aircraft.cfg",
-              "icao_type_designator=C172\n[fltsim.0]\ntitle=User PVT C172\n");
-        // Examined by the FSLTL finder before its package; no code page holds its name.
-        write(community / "a\xCF\x89-aircraft-pack/aircraft.cfg", "");
-        write(community / "justflight-fstraffic-module.txt", "a file, not a package");
-        fs::create_directories("packages/Official");
-    }
-
-    static std::vector<std::string> scannedElements() {
-        std::vector<std::string> elements;
-        for (const std::string& line : mrwtest::readLines(mrw::g_liveriesScannedFile)) {
-            const auto start = line.find("<l ");
-            if (start != std::string::npos) elements.push_back(line.substr(start));
-        }
-        return elements;
-    }
-
-    bool logHas(const std::string& text) const { return m_folder.logText().find(text) != std::string::npos; }
-
-    mrwtest::LoggedProgramFolder m_folder;
-    std::array<bool, 3> m_saved{};
-    std::string m_selector;
-    std::string m_installPath;
-};
+using mrwtest::LiveriesScan;
+using mrwtest::scanError;
 
 TEST_F(LiveriesScan, AutomaticScanWritesPrioritizedSortedLiveriesAndReports) {
     ASSERT_EQ(mrw::gf_scanLiveries(), mrw::LiveriesScanResult::Completed);
@@ -284,18 +170,18 @@ TEST_F(LiveriesScan, NoFolderOrNoLiveryIsAUserError) {
     mrwtest::writeFile(mrw::g_liveriesScannedFile, "<root/>");
     p.MSFS_INSTALL_PATH.current.set(fs::absolute("elsewhere").string());
     fs::create_directories("elsewhere/Community/unrelated");
-    EXPECT_EQ(lf_scanError().substr(0, 3), "43:");
+    EXPECT_EQ(scanError().substr(0, 3), "43:");
     EXPECT_TRUE(fs::exists(mrw::g_liveriesScannedFile));  // nothing removed before 43
 
     fs::create_directories("elsewhere/Community/user-aitraffic");
-    EXPECT_EQ(lf_scanError().substr(0, 4), "143:");
+    EXPECT_EQ(scanError().substr(0, 4), "143:");
     EXPECT_FALSE(fs::exists(mrw::g_liveriesScannedFile));
 
     p.LIG_AUTOMATIC.current = false;
     {
         platform::ShellRecorder shell;
         platform::MessageBoxRecorder boxes;
-        EXPECT_EQ(lf_scanError(),
+        EXPECT_EQ(scanError(),
                   "48: Exit Merrowvale first!   Then set one or more lfolder parameters to your liveries, "
                   "see Manual 5.2");
         // docs holds no Manual.pdf.
@@ -304,10 +190,9 @@ TEST_F(LiveriesScan, NoFolderOrNoLiveryIsAUserError) {
         EXPECT_EQ(boxes.shown()[0].caption, "MRWV");
     }
     p.lfolder[1].current.set("elsewhere/Community/unrelated");
-    EXPECT_EQ(lf_scanError(), "53: no liveries found");
+    EXPECT_EQ(scanError(), "53: no liveries found");
     p.lfolder[3].current.set("missing-folder");
-    EXPECT_EQ(lf_scanError(),
-              "243: the path pointed to by parameter 'lfolder3' does not exist, see Log.txt!");
+    EXPECT_EQ(scanError(), "243: the path pointed to by parameter 'lfolder3' does not exist, see Log.txt!");
     EXPECT_TRUE(logHas("==> lfolder3: 'missing-folder' does not exist"));
     EXPECT_TRUE(p.SCAN_LIVERIES.current);
 }
@@ -351,8 +236,8 @@ TEST_F(LiveriesScan, APathTooLongIsNamedNotPassedOver) {
         fs::absolute("elsewhere") / "Community" / "user-aitraffic" / "SimObjects" / "Airplanes";
     const fs::path first = writeTooLongLiveryFolder(elsewhere, 'L');
     writeTooLongLiveryFolder(elsewhere, 'M');
-    EXPECT_EQ(lf_scanError(), "143: Automatic scan has not found any liveries, " + first.string() +
-                                  " and 1 more: path too long, see Log.txt");
+    EXPECT_EQ(scanError(), "143: Automatic scan has not found any liveries, " + first.string() +
+                               " and 1 more: path too long, see Log.txt");
     EXPECT_EQ(mrw::gf_takeLeftOutNotice(), "");  // a scan that found nothing leaves no notice
 
     // The package folder itself past the limit: a Community path so long that the one package in it
@@ -366,9 +251,40 @@ TEST_F(LiveriesScan, APathTooLongIsNamedNotPassedOver) {
     ASSERT_EQ(package.string().size(), 250u);
     write(package / "SimObjects" / "Airplanes" / "Mine" / "aircraft.cfg",
           "icao_type_designator=C172\n[fltsim.0]\ntitle=Far C172\n");
-    EXPECT_EQ(lf_scanError(),
+    EXPECT_EQ(scanError(),
               "143: Automatic scan has not found any liveries, " + package.string() + ": path too long");
     EXPECT_TRUE(logHas("Path too long, not searched: " + package.string()));
+}
+
+// What a scan that found nothing left out is named in place of the advice, the cause last: one
+// path with its cause, several with how many more and their cause when they share one.
+TEST(NoLiveriesText, NamesWhatWasLeftOutWithItsCause) {
+    const std::string unlisted = "cannot list the folder: Permission denied";
+    const std::string automatic = "Automatic scan has not found any liveries, ";
+    const struct {
+        const char* name;
+        bool automatic;
+        std::vector<mrw::LeftOutPath> leftOut;
+        std::string text;
+    } cases[] = {
+        {"nothing left out",
+         true,
+         {},
+         automatic + "choose a different selection, or switch off automatic and set lfolder parameter(-s)"},
+        {"nothing left out, manual", false, {}, "no liveries found"},
+        {"one not listed", true, {{"A", unlisted}}, automatic + "A: " + unlisted},
+        {"one not listed, manual", false, {{"A", unlisted}}, "no liveries found, A: " + unlisted},
+        {"two not listed",
+         true,
+         {{"A", unlisted}, {"B", unlisted}},
+         automatic + "A and 1 more: " + unlisted + ", see Log.txt"},
+        {"causes that differ",
+         true,
+         {{"A", "path too long"}, {"B", unlisted}, {"C", "path too long"}},
+         automatic + "A and 2 more: not searched, see Log.txt"},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(mrw::gf_noLiveriesText(test.automatic, test.leftOut), test.text) << test.name;
 }
 
 // A Community folder that cannot be listed is named with the cause, after the path, in error 43, and
@@ -396,7 +312,7 @@ TEST_F(LiveriesScan, ACommunityFolderThatCannotBeListedIsNamedWithItsCause) {
         const std::string expected =
             test.listed ? "143: Automatic scan has not found any liveries, " + path_to_utf8(package)
                         : nothing + path_to_utf8(community);
-        EXPECT_EQ(lf_scanError(), expected + ": path too long") << test.units;
+        EXPECT_EQ(scanError(), expected + ": path too long") << test.units;
         EXPECT_EQ(logHas("Path too long, not searched: " + path_to_utf8(community) + "\n"), !test.listed)
             << test.units;
         EXPECT_TRUE(selector.enabled) << test.units;
@@ -406,7 +322,7 @@ TEST_F(LiveriesScan, ACommunityFolderThatCannotBeListedIsNamedWithItsCause) {
     write("file/Community", "");
     g_parameters().MSFS_INSTALL_PATH.current.set(path_to_utf8(fs::absolute("file")));
     selector.enabled = false;
-    const std::string error = lf_scanError();
+    const std::string error = scanError();
     const std::string named =
         nothing + path_to_utf8(fs::absolute("file") / "Community") + ": cannot list the folder: ";
     EXPECT_EQ(error.substr(0, named.size()), named);
@@ -414,12 +330,38 @@ TEST_F(LiveriesScan, ACommunityFolderThatCannotBeListedIsNamedWithItsCause) {
     EXPECT_TRUE(selector.enabled);
 }
 
-TEST_F(LiveriesScan, AStoppedScanReportsStoppedAndLeavesScanLiveriesOn) {
-    mrw::g_stopRequested = true;
-    EXPECT_EQ(mrw::gf_scanLiveries(), mrw::LiveriesScanResult::Stopped);
-    EXPECT_TRUE(g_parameters().SCAN_LIVERIES.current);
-    EXPECT_FALSE(fs::exists(mrw::g_liveriesScannedFile));
-    EXPECT_FALSE(fs::exists(mrw::g_errorsFolder));
+// A scan the run's end interrupts (the window closed, or a restart) writes nothing and says so in
+// Log.txt; the start-up's build after it, which would look for the file it did not write, is left
+// out with no error: an interrupted scan is no missing file.
+TEST_F(LiveriesScan, AnInterruptedScanSaysSoAndLeavesNoFalseError) {
+    const struct {
+        const char* name;
+        bool windowClosing;
+        mrw::ExitReason reason;
+        std::string cause;
+    } cases[] = {
+        {"the window closed", true, mrw::ExitReason::UserClosedSim, "the window was closed"},
+        {"a restart", false, mrw::ExitReason::NewSettings, "the run ends (NEW SETTINGS)"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        mrw::g_windowClosing = test.windowClosing;
+        mrw::g_exitReason = test.reason;
+        mrw::g_stopRequested = true;
+        EXPECT_EQ(mrw::gf_scanLiveries(), mrw::LiveriesScanResult::Stopped);
+        EXPECT_TRUE(g_parameters().SCAN_LIVERIES.current);
+        EXPECT_FALSE(fs::exists(mrw::g_liveriesScannedFile));
+        EXPECT_FALSE(fs::exists(mrw::g_errorsFolder));
+        EXPECT_TRUE(logHas("Liveries scan interrupted, " + test.cause +
+                           ": nothing written, the next start scans again\n"));
+
+        mrw::g_liveriesProcessed = false;
+        mrw::g_scannedLiveries().push_back(mrwtest::makeLivery("Partial", "KLM", "", "B738"));
+        EXPECT_NO_THROW(mrw::gf_processScannedLiveries());
+        EXPECT_FALSE(mrw::g_liveriesProcessed.load());
+        EXPECT_TRUE(mrw::g_scannedLiveries().empty());
+        EXPECT_FALSE(logHas("not found"));
+    }
 }
 
 TEST_F(LiveriesScan, AFailedSaveIsAnErrorAndLeavesScanLiveriesOn) {

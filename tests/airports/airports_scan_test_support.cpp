@@ -7,6 +7,7 @@
 #include "airports/airports_scan_report.h"
 #include "airports/facility_reader.h"
 #include "foundation/file_names.h"
+#include "foundation/simulator_choice.h"
 #include "platform/simconnect/sim_world.h"
 
 namespace fs = std::filesystem;
@@ -152,6 +153,19 @@ std::string reportText() {
     for (const std::string& line : mrw::g_scanReport)
         text += line + "\n";
     return text;
+}
+
+void ScanWalkTest::SetUp() {
+    resetAirportsData();
+    resetAddonLists();
+    makeAirportFolders();
+    startFacilityWorld();
+    mrw::g_msfs2020 = true;
+}
+
+void ScanWalkTest::TearDown() {
+    mrw::gf_closeFacilityConnection();
+    resetAirportsData();
 }
 
 }  // namespace mrwtest

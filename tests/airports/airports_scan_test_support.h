@@ -63,4 +63,14 @@ void makeAirportFolders();
 // The scan report as one text.
 std::string reportText();
 
+// A test of the airports scan's walks in a program folder with Log.txt: the airports data emptied,
+// the airport folders made and a running simulated simulator with facility data.
+class ScanWalkTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    LoggedProgramFolder folder;
+};
+
 }  // namespace mrwtest

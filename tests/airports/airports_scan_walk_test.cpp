@@ -21,22 +21,6 @@ using namespace mrwtest;
 
 namespace {
 
-class ScanWalkTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        resetAirportsData();
-        resetAddonLists();
-        makeAirportFolders();
-        startFacilityWorld();
-        g_msfs2020 = true;
-    }
-    void TearDown() override {
-        gf_closeFacilityConnection();
-        resetAirportsData();
-    }
-    LoggedProgramFolder folder;
-};
-
 // Lengths as Windows counts them, in UTF-16 code units: "\xC3\xA9" (e with acute) is two bytes and
 // one unit, "\xF0\x9F\x98\x80" (a face beyond U+FFFF) four bytes and two units.
 TEST_F(ScanWalkTest, FolderFiltersLookBelowTheWalkedFolderOnlyAndLengthsAreWindowsUnits) {
@@ -191,7 +175,9 @@ TEST_F(ScanWalkTest, ALinkFileThatCannotBeWrittenIsNoLink) {
     fs::remove(g_mySimaddonFolder / "EGKK.txt");
     fs::create_directory(g_mySimaddonFolder / "EGKK.txt");  // the link file's name is taken by a folder
     EXPECT_FALSE(lf_linkArchivedApf(file));
-    EXPECT_NE(reportText().find("Writing " + mrwtest::nativePath("airports/my_simaddon/EGKK.txt") + " did not succeed"), std::string::npos);
+    EXPECT_NE(reportText().find("Writing " + mrwtest::nativePath("airports/my_simaddon/EGKK.txt") +
+                                " did not succeed"),
+              std::string::npos);
 }
 
 TEST_F(ScanWalkTest, AnAirportWithoutPublisherIsNeverLinked) {
@@ -277,9 +263,9 @@ TEST_F(ScanWalkTest, TheRecursiveWalkReportsAnEntrysExceptionAndGoesOn) {
     for (const std::string& line : g_scanReport) {
         if (line.rfind("\nFac: ", 0) == 0) handled.push_back(line.substr(6 + community.string().size() + 1));
     }
-    EXPECT_EQ(handled,
-              (std::vector<std::string>{mrwtest::nativePath("a-eham/ap.bgl"), mrwtest::nativePath("b-Pub-egll/ap.bgl"),
-                                        mrwtest::nativePath("d-Pub-egll/Statics/ap.bgl")}));
+    EXPECT_EQ(handled, (std::vector<std::string>{mrwtest::nativePath("a-eham/ap.bgl"),
+                                                 mrwtest::nativePath("b-Pub-egll/ap.bgl"),
+                                                 mrwtest::nativePath("d-Pub-egll/Statics/ap.bgl")}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/main_window_fixture.h"
 #include "config/parameter_catalogue.h"
+#include "foundation/left_out_paths.h"
 #include "foundation/message_line.h"
 #include "foundation/text_encoding.h"
 #include "foundation/user_error_exception.h"
@@ -282,7 +283,9 @@ TEST_F(StatusPaintingTest, ANoLiveriesErrorNamingALongPathKeepsItsCauseThroughTh
         "Airplanes");
     const std::filesystem::path aircraft = mrwtest::pathOfUnits(airplanes, 250, "\xC3\xA9");
     ASSERT_EQ(mrwtest::utf16Units(aircraft), 250u);
-    const std::vector<std::vector<std::filesystem::path>> cases{{aircraft}, {aircraft, airplanes / "other"}};
+    const std::string cause(mrw::kPathTooLong);
+    const std::vector<std::vector<mrw::LeftOutPath>> cases{{{aircraft, cause}},
+                                                           {{aircraft, cause}, {airplanes / "other", cause}}};
     for (const auto& tooLong : cases) {
         SCOPED_TRACE(tooLong.size());
         mrw::gf_setErrorMessage(mrw::UserErrorException(143, mrw::gf_noLiveriesText(true, tooLong)).what());
