@@ -16,7 +16,6 @@ namespace mrw {
 struct LeftOutPath {
     std::filesystem::path path;
     std::string cause;
-    bool operator==(const LeftOutPath&) const = default;
 };
 
 // Searches the folder and appends what it finds to g_scannedLiveries. Throws nothing of its own:
