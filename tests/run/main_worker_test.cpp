@@ -15,6 +15,7 @@
 #include "app/edit_fields.h"
 #include "app/main_window.h"
 #include "app/win32_control_surface.h"
+#include "app/window_procedure.h"
 #include "config/control_surface.h"
 #include "config/control_updates.h"
 #include "config/parameter_catalogue.h"
@@ -26,6 +27,7 @@
 #include "run/main_worker.h"
 #include "run/main_worker_internal.h"
 #include "run/run_end.h"
+#include "run/run_end_internal.h"
 #include "run/run_test_support.h"
 #include "support/scripted_simconnect_files.h"
 #include "support/test_support.h"
@@ -211,6 +213,25 @@ TEST_F(StartUp, AWindowClosedDuringTheStartUpEndsItAsUserClosedSim) {
     EXPECT_EQ(g_exitReason, ExitReason::UserClosedSim);
     EXPECT_NE(log().find("Exiting: USER CLOSED SIM"), std::string::npos);
     EXPECT_EQ(postedRunMessages(), std::vector<UINT>{WM_APP_QUIT});
+}
+
+// The window closed after the run end posted its restart, before the next worker began: that
+// worker starts no run (it reads nothing), and the program quits.
+TEST_F(StartUp, AWindowClosedAfterTheRestartWasPostedStartsNoRun) {
+    writeScannedLiveries();
+    ASSERT_TRUE(gf_stopWithReason(ExitReason::NewSettings, 3));
+    lf_closingDown();
+    ASSERT_EQ(postedRunMessages(), std::vector<UINT>{WM_APP_START_RUN});
+    wndProc(m_window, WM_CLOSE, 0, 0);
+
+    lf_startUpMRWV();
+
+    EXPECT_EQ(postedRunMessages(), (std::vector<UINT>{WM_APP_START_RUN, WM_APP_QUIT}));
+    EXPECT_FALSE(g_dbaseLoaded);
+    EXPECT_EQ(logCount("airports read"), 0u);
+    EXPECT_EQ(errorLine(), "");
+    EXPECT_NE(log().find("Exiting: USER CLOSED SIM"), std::string::npos);
+    EXPECT_FALSE(g_restartPending);
 }
 
 // At a first start without a packages folder the run ends on error 150 and waits for the window.
