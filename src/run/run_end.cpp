@@ -124,7 +124,7 @@ ExitReason lf_closeRun(ExitReason reason) REQUIRES(g_mainWorkerRole) {
 }
 
 // The countdown and the reset before the next run; false when the window was closed meanwhile, and
-// the program quits instead. (A close after this decision ends the next worker at its start.)
+// the program quits instead. (A close after the countdown ends the next worker at its start.)
 bool lf_prepareRestart(ExitReason reason) REQUIRES(g_mainWorkerRole) {
     g_restartPending = true;
     lf_clearMessageLine();
@@ -142,7 +142,7 @@ bool lf_prepareRestart(ExitReason reason) REQUIRES(g_mainWorkerRole) {
         gf_clearLiveryCatalogue();
         g_liveriesProcessed = false;
     }
-    return !g_windowClosing.load();
+    return true;
 }
 
 void lf_prepareQuit(ExitReason reason) {

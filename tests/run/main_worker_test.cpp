@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -37,6 +38,7 @@
 
 namespace fs = std::filesystem;
 using namespace mrw;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -232,6 +234,35 @@ TEST_F(StartUp, AWindowClosedAfterTheRestartWasPostedStartsNoRun) {
     EXPECT_EQ(errorLine(), "");
     EXPECT_NE(log().find("Exiting: USER CLOSED SIM"), std::string::npos);
     EXPECT_FALSE(g_restartPending);
+}
+
+// A setting changed before or during the start-up ends it for a restart, which still comes: only the
+// window's close ends the program.
+TEST_F(StartUp, AStopForARestartDuringTheStartUpStillRestarts) {
+    writeScannedLiveries();
+    for (const bool beforeTheWorker : {true, false}) {
+        SCOPED_TRACE(beforeTheWorker ? "before the worker began" : "while the run start waits");
+        mrwtest::resetRunSettings();
+        g_restartPending = true;
+        const std::size_t postedBefore = postedRunMessages().size();
+        if (beforeTheWorker) {
+            ASSERT_TRUE(gf_stopWithReason(ExitReason::NewSettings, 2));
+        }
+        m_clock.setSleepHook([](SteadyTime from, SteadyTime to) {
+            if (to - from == 100ms) gf_stopWithReason(ExitReason::NewSettings, 2);
+        });
+
+        lf_startUpMRWV();
+
+        m_clock.setSleepHook({});
+        const std::vector<UINT> posted = postedRunMessages();
+        ASSERT_EQ(posted.size(), postedBefore + 1);
+        EXPECT_EQ(posted.back(), WM_APP_START_RUN);
+        EXPECT_NE(log().find("Exiting: NEW SETTINGS"), std::string::npos);
+        EXPECT_EQ(g_dbaseLoaded.load(), !beforeTheWorker);
+        EXPECT_FALSE(g_windowClosing);
+        EXPECT_TRUE(g_restartPending);
+    }
 }
 
 // At a first start without a packages folder the run ends on error 150 and waits for the window.
