@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -91,17 +92,6 @@ void lf_readSavedPosition() {
     lf_keepWindowOnMonitor(g_parameters().mainWindowX.defaultValue, g_parameters().mainWindowY.defaultValue);
 }
 
-bool lf_makeDataDirectory() {
-    try {
-        const fs::path& directory = g_dataDirectory();
-        if (!fs::exists(directory)) fs::create_directories(directory);
-        return true;
-    } catch (const fs::filesystem_error& e) {
-        gf_logLine(fmt::format("Failed to create directory: {}", e.what()));
-        return false;
-    }
-}
-
 int lf_messageLoop() {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -111,7 +101,25 @@ int lf_messageLoop() {
     return static_cast<int>(msg.wParam);
 }
 
+// A start that fails before the window exists: the warning box is all the user can see.
+void lf_warnOfFailedStart(std::string_view text) {
+    platform::showWarningMessageBox(text, kProductName);
+}
+
 }  // namespace
+
+bool lf_makeDataDirectory() {
+    const fs::path& directory = g_dataDirectory();
+    std::error_code error;
+    // Also fails on a file of that name: it is no folder to keep the settings in.
+    fs::create_directories(directory, error);
+    if (!error) return true;
+    const std::string text =
+        fmt::format("Failed to create directory {}: {}", path_to_utf8(directory), error.message());
+    gf_logLine(text);
+    lf_warnOfFailedStart(text);
+    return false;
+}
 
 std::optional<bool> gf_productionSwitch(const std::vector<std::u16string>& arguments) {
     std::optional<bool> wanted;
@@ -229,7 +237,7 @@ INT wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, INT) {
     try {
         mrw::gf_openLog();
     } catch (const std::exception& e) {
-        platform::showWarningMessageBox(e.what(), mrw::kProductName);
+        mrw::lf_warnOfFailedStart(e.what());
         return 1;
     }
     return mrw::gf_runApplication(instance);

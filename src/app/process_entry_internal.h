@@ -14,6 +14,9 @@ namespace mrw {
 // "/production" on, "--no-production" or "/no-production" off, without regard to case; the last
 // one wins. Empty when no such switch is present.
 std::optional<bool> gf_productionSwitch(const std::vector<std::u16string>& arguments);
+// Makes the data directory in %APPDATA% (or finds it made); when it cannot be made, names it and
+// the cause in Log.txt and in a warning message box, and returns false: the start ends with 1.
+bool lf_makeDataDirectory();
 
 }  // namespace mrw
 

@@ -141,8 +141,16 @@ void lf_showLeftOutNotice() {
     if (!notice.empty()) gf_setNotice(notice);
 }
 
-// The start-up steps; returns when the run is over or is to end.
+// The start-up stopped early: the reason that stopped it stands, else USER CLOSED SIM. The window
+// is not marked closing, so that a stop for a restart still restarts.
+void lf_endStartUp() {
+    gf_stopWithReason(ExitReason::UserClosedSim, 0);
+}
+
+// The start-up steps; returns when the run is over or is to end. A window closed after the last run
+// end decided to restart starts no run.
 void lf_runWorker() REQUIRES(g_mainWorkerRole) {
+    if (gf_stopping()) return lf_endStartUp();
     lf_requireDocsFolder();
     if (!lf_detectInstallation()) return;
     for (const fs::path* plain : {&g_airportsXmlFile, &g_aigRegcodesXmlFile, &g_dbaseXmlFile})
@@ -152,15 +160,15 @@ void lf_runWorker() REQUIRES(g_mainWorkerRole) {
     g_scanThreadsRunning = 0;
     if (g_parameters().SCAN_LIVERIES.current || !fs::exists(g_liveriesScannedFile)) gf_scanLiveries();
     gf_processScannedLiveries();
-    if (gf_stopping()) return gf_markClosing();
+    if (gf_stopping()) return lf_endStartUp();
     lf_countAddonAirportFiles();
-    if (gf_stopping()) return gf_markClosing();
+    if (gf_stopping()) return lf_endStartUp();
     gf_createFlightPlanFolder();
     lf_readMyParkAirports();
     gf_enableControl(g_parameters().rereadButton, true);
     lf_applyStoredDestination();
     lf_placeWindow();
-    if (!lf_startRun()) return gf_markClosing();
+    if (!lf_startRun()) return lf_endStartUp();
     lf_showLeftOutNotice();
     lf_mainLoop();
 }

@@ -123,7 +123,9 @@ ExitReason lf_closeRun(ExitReason reason) REQUIRES(g_mainWorkerRole) {
     return reason;
 }
 
-void lf_prepareRestart(ExitReason reason) REQUIRES(g_mainWorkerRole) {
+// The countdown and the reset before the next run; false when the window was closed meanwhile, and
+// the program quits instead. (A close after the countdown ends the next worker at its start.)
+bool lf_prepareRestart(ExitReason reason) REQUIRES(g_mainWorkerRole) {
     g_restartPending = true;
     lf_clearMessageLine();
     gf_setMessage("Prepare for a restart ...", true);
@@ -134,12 +136,21 @@ void lf_prepareRestart(ExitReason reason) REQUIRES(g_mainWorkerRole) {
         p.SCAN_AIRPORTS.current = false;
         p.SCAN_AIRPORTS.save();
     }
-    lf_restartCountdown();
+    if (!lf_restartCountdown()) return false;
     lf_resetRunState();
     if (g_catalogueClearRequest.exchange(false)) {
         gf_clearLiveryCatalogue();
         g_liveriesProcessed = false;
     }
+    return true;
+}
+
+void lf_prepareQuit(ExitReason reason) {
+    g_restartPending = false;
+    if (reason != ExitReason::NewFlight) return;
+    gf_setMessage(
+        fmt::format("New flight detected, {} will close, please restart manually ...", kProductName), true);
+    gf_sleepMs(10'000);
 }
 
 void lf_resetReaders() {
@@ -243,18 +254,9 @@ void lf_closingDown() {
     bool restart = false;
     try {
         const ExitReason reason = lf_closeRun(g_exitReason.load());
-        if (gf_restartsAfterDelay(reason)) {
-            lf_prepareRestart(reason);
-            restart = true;
-        } else {
-            g_restartPending = false;
-            if (reason == ExitReason::NewFlight) {
-                gf_setMessage(fmt::format("New flight detected, {} will close, please restart manually ...",
-                                          kProductName),
-                              true);
-                gf_sleepMs(10'000);
-            }
-        }
+        // A close of the window wins over a restart, whenever it comes.
+        restart = gf_restartsAfterDelay(reason) && !g_windowClosing.load() && lf_prepareRestart(reason);
+        if (!restart) lf_prepareQuit(reason);
     } catch (const std::exception& e) {
         lf_closingFailed(e.what());
     } catch (...) {
@@ -264,16 +266,21 @@ void lf_closingDown() {
     lf_post(restart ? WM_APP_START_RUN : WM_APP_QUIT);
 }
 
-void lf_restartCountdown() {
+bool lf_restartCountdown() {
     const std::int32_t n = g_restartDelay.load();
-    if (n <= 0) return;
+    if (n <= 0) return !g_windowClosing.load();
     gf_logLine(fmt::format("Restarting after {} seconds", n));
     gf_logLine(std::string(48, '-'));
-    for (std::int32_t r = n; r >= 1; --r) {
+    for (std::int32_t r = n; r >= 1 && !g_windowClosing.load(); --r) {
         gf_setMessage(fmt::format("Restarting after {} second{}", r, gf_pluralS(r)), false);
         gf_sleepMs(1000);
     }
+    if (g_windowClosing.load()) {
+        gf_logLine("Restart called off: the window was closed");
+        return false;
+    }
     gf_logLine("Restart countdown finished");
+    return true;
 }
 
 void lf_resetRunState() {
@@ -282,7 +289,7 @@ void lf_resetRunState() {
     lf_resetSimClient();
     lf_resetEngine();
     lf_resetMainWindow();
-    g_windowClosing = false;
+    // The window-closing flag stays: a close that came meanwhile ends the next worker at its start.
     g_stopRequested = false;
     g_exitReason = ExitReason::NotYetSet;
     lf_resetMainLoop();

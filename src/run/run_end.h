@@ -6,10 +6,10 @@
 
 namespace mrw {
 
-// Mark closing (window closed, the main worker giving up, production stop): the window-closing flag,
-// USER CLOSED SIM unless a reason is set already, then g_stopRequested. No delay is written. Any
-// thread: the RealTraffic link is not touched here (a wait for RealTraffic ends on the flag, and the
-// main worker's run end closes the link).
+// Mark closing (window closed, production stop): the window-closing flag, USER CLOSED SIM unless a
+// reason is set already, then g_stopRequested. No delay is written. The program then ends: no
+// restart follows, whatever the reason. Any thread: the RealTraffic link is not touched here (a wait
+// for RealTraffic ends on the flag, and the main worker's run end closes the link).
 void gf_markClosing();
 
 }  // namespace mrw

@@ -1,7 +1,9 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/main_window.h"
@@ -9,8 +11,10 @@
 #include "app/process_entry.h"
 #include "app/process_entry_internal.h"
 #include "foundation/file_system.h"
+#include "foundation/text_encoding.h"
 #include "platform/system/message_box.h"
 #include "platform/system/single_instance.h"
+#include "support/logged_program_folder.h"
 #include "support/process_data_directory.h"
 #include "support/scoped_environment.h"
 #include "support/test_support.h"
@@ -144,6 +148,58 @@ TEST_F(EntryPointTest, ALogThatCannotBeOpenedShowsTheErrorAndEndsWithOne) {
     EXPECT_FALSE(shown[0].text.empty());
     EXPECT_EQ(shown[0].caption, "Merrowvale");
     EXPECT_EQ(mrw::g_mainWindowView().hwnd.load(), nullptr) << "no window after a failed start";
+}
+
+// The data directory (in %APPDATA%) as a case leaves it, and back as it was afterwards.
+class DataDirectoryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        mrwtest::useProcessDataDirectory();
+        fs::rename(mrw::g_dataDirectory(), kept());
+    }
+    void TearDown() override {
+        fs::remove_all(mrw::g_dataDirectory());
+        fs::rename(kept(), mrw::g_dataDirectory());
+    }
+    static fs::path kept() { return mrw::g_dataDirectory().parent_path() / "Merrowvale.kept"; }
+
+    mrwtest::LoggedProgramFolder folder;
+};
+
+TEST_F(DataDirectoryTest, ADataDirectoryThatCannotBeMadeIsNamedWithItsCauseInAMessageBox) {
+    struct Case {
+        const char* name;
+        void (*prepare)();
+        bool made;
+    };
+    const Case cases[] = {
+        {"there already", [] { fs::create_directory(mrw::g_dataDirectory()); }, true},
+        {"missing", [] {}, true},
+        {"a file in its place", [] { mrwtest::writeFile(mrw::g_dataDirectory(), "not a folder"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mrw::g_dataDirectory());
+        c.prepare();
+        const std::size_t logBefore = folder.logText().size();
+        platform::MessageBoxRecorder boxes;
+
+        EXPECT_EQ(mrw::lf_makeDataDirectory(), c.made);
+
+        EXPECT_EQ(fs::is_directory(mrw::g_dataDirectory()), c.made);
+        const auto shown = boxes.shown();
+        if (c.made) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        const std::string expected =
+            fmt::format("Failed to create directory {}: {}", mrw::path_to_utf8(mrw::g_dataDirectory()),
+                        std::make_error_code(std::errc::not_a_directory).message());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, expected);
+        EXPECT_EQ(shown[0].caption, "Merrowvale");
+        EXPECT_NE(folder.logText().find(expected, logBefore), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "app/edit_fields.h"
 #include "app/main_window.h"
 #include "app/win32_control_surface.h"
+#include "app/window_procedure.h"
 #include "config/control_surface.h"
 #include "config/control_updates.h"
 #include "config/parameter_catalogue.h"
@@ -26,6 +28,7 @@
 #include "run/main_worker.h"
 #include "run/main_worker_internal.h"
 #include "run/run_end.h"
+#include "run/run_end_internal.h"
 #include "run/run_test_support.h"
 #include "support/scripted_simconnect_files.h"
 #include "support/test_support.h"
@@ -35,6 +38,7 @@
 
 namespace fs = std::filesystem;
 using namespace mrw;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -211,6 +215,54 @@ TEST_F(StartUp, AWindowClosedDuringTheStartUpEndsItAsUserClosedSim) {
     EXPECT_EQ(g_exitReason, ExitReason::UserClosedSim);
     EXPECT_NE(log().find("Exiting: USER CLOSED SIM"), std::string::npos);
     EXPECT_EQ(postedRunMessages(), std::vector<UINT>{WM_APP_QUIT});
+}
+
+// The window closed after the run end posted its restart, before the next worker began: that
+// worker starts no run (it reads nothing), and the program quits.
+TEST_F(StartUp, AWindowClosedAfterTheRestartWasPostedStartsNoRun) {
+    writeScannedLiveries();
+    ASSERT_TRUE(gf_stopWithReason(ExitReason::NewSettings, 3));
+    lf_closingDown();
+    ASSERT_EQ(postedRunMessages(), std::vector<UINT>{WM_APP_START_RUN});
+    wndProc(m_window, WM_CLOSE, 0, 0);
+
+    lf_startUpMRWV();
+
+    EXPECT_EQ(postedRunMessages(), (std::vector<UINT>{WM_APP_START_RUN, WM_APP_QUIT}));
+    EXPECT_FALSE(g_dbaseLoaded);
+    EXPECT_EQ(logCount("airports read"), 0u);
+    EXPECT_EQ(errorLine(), "");
+    EXPECT_NE(log().find("Exiting: USER CLOSED SIM"), std::string::npos);
+    EXPECT_FALSE(g_restartPending);
+}
+
+// A setting changed before or during the start-up ends it for a restart, which still comes: only the
+// window's close ends the program.
+TEST_F(StartUp, AStopForARestartDuringTheStartUpStillRestarts) {
+    writeScannedLiveries();
+    for (const bool beforeTheWorker : {true, false}) {
+        SCOPED_TRACE(beforeTheWorker ? "before the worker began" : "while the run start waits");
+        mrwtest::resetRunSettings();
+        g_restartPending = true;
+        const std::size_t postedBefore = postedRunMessages().size();
+        if (beforeTheWorker) {
+            ASSERT_TRUE(gf_stopWithReason(ExitReason::NewSettings, 2));
+        }
+        m_clock.setSleepHook([](SteadyTime from, SteadyTime to) {
+            if (to - from == 100ms) gf_stopWithReason(ExitReason::NewSettings, 2);
+        });
+
+        lf_startUpMRWV();
+
+        m_clock.setSleepHook({});
+        const std::vector<UINT> posted = postedRunMessages();
+        ASSERT_EQ(posted.size(), postedBefore + 1);
+        EXPECT_EQ(posted.back(), WM_APP_START_RUN);
+        EXPECT_NE(log().find("Exiting: NEW SETTINGS"), std::string::npos);
+        EXPECT_EQ(g_dbaseLoaded.load(), !beforeTheWorker);
+        EXPECT_FALSE(g_windowClosing);
+        EXPECT_TRUE(g_restartPending);
+    }
 }
 
 // At a first start without a packages folder the run ends on error 150 and waits for the window.

@@ -1,5 +1,6 @@
 // Exit reasons, the stop latch, the reason setters, the restart countdown and the run end.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "aircraft/livery_catalogue.h"
+#include "app/edit_fields.h"
 #include "app/main_window.h"
 #include "app/window_procedure.h"
 #include "config/parameter_catalogue.h"
@@ -230,6 +232,89 @@ TEST_F(RunEnd, EachReasonEndsItsOwnWay) {
     }
 }
 
+// The restarts a user may give up on, each asked for as its cause asks for it.
+struct CountdownRestart {
+    const char* name;
+    std::int32_t seconds;
+    void (*cause)();
+    // The run ended on error 150 and waits for the user, who then types the packages path.
+    bool afterSystemError;
+};
+
+// When the window is closed, counted in the countdown's seconds: 0 is with the cause, before the run
+// end has begun its countdown.
+struct CloseMoment {
+    const char* name;
+    std::size_t second;
+};
+
+TEST_F(RunEnd, AWindowClosedAtAnyMomentOfARestartCountdownEndsTheProgram) {
+    const std::array<CountdownRestart, 4> restarts{{
+        {"packages path typed", 3, &lf_communityPathFound, false},
+        {"packages path typed after error 150", 3, &lf_communityPathFound, true},
+        {"simulator error", 9, &gf_simRequestError, false},
+        {"reader error", 15, [] { gf_readerStopped("Traffic Reader", "10054 connection reset"); }, false},
+    }};
+    const auto close = [this] { wndProc(m_window, WM_CLOSE, 0, 0); };
+    ParameterCatalogue& p = g_parameters();
+    for (const CountdownRestart& restart : restarts) {
+        const auto n = static_cast<std::size_t>(restart.seconds);
+        const std::array<CloseMoment, 4> moments{{{"with its cause", 0},
+                                                  {"in its first second", 1},
+                                                  {"in its middle", n / 2 + 1},
+                                                  {"in its last second", n}}};
+        for (const CloseMoment& moment : moments) {
+            SCOPED_TRACE(fmt::format("{}, closed {}", restart.name, moment.name));
+            mrwtest::resetRunSettings();
+            m_clock.clearWaits();
+            p.SCAN_LIVERIES.current = true;
+            p.SCAN_AIRPORTS.current = true;
+            const std::size_t logBefore = log().size();
+            const std::size_t postedBefore = postedRunMessages().size();
+            const auto causeThenClose = [&] {
+                restart.cause();
+                ASSERT_EQ(g_restartDelay, restart.seconds);
+                if (moment.second == 0) close();
+            };
+            if (restart.afterSystemError) {
+                ASSERT_TRUE(gf_stopWithReason(ExitReason::SystemError, 0));
+            } else {
+                causeThenClose();
+            }
+            std::size_t seconds = 0;
+            m_clock.setSleepHook([&](SteadyTime from, SteadyTime to) {
+                if (g_exitReason == ExitReason::SystemError) {
+                    causeThenClose();
+                } else if (to - from == 1s && ++seconds == moment.second) {
+                    close();
+                }
+            });
+
+            lf_closingDown();
+
+            m_clock.setSleepHook({});
+            const std::vector<UINT> posted = postedRunMessages();
+            ASSERT_EQ(posted.size(), postedBefore + 1);
+            EXPECT_EQ(posted.back(), WM_APP_QUIT);
+            // Not a second of the countdown after the close.
+            EXPECT_EQ(m_clock.waitCount(1s), moment.second);
+            EXPECT_FALSE(g_restartPending);
+            EXPECT_TRUE(g_windowClosing);
+            const std::string text = log().substr(logBefore);
+            EXPECT_EQ(text.find("Restart countdown finished"), std::string::npos);
+            EXPECT_EQ(text.find("Restart called off: the window was closed") != std::string::npos,
+                      moment.second > 0);
+            // A close before the countdown leaves the scans as the user set them.
+            if (moment.second == 0) {
+                EXPECT_EQ(text.find("Restarting after"), std::string::npos);
+                EXPECT_TRUE(p.SCAN_LIVERIES.current);
+                EXPECT_TRUE(p.SCAN_AIRPORTS.current);
+            }
+        }
+    }
+    g_packagesFolderFound = false;
+}
+
 TEST_F(RunEnd, TheFlightPlanFolderGoesWithWhatItHolds) {
     const std::array<std::vector<std::string>, 2> holdings{{{"101.pln", "102.pln"}, {}}};
     for (const std::vector<std::string>& files : holdings) {
@@ -430,7 +515,8 @@ TEST_F(RunEnd, TheResetPutsEveryPerRunValueBack) {
     EXPECT_EQ(w.weatherReaderStatus, ReaderStatus::Stopped);
     EXPECT_EQ(g_hwndCurrent.load(), nullptr);
 
-    EXPECT_FALSE(g_windowClosing);
+    // A close is never undone: the next worker sees it at its start.
+    EXPECT_TRUE(g_windowClosing);
     EXPECT_FALSE(g_stopRequested);
     EXPECT_EQ(g_exitReason, ExitReason::NotYetSet);
     EXPECT_EQ(g_restartDelay, 9);

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/edit_fields.h"
 #include "app/main_window.h"
 #include "app/window_procedure.h"
 #include "config/parameter_catalogue.h"
@@ -290,6 +291,23 @@ TEST_F(WholeRun, TrafficIsCreatedMovedBlockedRestartedAndClosed) {
         << lf_threadCount() << " threads, " << m_threadsBefore << " before";
     lf_expectWholeFiles(m_folder.path());
     lf_expectWholeFiles(g_dataDirectory());
+}
+
+// A packages path typed during a run restarts it after 3 s; the user closes the window during that
+// countdown: the program quits, and no start-up follows the close.
+TEST_F(WholeRun, AWindowClosedDuringARestartCountdownEndsTheProgram) {
+    startPeer(m_peer, peerOptions(m_port));
+    PostMessageW(m_window, WM_APP_START_RUN, 0, 0);
+    ASSERT_TRUE(standin::pumpUntil([this] { return logHas("Traffic Reader connected"); }, 120s)) << log();
+    lf_communityPathFound();
+    ASSERT_TRUE(standin::pumpUntil([this] { return logHas("Restarting after 3 seconds"); }, 60s)) << log();
+    wndProc(m_window, WM_CLOSE, 0, 0);
+    const std::size_t closedAt = log().size();
+
+    ASSERT_TRUE(standin::pumpUntil([] { return g_quitPosted.load(); }, 60s)) << log();
+    standin::pumpUntil([] { return false; }, 5s);
+    EXPECT_EQ(log().find("RealTraffic detected at this PC", closedAt), std::string::npos) << log();
+    EXPECT_FALSE(g_restartPending);
 }
 
 // A path the liveries scan left out is noticed where the user reads it: the notice stays on the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,14 @@
 #include "engine_harness.h"
 #include "foundation/window_model.h"
 #include "support/test_support.h"
+#include "traffic/engine/engine_tick.h"
 #include "traffic/engine/livery_cache.h"
+#include "traffic/feed/realtraffic_link.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/engine_lookups.h"
 #include "traffic/model/park_stands.h"
 #include "traffic/model/selected_aircraft.h"
+#include "traffic/model/sim_events.h"
 #include "traffic/model/sim_queues.h"
 #include "traffic/parking/stand_use_learning.h"
 #include "traffic/parking/static_parking.h"
@@ -330,6 +334,59 @@ TEST_F(SimEventsTest, RemovalArrangedBeforeActivationRemovesTheObjectOnceItExist
         post(mrw::SimEventType::Removed, 995, 0);
         mrw::lf_processSimEvents();
         EXPECT_EQ(live(0x490010), nullptr) << "its removal reported, the record goes";
+    }
+}
+
+// The see-off of the aircraft dropped with RealTraffic's link drains the simulator's events only
+// while a creation may still bring its object: not for one withdrawn before it left, nor for one
+// the engine gave up before building its request (its record goes at the engine's next tick, which
+// does not come while the link waits).
+TEST_F(SimEventsTest, TheLinksWaitDrainsOnlyWhileADroppedCreationMayStillBringItsObject) {
+    enum class Drop { Nothing, RequestLeft, RequestQueued, GivenUpByTheEngine, Active };
+    struct Case {
+        const char* name;
+        Drop drop;
+        bool awaited;
+    };
+    const std::vector<Case> cases{
+        {"no live aircraft", Drop::Nothing, false},
+        {"request sent, dropped", Drop::RequestLeft, true},
+        {"request still queued, withdrawn", Drop::RequestQueued, false},
+        {"creation given up by the engine, dropped", Drop::GivenUpByTheEngine, false},
+        {"active, its removal sent", Drop::Active, false},
+    };
+    ASSERT_NE(mrw::g_drainWhileLinkWaits, nullptr);
+    constexpr std::uint32_t kHexid = 0x490020;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetEngineThroughOwners();
+        if (c.drop == Drop::Active) {
+            addActive({.hexid = kHexid, .callsign = "DLH72", .altitudeFt = 3000}, 996);
+        } else if (c.drop != Drop::Nothing) {
+            mrw::LiveAc& aircraft = adding({.hexid = kHexid, .callsign = "DLH72", .altitudeFt = 3000});
+            if (c.drop == Drop::RequestQueued) {
+                mrw::CreateRequest request;
+                request.callsign = "DLH72";
+                mrw::g_liveCreateQueue = {request};
+            } else if (c.drop == Drop::GivenUpByTheEngine) {
+                // Without a callsign no request can be built: the engine's tick gives the creation up.
+                aircraft.callsign.clear();
+                mrw::g_addingStack.push_back(static_cast<std::int32_t>(kHexid));
+                mrw::lf_handleAddingStack();
+                ASSERT_NE(live(kHexid), nullptr);
+                ASSERT_TRUE(live(kHexid)->eraseNeverCreated);
+                ASSERT_EQ(live(kHexid)->simState, mrw::SimState::Adding2Sim);
+            }
+        }
+        // The link's loss drops every live aircraft, as lf_dropLiveTraffic does.
+        if (mrw::LiveAc* aircraft = live(kHexid)) aircraft->removeAircraftFromSim();
+        // An event of the simulator's, drained only by a wait that awaits a creation.
+        post(mrw::SimEventType::Removed, 4242, 0);
+
+        EXPECT_EQ(mrw::g_drainWhileLinkWaits(), c.awaited);
+
+        std::lock_guard lock(mrw::g_simEventMutex);
+        EXPECT_EQ(mrw::g_simEvents.empty(), c.awaited);
     }
 }
 
