@@ -15,9 +15,11 @@ namespace mrw {
 
 namespace {
 
-// A touchdown is flown at no more than this share of the speed the category lifts off at (about the
-// speed it lands at).
+// A touchdown is flown at no more than this share of the speed the category lands at.
 constexpr double kTouchdownSpeedShare = 1.3;
+// A rotorcraft lifts off at no speed: it lands at a hover taxi's, the fastest the feed still reports
+// one on the ground at.
+constexpr double kHoverTaxiKt = 35;
 // On an approach an aircraft keeps within this below the lower of its leg's airborne records.
 constexpr double kBelowApproachRecordsFt = 50;
 // Metres over the ground per degree of latitude, as the great-circle distance has them.
@@ -26,18 +28,20 @@ constexpr double kGroundMetresPerDegree = 60 * kMetresPerNm;
 // A leg to a record on the ground (or a stream run out after one) lets the aircraft come down onto
 // it, at a landing's speed and with its wings level; so does a leg to an airborne record at or below
 // the ground's height (altimetry puts the runway records of a landing or a touch-and-go there), unless
-// it is flown at the speed the aircraft lifts off at and the records climb again (a low pass).
+// it is flown at the speed the aircraft lifts off at and the records climb again (a low pass). The
+// speed it lands at is the one it lifts off at; a rotorcraft's a hover taxi's.
 bool lf_touchdownAllowed(const LiveAc& ac) {
-    const double landingKt = liftOffSpeedKt(ac.category);
+    const double liftOffKt = liftOffSpeedKt(ac.category);
     const double speedMps = gf_stepSpeedMps(ac);
     if (!ac.samples.empty()) {
         const PositionSample& ahead = gf_approachRecordAhead(ac);
         if (ahead.airborne && ahead.altitudeFt > ac.groundFt + ac.staticCgFt) return false;
-        if (ahead.airborne && speedMps >= gf_mpsOfKt(landingKt) &&
+        if (ahead.airborne && speedMps >= gf_mpsOfKt(liftOffKt) &&
             gf_recordsClimbAgain(ac.samples, ac.groundFt))
             return false;
     }
-    if (landingKt > 0 && speedMps > kTouchdownSpeedShare * gf_mpsOfKt(landingKt)) return false;
+    const double landingKt = liftOffKt > 0 ? liftOffKt : kHoverTaxiKt;
+    if (speedMps > kTouchdownSpeedShare * gf_mpsOfKt(landingKt)) return false;
     return std::fabs(ac.simPosition.bank) <= kTouchdownBankRad;
 }
 
@@ -65,6 +69,18 @@ void lf_keepAboveFloor(LiveAc& ac, const SimPosition& before) {
     }
     if (altitude >= floorFt) return;
     altitude = std::max(altitude, std::min(floorFt, before.altitudeFt + std::max(ac.maxVerticalStepFt, 0.0)));
+}
+
+// While every record queued is on the ground, the aircraft rises no higher than it was, or than the
+// ground where it stands: records on the ground never lift it, whatever their fields and whichever rule
+// stepped it.
+void lf_keepUnderGroundRecords(LiveAc& ac, const SimPosition& before) {
+    const SampleStream& samples = ac.samples;
+    if (samples.empty() || samples.front().airborne ||
+        std::any_of(samples.begin() + 1, samples.end(), [](const PositionSample& s) { return s.airborne; }))
+        return;
+    const double ceilingFt = std::max(before.altitudeFt, ac.groundFt + ac.staticCgFt);
+    ac.simPosition.altitudeFt = std::min(ac.simPosition.altitudeFt, ceilingFt);
 }
 
 // The fastest the aircraft moves in a tick: the category's highest pace, or its leg's catch-up limit
@@ -98,6 +114,7 @@ void lf_keepWithinPace(LiveAc& ac, const SimPosition& before) {
 
 void gf_keepInEnvelope(LiveAc& ac, const SimPosition& before) {
     lf_keepWithinPace(ac, before);
+    lf_keepUnderGroundRecords(ac, before);
     if (!ac.onGroundInSim) lf_keepAboveFloor(ac, before);
 }
 
