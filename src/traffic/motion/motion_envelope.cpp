@@ -60,9 +60,13 @@ double lf_lowestApproachRecordFt(const LiveAc& ac) {
 void lf_keepAboveFloor(LiveAc& ac, const SimPosition& before) {
     double& altitude = ac.simPosition.altitudeFt;
     double floorFt = ac.groundFt + ac.staticCgFt;
+    const bool nearApproachRecords =
+        ac.approaching && ac.flareStage == 0 && !ac.samples.empty() && ac.samples.front().airborne;
+    // Higher than the clearance, off an approach, it is above the floor whether it may touch down or not.
+    if (!nearApproachRecords && altitude >= floorFt + kLowPassClearanceFt) return;
     // A take-off rolls and rotates on the ground: it is held only out of it.
     if (ac.phase != FlightPhase::TakeOff && !lf_touchdownAllowed(ac)) floorFt += kLowPassClearanceFt;
-    if (ac.approaching && ac.flareStage == 0 && !ac.samples.empty() && ac.samples.front().airborne) {
+    if (nearApproachRecords) {
         // Already lower (left below its records), it descends no further.
         floorFt = std::max(
             floorFt, std::min(lf_lowestApproachRecordFt(ac) - kBelowApproachRecordsFt, before.altitudeFt));
@@ -75,12 +79,14 @@ void lf_keepAboveFloor(LiveAc& ac, const SimPosition& before) {
 // ground where it stands: records on the ground never lift it, whatever their fields and whichever rule
 // stepped it.
 void lf_keepUnderGroundRecords(LiveAc& ac, const SimPosition& before) {
+    const double ceilingFt = std::max(before.altitudeFt, ac.groundFt + ac.staticCgFt);
+    // Asked first: a taxiing aircraft's records are all on the ground, and it is not rising.
+    if (ac.simPosition.altitudeFt <= ceilingFt) return;
     const SampleStream& samples = ac.samples;
     if (samples.empty() || samples.front().airborne ||
         std::any_of(samples.begin() + 1, samples.end(), [](const PositionSample& s) { return s.airborne; }))
         return;
-    const double ceilingFt = std::max(before.altitudeFt, ac.groundFt + ac.staticCgFt);
-    ac.simPosition.altitudeFt = std::min(ac.simPosition.altitudeFt, ceilingFt);
+    ac.simPosition.altitudeFt = ceilingFt;
 }
 
 // The fastest the aircraft moves in a tick: the category's highest pace, or its leg's catch-up limit
@@ -93,6 +99,17 @@ double lf_longestStepM(const LiveAc& ac) {
     return std::max({gf_stepOfKt(highestKt), ac.legFastestStepM, ac.stepNowM});
 }
 
+// No smaller than the cosine of an angle up to a right angle (its series cut after a term that adds),
+// and much cheaper: a bound on how short the east degrees of a latitude are.
+double lf_cosineBound(double rad) {
+    const double square = rad * rad;
+    return 1 - square / 2 + square * square / 24;
+}
+
+// Further below one than the rounding of a few products can reach: a square of a step this far within
+// the square of the longest is within it, however the step's exact length rounds.
+constexpr double kSurelyWithinShare = 1 - 1e-12;
+
 // A step longer than that is cut back along its own line.
 void lf_keepWithinPace(LiveAc& ac, const SimPosition& before) {
     SimPosition& pos = ac.simPosition;
@@ -100,8 +117,11 @@ void lf_keepWithinPace(LiveAc& ac, const SimPosition& before) {
     // Across the antimeridian the way may hand on a longitude on the other side already.
     const double eastDeg = gf_normaliseLongitude(pos.lon - before.lon);
     const double longestDeg = lf_longestStepM(ac) / kGroundMetresPerDegree;
-    // The east degrees are no shorter than the metres they stand for: within this, the step is within.
-    if (northDeg * northDeg + eastDeg * eastDeg <= longestDeg * longestDeg) return;
+    // The east degrees are no shorter than the metres they stand for by the bound: well within it, the
+    // step is within (the exact length, its cosine and its square root, cost a tenth of the tick).
+    const double boundedEastDeg = eastDeg * lf_cosineBound(before.lat * kRadPerDeg);
+    if (northDeg * northDeg + boundedEastDeg * boundedEastDeg <= longestDeg * longestDeg * kSurelyWithinShare)
+        return;
     const double eastScale = std::cos(before.lat * kRadPerDeg);
     const double stepDeg = std::hypot(northDeg, eastDeg * eastScale);
     if (stepDeg <= longestDeg) return;
