@@ -114,12 +114,12 @@ void lf_setAltitudeStep(LiveAc& ac, std::int32_t n) REQUIRES(g_mainWorkerRole) {
         const double rates =
             std::accumulate(ac.samples.begin(), ac.samples.end(), 0.0,
                             [](double sum, const PositionSample& s) { return sum + s.verticalRateFpm; });
-        if (!ac.approaching && rates > 100) {
-            bool skipped = false;
-            const std::size_t lastK = std::min<std::size_t>(ac.samples.size() - 1, 10);
-            for (std::size_t k = 3; k <= lastK && !skipped; ++k)
-                skipped = ac.skipToAirborneSample(k);
-            if (!skipped) lf_descendAt(ac, std::max(ac.samples[1].verticalRateFpm, 601.0));
+        // Records on the ground that climb by their vertical-rate fields climb only towards an airborne
+        // record queued after them; alone, they keep the aircraft on the ground, whatever their fields
+        // say (a transponder on the apron may send any rate).
+        const std::size_t k = ac.approaching || rates <= 100 ? 0 : gf_airborneSampleToSkipTo(ac.samples);
+        if (k > 0) {
+            ac.skipToAirborneSample(k);
         } else {
             lf_descendAt(ac, ac.setTouchdownRate());
         }
@@ -291,6 +291,14 @@ bool LiveAc::skipToAirborneSample(std::size_t k) {
     setNextDue(std::max(gf_roundTicks(legNm * kTicksPerHour / groundSpeedKt()), 25));
     setClimbStep();
     return true;
+}
+
+std::size_t gf_airborneSampleToSkipTo(const SampleStream& samples) {
+    const std::size_t lastK = std::min<std::size_t>(samples.size(), kFarthestSkippedTo);
+    for (std::size_t k = 3; k <= lastK; ++k) {
+        if (samples[k - 1].airborne) return k;
+    }
+    return 0;
 }
 
 void LiveAc::steerInAir() {

@@ -265,7 +265,7 @@ double lf_liftOffStep(const LiveAc& ac) {
 }
 
 // With the take-off roll under way: lift off when the samples say so (the next one is airborne, or
-// they climb and no ground is left).
+// they climb towards an airborne one queued after them).
 void lf_takeOffTest(LiveAc& ac) {
     const auto& samples = ac.samples;
     const auto later = [&](auto predicate) {
@@ -274,6 +274,9 @@ void lf_takeOffTest(LiveAc& ac) {
     const bool slowClimb = later([](const PositionSample& s) { return s.verticalRateFpm <= 256; });
     const bool groundLeft = later([](const PositionSample& s) { return !s.airborne; });
     if (!samples[1].airborne && slowClimb && (!ac.reachesLiftOffSpeed() || groundLeft)) return;
+    // Records on the ground climb only towards an airborne one queued after them: alone, whatever their
+    // vertical-rate fields say (a transponder on the apron may send any), they lift nothing off.
+    if (!samples[1].airborne && gf_airborneSampleToSkipTo(samples) == 0) return;
     ac.altStep = lf_liftOffStep(ac);
     ac.startTakeOff();
 }

@@ -66,8 +66,9 @@ inline constexpr double kLowPassClearanceFt = 10;
 // one off a way rolls towards it.
 inline constexpr double kTouchdownBankRad = 12 * 0.017453292519943295;
 // Keeps the tick's step, from the position `before` it, within what the aircraft may do in any phase:
-// no step beyond its highest pace; in the air never under the ground, down onto it only on a leg to a
-// record there at a landing's speed and wings level, and on an approach never far below its records.
+// no step beyond its highest pace; never rising off the ground while every record queued lies on it; in
+// the air never under the ground, down onto it only on a leg to a record there at a landing's speed
+// (a helicopter's a hover taxi's) and wings level, and on an approach never far below its records.
 void gf_keepInEnvelope(LiveAc& ac, const SimPosition& before);
 // An approach ahead of its records may pass its leg's sample before that falls due (the way to it
 // flown, or the sample behind the nose): it flies on towards the sample after it, the record ahead
@@ -82,5 +83,10 @@ inline constexpr std::int32_t kFlareTicksToGround = 500;
 std::optional<double> gf_glidePastSampleFt(const LiveAc& ac);
 // The take-off is over: the aircraft flies on by the rules of the air.
 void gf_endTakeOff(LiveAc& ac);
+// Of the samples of a leg between two on the ground (samples[0] and samples[1]), the k of the first
+// airborne one a take-off may skip to (samples[k - 1], k from 3 to kFarthestSkippedTo); 0 where there
+// is none: records on the ground alone never lift an aircraft off.
+inline constexpr std::size_t kFarthestSkippedTo = 10;
+std::size_t gf_airborneSampleToSkipTo(const SampleStream& samples);
 
 }  // namespace mrw

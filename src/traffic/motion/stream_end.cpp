@@ -138,6 +138,11 @@ double lf_madeUpAirSpeedKt(const LiveAc& ac, double frontKt) {
     return std::max(kt, 1.0);
 }
 
+// The record (or the sample made up from it) a run-out goes on from lifts off.
+bool lf_recordClimbs(const PositionSample& s) {
+    return s.airborne && s.verticalRateFpm > 0;
+}
+
 void lf_makeStationary(PositionSample& s) {
     s.groundSpeedKt = 0;
     s.stationary = true;
@@ -157,9 +162,12 @@ std::optional<double> gf_glidePastSampleFt(const LiveAc& ac) {
 }
 
 bool LiveAc::onStreamEnd() {
+    // A take-off roll whose records end on the ground is none the samples made up could go on with: the
+    // aircraft holds as a taxiing one does (fast fields from a transponder on the apron start such rolls).
+    const bool rollEndsOnGround = takeOffRoll && !lf_recordClimbs(samples.front());
     if (phase == FlightPhase::Parking) {
         arriveAtStand();
-    } else if ((phase == FlightPhase::Taxi && !takeOffRoll && !landingRoll) ||
+    } else if ((phase == FlightPhase::Taxi && (!takeOffRoll || rollEndsOnGround) && !landingRoll) ||
                phase == FlightPhase::PushedBack) {
         return lf_hold(*this);
     }
@@ -185,21 +193,22 @@ void LiveAc::extrapolateSample(std::int32_t count) {
     const bool fromRecord = streamEndState <= 0;
     streamEndState = count;
     PositionSample s = samples.front();
-    // The record (or the sample made up from it) it goes on from lifts off.
-    const bool recordClimbs = s.airborne && s.verticalRateFpm > 0;
+    const bool recordClimbs = lf_recordClimbs(s);
     const double secs = onGroundInSim ? 3 : 8;
     const bool parked = phase == FlightPhase::Parked;
     if (s.stationary || parked) {
         lf_makeStationary(s);
     } else if (onGroundInSim) {
-        // A landing roll whose last record lifts off again is a touch-and-go's take-off roll.
-        // A roll-out only slows: records that have slowed to a stop, or stand, stop it where they did.
-        if (landingRoll && !recordClimbs) {
+        // A roll whose last record lifts off is a take-off's (or a touch-and-go's). One whose records end
+        // on the ground only slows, a take-off roll too: made-up samples never take an aircraft off the
+        // ground its records stayed on (a transponder on the apron may send any speed). Records that
+        // have slowed to a stop, or stand, stop it where they did.
+        if (recordClimbs) {
+            lf_takeOffRollSpeed(s);
+        } else if (landingRoll || takeOffRoll) {
             s.groundSpeedKt = lf_rollOutSpeedKt(*this, s.groundSpeedKt, secs);
             s.verticalRateFpm = 0;
             if (s.groundSpeedKt <= 0) lf_makeStationary(s);
-        } else if (takeOffRoll || recordClimbs) {
-            lf_takeOffRollSpeed(s);
         } else {
             lf_makeStationary(s);
         }
@@ -234,13 +243,12 @@ void LiveAc::extrapolateSample(std::int32_t count) {
         }
         s.airborne = s.altitudeFt > 0;
     }
-    // Touched down with no record after it, the aircraft stays on the ground: it rolls out and stops;
-    // a take-off, or a touch-and-go whose last record climbs, goes on into the air. So does a sample
-    // made up on an approach that reaches the ground (which lies above the sea).
+    // On the ground with no record after it, the aircraft stays there: it rolls out and stops; a
+    // take-off, or a touch-and-go, whose last record climbs goes on into the air. A sample made up on
+    // an approach that reaches the ground (which lies above the sea) stays on it too.
     const bool reachesGround =
         !onGroundInSim && approaching && s.altitudeFt - simPosition.altitudeFt + heightAboveGround <= 0;
-    const bool climbsAway = recordClimbs || takeOffRoll;
-    if ((onGroundInSim && !climbsAway) || reachesGround) s.airborne = false;
+    if ((onGroundInSim && !recordClimbs) || reachesGround) s.airborne = false;
     if (!s.airborne) s.altitudeFt = 0;
     s.dueTick = gf_tickAfter(s.dueTick, parked ? kTicksPerWeek : static_cast<std::int64_t>(secs * 100));
     // The stand stays occupied: it is given up only when the aircraft departs or is removed.

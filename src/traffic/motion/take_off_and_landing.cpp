@@ -91,6 +91,9 @@ void gf_endTakeOff(LiveAc& ac) {
     ac.setThrottle(gf_acCategoryRecord(ac.category).rotorControls ? 4 : 3);
     ac.setPhase(FlightPhase::Flying);
     ac.rotationCounter = 1;
+    // Over low down (its records descend), the roll is over too: left set, samples made up after its
+    // records end on the ground once took a landed aircraft for one rolling to take off again.
+    ac.takeOffRoll = false;
 }
 
 void LiveAc::startTakeOff() {

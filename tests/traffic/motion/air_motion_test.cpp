@@ -55,8 +55,8 @@ TEST_F(AirMotion, AnAircraftClimbsOnlyWhenItsSamplesClimb) {
         {600, 800, 700, 500, true, false},   // samples that climb are followed up
         {900, 800, 700, 775, false, false},  // above its climbing samples: holds its height
         {1600, 1500, 1000, 1475, false, false},
-        {1000, 1400, 1600, 875, false, false},  // far below descending samples, low: holds its height
-        {9000, 9400, 9600, 2500, true, false},  // far below them aloft (left behind): climbs back
+        {1000, 1400, 1600, 875, false, false},   // far below descending samples, low: holds its height
+        {9000, 9400, 9600, 2500, true, false},   // far below them aloft (left behind): climbs back
         {1600, 1400, 1200, 1475, false, false},  // far above climbing samples, low: holds its height
         {9600, 9400, 9200, 2500, false, true},   // far above them aloft: descends back
     };
@@ -67,6 +67,35 @@ TEST_F(AirMotion, AnAircraftClimbsOnlyWhenItsSamplesClimb) {
         ac.nextPosMain();
         EXPECT_EQ(ac.altStep > 0, c.climbs) << c.altitude << " to " << c.s1Altitude;
         EXPECT_EQ(ac.altStep < 0, c.descends) << c.altitude << " to " << c.s1Altitude;
+    }
+}
+
+// In the air on a leg between two records on the ground whose vertical-rate fields climb (a transponder
+// on the apron sending +21,248 fpm), the aircraft comes down onto them; only an airborne record queued
+// after them (a take-off whose first records the feed still puts on the ground) takes it up, towards
+// that record.
+TEST_F(AirMotion, GroundRecordsThatClimbByTheirFieldsClimbOnlyTowardsAnAirborneOne) {
+    const struct {
+        const char* what;
+        std::vector<double> laterFt;
+        bool climbs;
+    } cases[] = {
+        {"no record after them", {}, false},
+        {"ground records after them", {0, 0}, false},
+        {"an airborne record queued last", {0, 600}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = lf_airLeg(now, AcCategory::Large, 300, 0, 21248);
+        ac.samples[0].altitudeFt = 0;
+        ac.samples[0].airborne = false;
+        ac.heightAboveGround = 300;
+        for (const double ft : c.laterFt)
+            ac.samples.push_back(
+                gf_sampleAt(ac.samples.back(), 180, 1000, ac.samples.back().dueTick + 500, 160, ft, 21248));
+        ac.nextPosMain();
+        EXPECT_EQ(ac.altStep > 0, c.climbs);
+        EXPECT_EQ(ac.altStep < 0, !c.climbs);
     }
 }
 

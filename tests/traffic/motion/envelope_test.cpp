@@ -65,7 +65,14 @@ TEST_F(Envelope, TheAircraftComesDownOnlyOnALegToTheGroundAtALandingsSpeedAndLev
         {"on the ground, faster", 119, 0, {}, 0, AcCategory::Light, false},
         {"on the ground, banked 20 degrees", 80, 0, {}, 20, AcCategory::Light, false},
         {"on the ground, banked 4 degrees", 80, 0, {}, 4, AcCategory::Light, true},
-        {"a helicopter on the ground at any speed", 140, 0, {}, 0, AcCategory::Rotorcraft, true},
+        {"a helicopter on the ground at 1.3 times a hover taxi's speed",
+         45,
+         0,
+         {},
+         0,
+         AcCategory::Rotorcraft,
+         true},
+        {"a helicopter on the ground, faster", 47, 0, {}, 0, AcCategory::Rotorcraft, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,6 +108,34 @@ TEST_F(Envelope, ATakeOffNeverSinksUnderTheGround) {
     EXPECT_EQ(ac.phase, FlightPhase::TakeOff);
     EXPECT_DOUBLE_EQ(lowest, kGroundFt + kCgFt);
     EXPECT_DOUBLE_EQ(highest, kGroundFt + kCgFt);
+}
+
+// While every record queued lies on the ground, the aircraft rises off it no more, whatever its step
+// says (a take-off started on ground records whose vertical-rate fields climb; a leg between two ground
+// records in the air): on the ground it stays there, in the air it holds its height. An airborne
+// record queued after them lets it climb.
+TEST_F(Envelope, RecordsOnTheGroundLiftNothingOff) {
+    const struct {
+        const char* what;
+        double aboveGroundFt;
+        std::vector<double> laterFt;
+        bool rises;
+    } cases[] = {
+        {"on the ground, every record on it", 0, {0, 0}, false},
+        {"in the air, every record on the ground", 35, {0}, false},
+        {"on the ground, an airborne record queued last", 0, {0, 400}, true},
+        {"in the air, an airborne record queued last", 35, {0, 400}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveAc ac = lf_lowOverTheGround(80, 0, c.laterFt, 0);
+        ac.onGroundInSim = c.aboveGroundFt == 0;
+        ac.simPosition.altitudeFt = kGroundFt + kCgFt + c.aboveGroundFt;
+        const SimPosition before = ac.simPosition;
+        ac.simPosition.altitudeFt += 5;
+        gf_keepInEnvelope(ac, before);
+        EXPECT_DOUBLE_EQ(ac.simPosition.altitudeFt, before.altitudeFt + (c.rises ? 5 : 0));
+    }
 }
 
 // On an approach, the aircraft descends no more than a little below its leg's airborne record, and one

@@ -294,7 +294,9 @@ TEST_F(StreamEnd, LeavingSoonAfterLandingIsAQuickTurnaround) {
 
 // A landing roll slows by the table, and never speeds up: records that have slowed below its last
 // step, or stopped, keep their speed. It slows no faster than the aircraft brakes (3 m/s2 for an
-// airliner) from the speed it has: the table's steps fell behind an aircraft still rolling fast.
+// airliner) from the speed it has: the table's steps fell behind an aircraft still rolling fast. A
+// take-off roll speeds up by its table only where its last record climbs away; one whose records end
+// on the ground slows as a landing roll does (made up faster, it once took off with no record).
 TEST_F(StreamEnd, RollsExtrapolateAtTheTablesSpeeds) {
     constexpr double kMpsPerKt = kMetresPerNm / 3600;
     const struct {
@@ -302,17 +304,29 @@ TEST_F(StreamEnd, RollsExtrapolateAtTheTablesSpeeds) {
         double g;
         double nowKt;  // the aircraft's speed
         double wantKt;
-    } cases[] = {{true, 150, 0, 100},  {true, 100, 0, 80},   {true, 59, 0, 20},
-                 {true, 12, 0, 12},    {true, 0, 0, 0},      {false, 30, 0, 40},
-                 {false, 150, 0, 170}, {false, 200, 0, 180}, {true, 150, 150, 150 - 9 / kMpsPerKt},
-                 {true, 59, 30, 20},   {true, 0, 40, 0}};
+        bool recordClimbs = false;  // the last record lies 300 ft up, climbing
+    } cases[] = {{true, 150, 0, 100},
+                 {true, 100, 0, 80},
+                 {true, 59, 0, 20},
+                 {true, 12, 0, 12},
+                 {true, 0, 0, 0},
+                 {false, 30, 0, 40, true},
+                 {false, 150, 0, 170, true},
+                 {false, 200, 0, 180, true},
+                 {false, 150, 0, 100},
+                 {false, 30, 0, 20},
+                 {true, 150, 150, 150 - 9 / kMpsPerKt},
+                 {true, 59, 30, 20},
+                 {true, 0, 40, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.g << " kt, the aircraft at " << c.nowKt << " kt");
+        SCOPED_TRACE(::testing::Message()
+                     << (c.landing ? "landing" : "take-off") << " roll, " << c.g << " kt, the aircraft at "
+                     << c.nowKt << " kt" << (c.recordClimbs ? ", its last record climbing" : ""));
         LiveAc ac = gf_activeAircraft(AcCategory::Large, 50, 8);
         ac.landingRoll = c.landing;
         ac.takeOffRoll = !c.landing;
         ac.stepNowM = c.nowKt * kMpsPerKt * kSecondsPerTick;
-        ac.samples = {gf_sample(50, 8, now, c.g)};
+        ac.samples = {gf_sample(50, 8, now, c.g, c.recordClimbs ? 300 : 0, c.recordClimbs ? 1200 : 0)};
         ac.extrapolateSample(10);
         EXPECT_NEAR(ac.samples.back().groundSpeedKt, c.wantKt, 1e-9);
         EXPECT_EQ(ac.samples.back().stationary, c.wantKt == 0);

@@ -192,8 +192,8 @@ TEST_F(TakeOff, ATakeOffClimbsPastTheAltitudeOfTheLegBeforeIt) {
 }
 
 // Climbing out, an aircraft whose records come down again (to the ground, or lower in the air) is no
-// longer taking off: it flies on by the rules of the air, with their flare and their floor; one whose
-// records climb goes on with its take-off.
+// longer taking off, nor on its take-off roll: it flies on by the rules of the air, with their flare and
+// their floor; one whose records climb goes on with its take-off.
 TEST_F(TakeOff, ATakeOffWhoseRecordsDescendIsOver) {
     const struct {
         const char* what;
@@ -207,6 +207,7 @@ TEST_F(TakeOff, ATakeOffWhoseRecordsDescendIsOver) {
         const double field = test::kKlaxElevationFt;
         LiveAc& ac = lf_aircraftAtKlax(AcCategory::Large, field + 400);
         ac.setPhase(FlightPhase::TakeOff);
+        ac.takeOffRoll = true;
         ac.rotationCounter = -1000;
         ac.heightAboveGround = 400;
         const PositionSample s0 =
@@ -217,6 +218,8 @@ TEST_F(TakeOff, ATakeOffWhoseRecordsDescendIsOver) {
         ac.nextPosMain();
         EXPECT_EQ(ac.phase == FlightPhase::TakeOff, c.takesOff);
         EXPECT_EQ(ac.rotationCounter == 1, !c.takesOff);
+        // Its roll is over too: samples made up after records that end on the ground roll it out.
+        EXPECT_EQ(ac.takeOffRoll, c.takesOff);
     }
 }
 

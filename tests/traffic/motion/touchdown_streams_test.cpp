@@ -101,6 +101,40 @@ TEST_F(TouchdownStreams, AHelicopterCirclingDownToItsPadLandsOnIt) {
     EXPECT_LE(measured(Watched::TouchdownMiss).value, 150) << world().worstCasesText();
 }
 
+// A helicopter's final straight onto its pad at `kt`, down 750 fpm from 600 ft to 30 ft above it,
+// then on the ground from `groundKt` slowing evenly to 9 kt over `slowingS` seconds (the feed takes
+// records that low and slow for ones on the ground), then standing. Records every 2 to 5 s.
+std::vector<FedSample> lf_helicopterFinal(std::uint32_t hexid, double kt, double groundKt, double slowingS) {
+    constexpr double kDescentS = 570.0 / 750 * 60;
+    std::mt19937 random(hexid);
+    std::vector<FedSample> feed;
+    StreamWriter w(random, feed, hexid, AcCategory::Rotorcraft, kStartTick,
+                   gf_offset(kKlax, kRunwayDeg + 180, kt * kDescentS / 3600), kRunwayDeg, kt, kField + 600);
+    w.setNoise(2, 1, 0.5);
+    w.setReportPeriod(2, 5);
+    w.leg(kDescentS, 0, kt, -750);
+    w.leg(1, 0, groundKt, -1800, kField);
+    w.leg(slowingS, 0, 9, 0, kField);
+    w.stand(30, kField);
+    return feed;
+}
+
+// A helicopter touches down no faster than it hover-taxies, however fast its records come onto the
+// pad: a rescue helicopter once touched down at 68-72 kt and slid 280 m, an R44 at 77-84 kt (a
+// rotorcraft lifts off at no speed, and its touchdown had no bound).
+TEST_F(TouchdownStreams, AHelicopterTouchesDownNoFasterThanItHoverTaxies) {
+    const struct { double kt, groundKt, slowingS; } cases[] = {{76, 56, 12}, {76, 56, 25}, {84, 70, 20}};
+    std::uint32_t hexid = 0x620501;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.kt << " kt, on the ground from " << c.groundKt
+                                          << " kt, slowing over " << c.slowingS << " s");
+        SetUp();
+        run(lf_helicopterFinal(hexid++, c.kt, c.groundKt, c.slowingS));
+        EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
+        EXPECT_LE(measured(Watched::TouchdownSpeed).value, test::gf_watchedBound(Watched::TouchdownSpeed));
+    }
+}
+
 // A slow final whose track fields all lie some 100 degrees off the way its records move (a calibration
 // King Air's feed), its records closer together than a few hundred metres: the broken fields are
 // found on them too, and the final is flown as the records lie, to touch down where they do (a way
