@@ -177,7 +177,7 @@ struct LiveAc : StaticAc {
     // The records' clock: a record's due tick less its own time stamp in ticks, from the first record;
     // none before the second record is timed by it.
     std::optional<std::int64_t> recordClockTicks;
-    PositionSample lastRecord;  // the newest record taken in, as checked against its positions
+    PositionSample lastRecord;     // the newest record taken in, as checked against its positions
     double lastFedTrackDeg = 0.0;  // its track field as fed (0: none), before the checks mended it
     std::optional<PositionSample> recordBefore;  // the record before it, at another position
     // The newest span of airborne records whose speed fields held steady: its start, the way its
@@ -188,6 +188,14 @@ struct LiveAc : StaticAc {
     // The pace of their positions where the field was found broken: it stands in for the field while
     // the field holds (over a gap that starts the span again too).
     std::optional<double> brokenFieldPaceKt;
+    // The way the positions of its newest airborne records went over two spans that overlap, each
+    // from its start tick (record_checks.cpp judges a speed field against the older, once long enough).
+    struct PositionsSpan {
+        std::int32_t fromTick = 0;
+        double wayM = 0;
+    };
+    std::optional<PositionsSpan> paceSpan;
+    std::optional<PositionsSpan> newerPaceSpan;
     std::int32_t airLegTicks = 0;  // in the air, the ticks the leg takes at its pace; 0 on the ground
     std::int32_t placedAgain = 0;  // times it was placed again at its records, its lag beyond bound
     Lalo clearCheckPosition;
@@ -269,6 +277,9 @@ struct LiveAc : StaticAc {
     // Judges a speed field held steady over a span of records against the way their positions went,
     // and sets the span's pace in its place where the field is broken.
     void judgeSteadyField(PositionSample& sample, const PositionSample& before, double fieldKt);
+    // Carries the spans of airborne records on to the record, and sets the older span's pace in place
+    // of a speed field far below the least its positions may have flown at over it.
+    void judgeFieldOverSpan(PositionSample& sample, const PositionSample& before, double fastestKt);
     // Replaces a speed or track field that the record's position contradicts, and takes a record at
     // taxi speed for an airborne one where its positions or height say it flies.
     void checkRecordFields(PositionSample& sample) REQUIRES(g_mainWorkerRole);

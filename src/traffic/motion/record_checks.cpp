@@ -107,6 +107,19 @@ bool lf_holdsSteady(double fieldKt, std::optional<double> steadyKt) {
     return steadyKt && std::fabs(fieldKt - *steadyKt) <= kSteadyFieldShare * *steadyKt;
 }
 
+// A speed field far below the least pace its positions may have flown at over a span of records in
+// the air (the way along their lines, the positions' noise aside, over the span and the hand-over's
+// whole spread) is broken whatever the hand-over did to their times: over a span of many gaps a record
+// handed on late stretches one gap as much as it squeezes the next, where one gap's pace may be
+// doubled. The gap into the record must find it far below its pace too (a helicopter slowing to a
+// hover over the span has a field far below the span's pace, not the gap's). The lower of the two
+// paces stands in for it: a feed whose fields are half their positions' pace flies as one whose fields
+// are right. The spans start again on the ground and where the positions jump (a pace beyond what the
+// category flies, or none: a span across a jump is no pace). A newer span starts when the older is
+// long enough and takes its place when it is too, so that the span judged is one to two
+// kPaceSpanTicks long.
+constexpr std::int64_t kPaceSpanTicks = 6000;
+
 // Over a gap long enough to turn half a circle (a helicopter circling between its reports) the line
 // between two positions says nothing of the track at the end, nor where the positions jump (a position
 // corrected after a hole in the coverage): farther than the category flies over the gap, as the
@@ -318,6 +331,34 @@ void LiveAc::judgeSteadyField(PositionSample& sample, const PositionSample& befo
     if (brokenFieldPaceKt) sample.groundSpeedKt = std::min(sample.groundSpeedKt, *brokenFieldPaceKt);
 }
 
+void LiveAc::judgeFieldOverSpan(PositionSample& sample, const PositionSample& before, double fastestKt) {
+    const std::optional<double> gapKt = gf_positionsPaceKt(before, sample);
+    if (!sample.airborne || !before.airborne || !gapKt || *gapKt > fastestKt) {
+        paceSpan.reset();
+        newerPaceSpan.reset();
+        return;
+    }
+    const double metres = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
+    if (!paceSpan) paceSpan = PositionsSpan{before.dueTick, 0};
+    paceSpan->wayM += metres;
+    if (newerPaceSpan) newerPaceSpan->wayM += metres;
+    const auto spanTicks = [&sample](const PositionsSpan& span) {
+        return static_cast<std::int64_t>(sample.dueTick) - span.fromTick;
+    };
+    if (spanTicks(*paceSpan) < kPaceSpanTicks) return;
+    const bool newerLongEnough = newerPaceSpan && spanTicks(*newerPaceSpan) >= kPaceSpanTicks;
+    if (newerLongEnough) paceSpan = newerPaceSpan;
+    if (!newerPaceSpan || newerLongEnough) newerPaceSpan = PositionsSpan{sample.dueTick, 0};
+    const double span = static_cast<double>(spanTicks(*paceSpan));
+    const double ktPerMPerTick = kTicksPerHour / kMetresPerNm;
+    const double spanKt = paceSpan->wayM / span * ktPerMPerTick;
+    const double leastKt = (paceSpan->wayM - 2 * kPositionNoiseM) /
+                           (span + static_cast<double>(kHandOverSpreadTicks)) * ktPerMPerTick;
+    const double fieldKt = sample.groundSpeedKt;
+    if (lf_speedFieldFarBelow(fieldKt, leastKt) && lf_speedFieldFarBelow(fieldKt, *gapKt))
+        sample.groundSpeedKt = std::min(spanKt, *gapKt);
+}
+
 void LiveAc::takeRecord(PositionSample& sample, double reportTime) {
     const PositionSample lastChecked = lastRecord;
     timeByRecordClock(sample, reportTime);
@@ -357,6 +398,7 @@ void LiveAc::checkRecordFields(PositionSample& sample) {
             sample.groundSpeedKt = std::min(sample.groundSpeedKt, *brokenFieldPaceKt);
         return;
     }
+    judgeFieldOverSpan(sample, before, performance.highestGroundSpeedKt);
     judgeSteadyField(sample, before, fieldKt);
     recordBefore = before;
     lastRecord = sample;

@@ -200,11 +200,13 @@ TEST_F(RecordFields, ASpeedFieldFarBelowThePositionsPaceOverTwoGapsGivesWayToIt)
 }
 
 // Records of an aircraft at FL230 flying east at `paceKt`, each `afterS` after the one before with its
-// speed field (or a stale repeat of the position before); the speed of the last as its intake left it.
+// speed field (or a stale repeat of the position before; or moved at a pace of its own over the gap);
+// the speed of the last as its intake left it.
 struct SpanRecord {
     double afterS;
     double fieldKt;
     bool repeat = false;
+    double paceKt = 0;  // 0: the aircraft's
 };
 
 std::vector<SpanRecord> lf_every(double periodS, double seconds, double fieldKt) {
@@ -222,7 +224,8 @@ double lf_lastSpeedOf(std::int32_t now, AcCategory category, double paceKt,
     ac.lastRecord = last;
     for (const std::vector<SpanRecord>& part : parts) {
         for (const SpanRecord& r : part) {
-            const double metres = r.repeat ? 0 : paceKt * kMetresPerNm / 3600 * r.afterS;
+            const double kt = r.paceKt > 0 ? r.paceKt : paceKt;
+            const double metres = r.repeat ? 0 : kt * kMetresPerNm / 3600 * r.afterS;
             const auto due = last.dueTick + static_cast<std::int32_t>(std::lround(r.afterS * 100));
             PositionSample record = gf_sampleAt(last, 90, metres, due, r.fieldKt, 23000);
             ac.checkRecordFields(record);
@@ -259,8 +262,44 @@ TEST_F(RecordFields, ASpeedFieldHeldSteadyAboveItsPositionsWayGivesWayToItsPace)
         {"then a gap of 30 s", {lf_every5s(360, 536), {{30, 536}}}, kPaceKt},
         {"then a stale repeat", {lf_every5s(360, 536), {{5, 536, true}}}, kPaceKt},
         {"then a field of 600 kt", {lf_every5s(360, 536), {{5, 600}}}, 600},
-        {"a light aircraft at 60 kt, 80 kt fields every 3 s", {lf_every(3, 360, 80)}, 60, AcCategory::Light, 60},
+        {"a light aircraft at 60 kt, 80 kt fields every 3 s",
+         {lf_every(3, 360, 80)},
+         60,
+         AcCategory::Light,
+         60},
         {"every 5 s", {lf_every(5, 360, 80)}, 80, AcCategory::Light, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(lf_lastSpeedOf(now, c.category, c.paceKt, c.parts), c.kt, 1);
+    }
+}
+
+// A speed field far below the least pace its positions may have flown at over one to two minutes of
+// records in the air (the way along them, over the span and the hand-over's 25 s: however late each
+// record was handed on, one squeezed gap is another's stretched one) gives way to that pace where the
+// gap into the record finds it far below too: a feed whose fields are 0.55 of their positions' pace,
+// which a gap of 20 s, squeezed to two thirds by the hand-over for all the check knows, does not find.
+// Over less than a minute it is kept, as is a field at 0.7 of the pace (over a minute the least is
+// 0.71 of it), and one far below the span's pace but not the last gap's (a helicopter slowing to a
+// hover).
+TEST_F(RecordFields, ASpeedFieldFarBelowItsPositionsPaceOverMinutesGivesWayToIt) {
+    const struct {
+        const char* what;
+        std::vector<std::vector<SpanRecord>> parts;
+        double kt;  // the last record's
+        AcCategory category = AcCategory::Large;
+        double paceKt = 400;
+    } cases[] = {
+        {"0.55 of the pace for a minute, every 20 s", {lf_every(20, 60, 220)}, 400},
+        {"for 40 s", {lf_every(20, 40, 220)}, 220},
+        {"for 2 minutes, every 2 s", {lf_every(2, 120, 220)}, 400},
+        {"0.7 of the pace for 2 minutes", {lf_every(20, 120, 280)}, 280},
+        {"a helicopter slowing to 25 kt over the last gap",
+         {lf_every(20, 100, 100), {{20, 20, false, 25}}},
+         20,
+         AcCategory::Rotorcraft,
+         100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -452,7 +491,12 @@ TEST_F(RecordFields, RecordsOnTheGroundThatTheAircraftCannotBeOnFlyOn) {
         {"within reach, a 44-kt field", AcCategory::Light, 525, {100}, 44, 0, true},
         {"within reach, a 45-kt field", AcCategory::Light, 525, {100}, 45, 0, false},
         {"within reach, a 20-kt field at 89 kt", AcCategory::Light, 525, {89}, 20, 0, false},
-        {"within reach, a 20-kt field at 190 kt: a squeezed gap", AcCategory::Light, 525, {190}, 20, 0,
+        {"within reach, a 20-kt field at 190 kt: a squeezed gap",
+         AcCategory::Light,
+         525,
+         {190},
+         20,
+         0,
          false},
         {"a low pass at 164 kt climbing away", AcCategory::Light, 400, {164, 164}, 20, 600, true},
         {"a late airliner's landing roll", AcCategory::Heavy, 575, {84, 52, 48}, 20, 0, false},

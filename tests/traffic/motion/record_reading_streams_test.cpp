@@ -389,5 +389,42 @@ TEST_F(RecordReadingStreams, ARacetrackWithoutTracksIsFlownOnItsRecordsTrack) {
         EXPECT_EQ(world().placedAgain(), 0);
     }
 }
+
+// An airliner climbing out from 5,000 ft to FL250 while it speeds up from 250 to 450 kt and turns a
+// quarter circle, then cruising, reported every 15 to 25 s, with speed fields 0.52 times the speed it
+// flies (a feed whose fields are plainly broken), handed on up to 20 s late with their own stamps or
+// stamped on receipt. Once its records' positions over a minute or two say the fields are far below
+// what they flew, whatever the hand-over did to their times, it flies at their pace: it keeps to its
+// records and is never placed again (flying its fields it fell behind and was placed again kilometres
+// on, again and again).
+TEST_F(RecordReadingStreams, SpeedFieldsFarBelowThePaceOfTheirPositionsGiveWayToIt) {
+    for (const bool stampedOnReceipt : {false, true}) {
+        SCOPED_TRACE(stampedOnReceipt ? "stamped on receipt" : "stamped with their own times");
+        SetUp();
+        std::mt19937 random(11);
+        std::vector<FedSample> feed;
+        StreamWriter w(random, feed, 0x610801, AcCategory::Large, kStartTick, gf_offset(kKlax, 250, 10), 250,
+                       250, 5000);
+        w.setNoise(5, 1, 1);
+        w.setReportPeriod(15, 25);
+        w.setSpeedFieldScale(0.52);
+        w.leg(240, 0, 400, 3000);
+        w.leg(120, 0.75, 450, 2500);
+        w.leg(300, 0, 450, 0);
+        std::uniform_real_distribution<double> step(-8, 8);
+        double lateS = 0;
+        for (FedSample& fed : feed) {
+            lateS = std::clamp(lateS + step(random), 0.0, 20.0);
+            const auto late = static_cast<std::int32_t>(std::lround(lateS * 100));
+            fed.tick += late;
+            fed.lateTicks = stampedOnReceipt ? 0 : late;
+        }
+        run(feed);
+        const test::Fidelity fidelity = world().fidelity();
+        EXPECT_EQ(world().placedAgain(), 0) << world().worstCasesText();
+        EXPECT_GE(fidelity.shareOffTrackWithin100M, 0.8) << world().worstCasesText();
+    }
+}
+
 }  // namespace
 }  // namespace mrw
