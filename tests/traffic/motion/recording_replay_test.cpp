@@ -1,20 +1,19 @@
 // Real recordings replayed through the record parser into the motion world: every property holds for
-// every aircraft at every tick, and the aircraft keep near their recorded tracks, however the records
-// are handed on. Each recording and way of handing it on is a test of its own (they are long).
+// every aircraft at every tick, and no figure of the motion's (how near their records the aircraft
+// keep, their placements, each watched property) is worse than the figures' table holds, however the
+// records are handed on. Each recording and way of handing it on is a test of its own (they are long).
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -28,6 +27,7 @@
 #include "traffic/feed/traffic_reader.h"
 #include "traffic/feed/traffic_record_test_support.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/motion/motion_figures.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
 #include "traffic/motion/motion_world.h"
@@ -168,6 +168,7 @@ Recording lf_readRecording(const std::string& file, Replay replay, const char* a
         fed.hexid = report->hexid;
         fed.tick = 1000 + static_cast<std::int32_t>(std::lround(handedOnSeconds * 100));
         fed.lateTicks = static_cast<std::int32_t>(std::lround((handedOnSeconds - stampSeconds) * 100));
+        fed.ownStampTick = 1000 + static_cast<std::int32_t>(std::lround(entry.stampSeconds * 100));
         const std::string type = g_modelCodes().text(report->identity.designation.model);
         if (!type.empty()) types.emplace(fed.hexid, type);
         fed.callsign = report->identity.callsign;
@@ -181,8 +182,7 @@ Recording lf_readRecording(const std::string& file, Replay replay, const char* a
     return recording;
 }
 
-// A recording, what it holds, and how near its tracks the aircraft must keep: the share of their due
-// records' ticks at which they are within 100 m of the recorded track, and the median distance off it.
+// A recording, what it holds, and where the user is.
 struct RecordingCase {
     const char* name;
     const char* file;     // under the fixtures folder
@@ -190,255 +190,39 @@ struct RecordingCase {
     Lalo centre;          // where the user is: the reader keeps the records within the range of it
     double rangeNm;
     std::int32_t qnhHpa;
-    std::size_t minRecords;  // records the parser keeps, at least (some 85 % of those as handed on)
+    std::size_t minRecords;  // records the parser keeps, at least
     int aircraft;            // aircraft it holds
-    double shareWithin100M;
-    double medianOffTrackM;
-    // The properties the motion still breaks on it, each way it is handed on (by Replay): counted and
-    // printed, not failed, and each must still break (when the motion is mended, it comes off the list).
-    std::array<std::vector<test::Watched>, 3> stillBroken;
 };
 
 // The range: the program's default of 40 nm round the airport of each recording of an airport's traffic
 // (the 2021 KLAX file's weather line names a station out at sea: its traffic is round KLAX; the Pontiac
 // file's name Detroit's, where the light aircraft it holds lands at Pontiac); round the centre of each
-// trajectory, one that holds every record of it (50 nm for most). The bounds: 88 % within 100 m and a median
-// of 5 m, the project's own, wherever the aircraft flies as its own category, which can fly whatever its
-// records flew (a light aircraft's or a helicopter's tight circles, a calibration flight's low passes, an
-// airliner's parabolas, taxiing). Elsewhere a bound lies a little under what the motion keeps today, where it
-// still leaves its records (README, what the system does not do): the gliders, whose thermals at
-// 40-50 kt are tighter than the light aircraft they are replayed as turns (at most 40 degrees of bank);
-// the tanker, whose racetrack's turns need more bank than a wide-body's 20 degrees; the fire-fighters
-// circling their fires; the time-stamp faults; KLAX stamped on receipt. A jump of the records
-// (spoofing), records without tracks and time stamps out of step with the positions change nothing of
-// where the records lie. The Zurich files ending "Raw" have their stamps in the source's own order,
-// some going back.
-using W = test::Watched;
+// trajectory, one that holds every record of it (50 nm for most). How near their records the aircraft
+// keep, and every watched property, is the figures' table's (motion_figures.tsv). The Zurich files
+// ending "Raw" have their stamps in the source's own order, some going back.
 const RecordingCase kRecordings[] = {
-    {"Klax",
-     "realtraffic/KLAX_20200617_2152.csv",
-     nullptr,
-     test::kKlax,
-     40,
-     1015,
-     2200,
-     91,
-     0.875,
-     5.0,
-     {{{W::AirSpeedRatio, W::SpeedSwing, W::PlacementJump},
-       {W::AirSpeedRatio, W::PlacementJump},
-       {W::AirSpeedRatio, W::ClimbInDescent, W::PlacementJump}}}},
-    {"ToulouseCalibration",
-     "trajectories/toulouse_cal.csv",
-     nullptr,
-     {43.6291, 1.3638},
-     50,
-     1013,
-     1200,
-     1,
-     0.88,
-     7.5,
-     {{{}, {}, {}}}},
-    {"RegaHelicopter",
-     "trajectories/rega_zh.csv",
-     nullptr,
-     {47.3986, 8.6482},
-     50,
-     1013,
-     34,
-     1,
-     0.95,
-     5.0,
-     {}},
-    {"Samu31Helicopter",
-     "trajectories/samu31.csv",
-     nullptr,
-     {43.6291, 1.3638},
-     50,
-     1013,
-     34,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"GliderCevennes",
-     "trajectories/glider_cev.csv",
-     nullptr,
-     {43.7989, 3.7833},
-     50,
-     1013,
-     900,
-     1,
-     0.74,
-     16.0,
-     {{{W::AirSpeedRatio, W::HeightOffSamples, W::PlacementJump}, {}, {}}}},
-    {"GliderSisteron",
-     "trajectories/glider_sis.csv",
-     nullptr,
-     {44.2828, 5.9303},
-     50,
-     1013,
-     900,
-     1,
-     0.69,
-     28.0,
-     {{{W::AirSpeedRatio, W::DescentInClimb, W::HeightOffSamples, W::SpeedSwing, W::PlacementJump}, {}, {}}}},
-    {"SurveyLines",
-     "trajectories/survey_lig.csv",
-     nullptr,
-     {43.84, 7.85},
-     50,
-     1013,
-     1000,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"ZeroG", "trajectories/zerog.csv", nullptr, {48.6, -2.2}, 50, 1013, 400, 1, 0.88, 5.0, {{{}, {}, {}}}},
-    {"RefuelWithoutTracks",
-     "trajectories/refuel.csv",
-     nullptr,
-     {46.9, 1.4},
-     50,
-     1013,
-     680,
-     1,
-     0.55,
-     25.0,
-     {{{W::SpeedSwing, W::PlacementJump}, {}, {}}}},
-    {"GnssSpoofing",
-     "trajectories/spoof.csv",
-     nullptr,
-     {49.68, 23.9},
-     50,
-     1013,
-     100,
-     1,
-     0.88,
-     5.0,
-     {{{W::SpeedSwing}, {}, {}}}},
-    {"TimeStampFaults",
-     "trajectories/timeissue.csv",
-     nullptr,
-     {43.9, -4.0},
-     50,
-     1013,
-     49,
-     1,
-     0.35,
-     560.0,
-     {{{}, {}, {}}}},
-    {"TakeOffZurich",
-     "trajectories/takeoff_zrh.csv",
-     nullptr,
-     {47.4581, 8.5481},
-     50,
-     1013,
-     64,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"TakeOffZurichRaw",
-     "trajectories/takeoff_zrh_raw.csv",
-     nullptr,
-     {47.4581, 8.5481},
-     50,
-     1013,
-     77,
-     1,
-     0.87,
-     5.0,
-     {{{}, {}, {}}}},
-    {"TaxiZurich",
-     "trajectories/ground_zrh.csv",
-     nullptr,
-     {47.4581, 8.5481},
-     50,
-     1013,
-     62,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"TaxiZurichRaw",
-     "trajectories/ground_zrh_raw.csv",
-     nullptr,
-     {47.4581, 8.5481},
-     50,
-     1013,
-     98,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"LettersInTheSky",
-     "trajectories/thankyou.csv",
-     nullptr,
-     {46.40, 18.45},
-     50,
-     1013,
-     680,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"FireFighters",
-     "trajectories/calfire.csv",
-     nullptr,
-     {33.75, -117.0},
-     50,
-     1013,
-     330,
-     7,
-     0.67,
-     44.0,
-     {{{W::AheadOfSamples, W::FarFromNewestRecord}, {W::PlacementJump}, {W::HeightOffSamples}}}},
-    {"Klax2020June24",
-     "realtraffic/KLAX_20200624_2220Z.csv",
-     nullptr,
-     test::kKlax,
-     40,
-     1015,
-     3500,
-     161,
-     0.88,
-     5.0,
-     {}},
-    {"Klax2021BrokenSpeeds",
-     "realtraffic/KLAX_20210125_Test.csv",
-     "KLAX",
-     test::kKlax,
-     40,
-     1006,
-     610,
-     62,
-     0.88,
-     5.0,
-     {}},
-    {"Pontiac", "realtraffic/KPTK_20201128.csv", "KPTK", {42.6655, -83.4201}, 40, 1019, 666, 67, 0.88, 5.0, {}},
-    {"BonnTaxiAndTakeOff",
-     "realtraffic/edkb_10s.csv",
-     nullptr,
-     {50.7683, 7.1633},
-     40,
-     1013,
-     33,
-     1,
-     0.88,
-     5.0,
-     {}},
-    {"BonnLanding",
-     "realtraffic/edkb_landing.csv",
-     nullptr,
-     {50.7683, 7.1633},
-     40,
-     1013,
-     11,
-     1,
-     0.88,
-     5.0,
-     {}},
+    {"Klax", "realtraffic/KLAX_20200617_2152.csv", nullptr, test::kKlax, 40, 1015, 2200, 91},
+    {"ToulouseCalibration", "trajectories/toulouse_cal.csv", nullptr, {43.6291, 1.3638}, 50, 1013, 1200, 1},
+    {"RegaHelicopter", "trajectories/rega_zh.csv", nullptr, {47.3986, 8.6482}, 50, 1013, 34, 1},
+    {"Samu31Helicopter", "trajectories/samu31.csv", nullptr, {43.6291, 1.3638}, 50, 1013, 34, 1},
+    {"GliderCevennes", "trajectories/glider_cev.csv", nullptr, {43.7989, 3.7833}, 50, 1013, 900, 1},
+    {"GliderSisteron", "trajectories/glider_sis.csv", nullptr, {44.2828, 5.9303}, 50, 1013, 900, 1},
+    {"SurveyLines", "trajectories/survey_lig.csv", nullptr, {43.84, 7.85}, 50, 1013, 1000, 1},
+    {"ZeroG", "trajectories/zerog.csv", nullptr, {48.6, -2.2}, 50, 1013, 400, 1},
+    {"RefuelWithoutTracks", "trajectories/refuel.csv", nullptr, {46.9, 1.4}, 50, 1013, 680, 1},
+    {"GnssSpoofing", "trajectories/spoof.csv", nullptr, {49.68, 23.9}, 50, 1013, 100, 1},
+    {"TimeStampFaults", "trajectories/timeissue.csv", nullptr, {43.9, -4.0}, 50, 1013, 49, 1},
+    {"TakeOffZurich", "trajectories/takeoff_zrh.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 64, 1},
+    {"TakeOffZurichRaw", "trajectories/takeoff_zrh_raw.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 77, 1},
+    {"TaxiZurich", "trajectories/ground_zrh.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 62, 1},
+    {"TaxiZurichRaw", "trajectories/ground_zrh_raw.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 98, 1},
+    {"LettersInTheSky", "trajectories/thankyou.csv", nullptr, {46.40, 18.45}, 50, 1013, 680, 1},
+    {"FireFighters", "trajectories/calfire.csv", nullptr, {33.75, -117.0}, 50, 1013, 330, 7},
+    {"Klax2020June24", "realtraffic/KLAX_20200624_2220Z.csv", nullptr, test::kKlax, 40, 1015, 3500, 161},
+    {"Klax2021BrokenSpeeds", "realtraffic/KLAX_20210125_Test.csv", "KLAX", test::kKlax, 40, 1006, 610, 62},
+    {"Pontiac", "realtraffic/KPTK_20201128.csv", "KPTK", {42.6655, -83.4201}, 40, 1019, 666, 67},
+    {"BonnTaxiAndTakeOff", "realtraffic/edkb_10s.csv", nullptr, {50.7683, 7.1633}, 40, 1013, 33, 1},
+    {"BonnLanding", "realtraffic/edkb_landing.csv", nullptr, {50.7683, 7.1633}, 40, 1013, 11, 1},
     {"BonnLandingNoRunwayRecord",
      "realtraffic/edkb_landing_no_rwy_pos.csv",
      nullptr,
@@ -446,107 +230,29 @@ const RecordingCase kRecordings[] = {
      40,
      1013,
      12,
-     1,
-     0.88,
-     5.0,
-     {}},
-    {"AnzacFlypasts", "trajectories/anzac.csv", nullptr, {-37.5, 144.85}, 50, 1013, 1370, 1, 0.88, 5.0, {}},
-    {"B788Letters1s",
-     "trajectories/b788_1s.csv",
-     nullptr,
-     {49.0097, 2.5478},
-     360,
-     1013,
-     8950,
-     2,
-     0.88,
-     5.0,
-     {}},
-    {"B788LettersSparse",
-     "trajectories/b788_sparse.csv",
-     nullptr,
-     {49.0097, 2.5478},
-     360,
-     1013,
-     507,
-     2,
-     0.88,
-     5.0,
-     {}},
-    {"BelevLowTour", "trajectories/belev.csv", nullptr, {52.3086, 4.7639}, 100, 1013, 2360, 1, 0.88, 5.0, {}},
-    {"BorderPatrol", "trajectories/border.csv", nullptr, {50.9561, 0.9392}, 50, 1013, 1420, 1, 0.88, 5.0, {}},
-    {"CarrierQualification",
-     "trajectories/carrier.csv",
-     nullptr,
-     {32.6992, -117.2153},
-     100,
-     1013,
-     737,
-     1,
-     0.88,
-     5.0,
-     {}},
-    {"IlsCalibration",
-     "trajectories/kk_cal.csv",
-     nullptr,
-     {5.9372, 116.0511},
-     50,
-     1013,
-     525,
-     1,
-     0.88,
-     5.0,
-     {}},
-    {"LandingZurich",
-     "trajectories/landing_zrh.csv",
-     nullptr,
-     {47.4581, 8.5481},
-     50,
-     1013,
-     94,
-     1,
-     0.88,
-     5.0,
-     {}},
-    {"Qantas747Farewell",
-     "trajectories/qantas747.csv",
-     nullptr,
-     {-33.9461, 151.1772},
-     240,
-     1013,
-     1088,
-     1,
-     0.88,
-     5.0,
-     {}},
-    {"SwissCruise", "trajectories/swiss_cruise.csv", nullptr, {47.0, 8.2}, 70, 1013, 5260, 78, 0.88, 5.0, {}},
-    {"VasaRelayOrbits",
-     "trajectories/vasa.csv",
-     nullptr,
-     {60.9580, 14.5114},
-     50,
-     1013,
-     2380,
-     1,
-     0.88,
-     5.0,
-     {}},
-    {"ApronZurich",
-     "trajectories/zrh_ground.csv",
-     nullptr,
-     {47.4581, 8.5481},
-     50,
-     1013,
-     1700,
-     10,
-     0.88,
-     5.0,
-     {}},
+     1},
+    {"AnzacFlypasts", "trajectories/anzac.csv", nullptr, {-37.5, 144.85}, 50, 1013, 1370, 1},
+    {"B788Letters1s", "trajectories/b788_1s.csv", nullptr, {49.0097, 2.5478}, 360, 1013, 8950, 2},
+    {"B788LettersSparse", "trajectories/b788_sparse.csv", nullptr, {49.0097, 2.5478}, 360, 1013, 507, 2},
+    {"BelevLowTour", "trajectories/belev.csv", nullptr, {52.3086, 4.7639}, 100, 1013, 2360, 1},
+    {"BorderPatrol", "trajectories/border.csv", nullptr, {50.9561, 0.9392}, 50, 1013, 1420, 1},
+    {"CarrierQualification", "trajectories/carrier.csv", nullptr, {32.6992, -117.2153}, 100, 1013, 737, 1},
+    {"IlsCalibration", "trajectories/kk_cal.csv", nullptr, {5.9372, 116.0511}, 50, 1013, 525, 1},
+    {"LandingZurich", "trajectories/landing_zrh.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 94, 1},
+    {"Qantas747Farewell", "trajectories/qantas747.csv", nullptr, {-33.9461, 151.1772}, 240, 1013, 1088, 1},
+    {"SwissCruise", "trajectories/swiss_cruise.csv", nullptr, {47.0, 8.2}, 70, 1013, 5260, 78},
+    {"VasaRelayOrbits", "trajectories/vasa.csv", nullptr, {60.9580, 14.5114}, 50, 1013, 2380, 1},
+    {"ApronZurich", "trajectories/zrh_ground.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 1700, 10},
 };
 
 // A case is shown by its name, not its bytes.
 void PrintTo(const RecordingCase& recordingCase, std::ostream* out) {
     *out << recordingCase.name;
+}
+
+// The replay's row in the figures' table.
+std::string lf_rowName(const RecordingCase& recordingCase, Replay replay) {
+    return std::string("Replay.") + recordingCase.name + "_" + lf_replayName(replay);
 }
 
 class RecordingReplay : public ::testing::TestWithParam<std::tuple<RecordingCase, Replay>> {
@@ -567,33 +273,22 @@ TEST_P(RecordingReplay, KeepsEveryAircraftWithinItsLimits) {
     const std::size_t records = recording.feed.size();
     ASSERT_GE(records, recordingCase.minRecords);
     EXPECT_EQ(g_qnh.load(), recordingCase.qnhHpa);
-    std::set<std::uint32_t> aircraft;
+    std::map<std::uint32_t, int> recordsOf;
     for (const FedSample& fed : recording.feed)
-        aircraft.insert(fed.hexid);
-    EXPECT_EQ(aircraft.size(), static_cast<std::size_t>(recordingCase.aircraft));
+        ++recordsOf[fed.hexid];
+    EXPECT_EQ(recordsOf.size(), static_cast<std::size_t>(recordingCase.aircraft));
+    // An aircraft is created from its second record on.
+    const auto creatable =
+        std::count_if(recordsOf.begin(), recordsOf.end(), [](const auto& a) { return a.second >= 2; });
     MotionWorld world(recording.groundFt);
-    const std::vector<test::Watched>& stillBroken =
-        recordingCase.stillBroken[static_cast<std::size_t>(replay)];
-    for (test::Watched what : stillBroken)
-        world.knownBroken(what);
+    test::gf_judgeByFigures(world);
     world.run(std::move(recording.feed), 30000);
     test::gf_expectNoFailures(world, reader.logText());
-    for (test::Watched what : stillBroken) {
-        EXPECT_GT(world.worst(what).ticksBeyond, 0)
-            << test::gf_watchedName(what) << " now holds on this recording: take it off its list";
-    }
-    // The aircraft keep to their recorded tracks: rolling into and out of their turns no faster than
-    // their category may, they pass a little wide of the tightest turns the recorded aircraft flew.
-    const test::Fidelity fidelity = world.fidelity();
-    std::printf(
-        "%s %s: %.1f %% within 100 m of the track (bound %.0f %%), median %.1f m (bound %.1f m), "
-        "%d placed again (%.0f m), %zu records\n%s",
-        recordingCase.name, lf_replayName(replay), 100 * fidelity.shareOffTrackWithin100M,
-        100 * recordingCase.shareWithin100M, fidelity.medianOffTrackM, recordingCase.medianOffTrackM,
-        world.placedAgain(), world.placedAgainMetres(), records, world.worstCasesText().c_str());
-    EXPECT_LE(fidelity.medianOffTrackM, recordingCase.medianOffTrackM);
-    EXPECT_GE(fidelity.shareOffTrackWithin100M, recordingCase.shareWithin100M);
-    EXPECT_GE(world.created(), recordingCase.aircraft);
+    std::printf("%s %s: %d placed again (%.0f m), %zu records\n%s", recordingCase.name, lf_replayName(replay),
+                world.placedAgain(), world.placedAgainMetres(), records, world.worstCasesText().c_str());
+    test::MotionFigures figures = test::gf_figuresOf(world);
+    figures.notCreated = std::max(static_cast<int>(creatable) - world.created(), 0);
+    test::gf_expectFiguresKept(lf_rowName(recordingCase, replay), figures);
     EXPECT_EQ(world.removed(), world.created());
 }
 
