@@ -52,6 +52,8 @@ const std::vector<Column>& lf_columns() {
             {"placements", [](const MotionFigures& f) { return f.placements; }, 0, false, lf_countNoise});
         c.push_back(
             {"placed_m", [](const MotionFigures& f) { return f.placedM; }, 0, false, lf_shareNoise(1)});
+        c.push_back(
+            {"not_created", [](const MotionFigures& f) { return f.notCreated; }, 0, false, lf_countNoise});
         for (std::size_t i = 0; i < kWatchedCount; ++i) {
             const auto what = static_cast<Watched>(i);
             c.push_back({fmt::format("{}_ticks", gf_watchedKey(what)),
@@ -153,7 +155,7 @@ void gf_expectFiguresKept(const std::string& row, const MotionFigures& figures) 
         return;
     }
     const auto found = lf_table().find(row);
-    ASSERT_NE(found, lf_table().end())
+    ASSERT_TRUE(found != lf_table().end())
         << "no row " << row << " in " << kTablePath << ": run scripts/motion-figures";
     for (const Column& column : lf_columns()) {
         const auto cell = found->second.find(column.name);
