@@ -319,6 +319,7 @@ void LiveAc::judgeSteadyField(PositionSample& sample, const PositionSample& befo
 }
 
 void LiveAc::takeRecord(PositionSample& sample, double reportTime) {
+    gf_assertMainWorker();
     const PositionSample lastChecked = lastRecord;
     timeByRecordClock(sample, reportTime);
     lastReportTime = reportTime;

@@ -157,6 +157,7 @@ std::optional<double> gf_glidePastSampleFt(const LiveAc& ac) {
 }
 
 bool LiveAc::onStreamEnd() {
+    gf_assertMainWorker();
     if (phase == FlightPhase::Parking) {
         arriveAtStand();
     } else if ((phase == FlightPhase::Taxi && !takeOffRoll && !landingRoll) ||

@@ -19,6 +19,7 @@
 #include "support/logged_program_folder.h"
 #include "support/loopback_address.h"
 #include "tools/realtraffic-peer/realtraffic_peer.h"
+#include "traffic/feed/realtraffic_handshake.h"
 #include "traffic/feed/realtraffic_mode.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/sim_queues.h"
@@ -45,6 +46,29 @@ int occurrences(const std::string& text, const std::string& part) {
 int versionQuestions(const rtpeer::Peer& peer) {
     const auto messages = peer.linkMessages();
     return static_cast<int>(std::count(messages.begin(), messages.end(), "Qs999=version"));
+}
+
+// Whether the condition holds within the bound.
+template <class Condition>
+bool holdsWithin(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// How often the wait for a client looks at its sockets within a second.
+std::uint64_t looksOverASecond() {
+    const std::uint64_t start = mrw::g_rtWaitLooks.load();
+    std::this_thread::sleep_for(1s);
+    return mrw::g_rtWaitLooks.load() - start;
+}
+
+// The wait has begun and looked once: from then on it sleeps until something happens.
+[[nodiscard]] bool waitHasLooked(std::uint64_t looksBefore) {
+    return holdsWithin([looksBefore] { return mrw::g_rtWaitLooks.load() > looksBefore; });
 }
 
 ULONG listenAddress() {
@@ -324,6 +348,59 @@ TEST_F(RealTrafficLinkTest, AClosingWindowEndsTheWaitAndLeavesTheLinkToItsOwner)
         EXPECT_EQ(mrw::g_rtListenSocket.load(), INVALID_SOCKET);
         port = mrwtest::freeTcpPort();
     }
+}
+
+// The wait sleeps while nothing happens, with nobody connected and with a silent client asked (its
+// answer time 10 s): over a second it looks a handful of times, not every few milliseconds. What it
+// waits for wakes it: a client connecting is asked, and the window's close ends the wait.
+TEST_F(RealTrafficLinkTest, TheWaitSleepsUntilSomethingHappens) {
+    mrw::lf_listenForRealTraffic(std::to_string(port));
+    const std::uint64_t before = mrw::g_rtWaitLooks.load();
+    RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
+    ASSERT_TRUE(waitHasLooked(before));
+    EXPECT_LE(looksOverASecond(), 3u) << "nobody connected";
+    const SOCKET silent = connectedClient(port);
+    ASSERT_TRUE(askedForVersion(silent));
+    EXPECT_LE(looksOverASecond(), 3u) << "a silent client asked";
+    EXPECT_FALSE(waiting.ended());
+    ASSERT_TRUE(waiting.endsWhenTheWindowCloses());
+    closesocket(silent);
+}
+
+// Whoever raises the stop request, from whatever thread, wakes the wait sleeping with nobody
+// connected: it ends without a client.
+TEST_F(RealTrafficLinkTest, EveryStopRequestWakesTheSleepingWait) {
+    const std::pair<const char*, void (*)()> raises[] = {
+        {"the window closes", [] { mrw::g_windowClosing = true; }},
+        {"a reader error", [] { mrw::gf_stopWithReason(mrw::ExitReason::ReaderError, 9); }},
+        {"the main worker's system error", [] { mrw::g_stopRequested = true; }},
+    };
+    for (const auto& [name, raise] : raises) {
+        SCOPED_TRACE(name);
+        mrw::lf_listenForRealTraffic(std::to_string(port));
+        const std::uint64_t before = mrw::g_rtWaitLooks.load();
+        std::atomic<bool> accepted{true};
+        RealTrafficWait waiting([&accepted] { accepted = mrw::waitForClient(); });
+        ASSERT_TRUE(waitHasLooked(before));
+        std::thread(raise).join();
+        ASSERT_TRUE(waiting.endsWithin());
+        EXPECT_FALSE(accepted.load());
+        mrwtest::resetRealTrafficLink();
+        port = mrwtest::freeTcpPort();
+    }
+}
+
+// The work alongside is done at its pace of 10 ms while it has work, with nobody connected to wake
+// the wait; once it has none, the wait sleeps and does not call it again.
+TEST_F(RealTrafficLinkTest, TheWorkAlongsideKeepsItsPaceUntilItIsDone) {
+    constexpr int kWorkSteps = 5;
+    mrw::lf_listenForRealTraffic(std::to_string(port));
+    std::atomic<int> steps{0};
+    RealTrafficWait waiting([&steps] { mrw::waitForClient([&steps] { return ++steps < kWorkSteps; }); });
+    ASSERT_TRUE(holdsWithin([&steps] { return steps.load() == kWorkSteps; }));
+    EXPECT_LE(looksOverASecond(), 3u);
+    EXPECT_EQ(steps.load(), kWorkSteps);
+    ASSERT_TRUE(waiting.endsWhenTheWindowCloses());
 }
 
 // Our helper itself: it tells a link the program closed from one it holds open.
