@@ -276,7 +276,8 @@ void lf_logAcceptFailure(int error) {
 
 // Accepts the clients waiting on the (non-blocking) listening socket, at most kAcceptsPerLook;
 // `accepted` counts the clients accepted.
-Accepting lf_acceptClients(SOCKET listener, std::deque<AskedClient>& asked, std::size_t& accepted) REQUIRES(g_mainWorkerRole) {
+Accepting lf_acceptClients(SOCKET listener, std::deque<AskedClient>& asked, std::size_t& accepted)
+    REQUIRES(g_mainWorkerRole) {
     accepted = 0;
     while (accepted < kAcceptsPerLook) {
         if (asked.size() == kMaxAskedClients && !lf_mayPushOut(asked)) return Accepting::Open;
@@ -306,15 +307,15 @@ bool lf_mayAccept(const std::deque<AskedClient>& asked, Accepting accepting) {
 
 // How long the wait may sleep, in milliseconds, or -1 for as long as no socket wakes it: until the
 // first asked client's answer time runs out, the client asked longest may be pushed out (a full
-// list), accept is tried again, or the work alongside is due. The client asked first is the first
-// each time runs out for.
+// list, whose listener is not watched until then), accept is tried again, or the work alongside is
+// due. The client asked first is the first each time runs out for.
 int lf_sleepBoundMs(const std::deque<AskedClient>& asked, Accepting accepting, bool busy) {
     std::optional<SteadyTime> until;
     const auto earlier = [&until](SteadyTime time) { until = until ? std::min(*until, time) : time; };
     const SteadyTime now = gf_steadyNow();
     if (!asked.empty()) {
         earlier(asked.front().askedAt + std::chrono::milliseconds(g_rtVersionAnswerTimeoutMs.load()));
-        if (asked.size() == kMaxAskedClients)
+        if (asked.size() == kMaxAskedClients && !lf_mayPushOut(asked))
             earlier(asked.front().askedAt + std::chrono::milliseconds(g_rtLeastAnswerTimeMs.load()));
     }
     if (accepting == Accepting::Failed) earlier(now + std::chrono::milliseconds(kAcceptRetryPauseMs));
@@ -334,8 +335,8 @@ void lf_sleepUntilSomethingHappens(SOCKET wake, SOCKET listener, const std::dequ
     if (lf_mayAccept(asked, accepting)) sockets.push_back(WSAPOLLFD{listener, POLLRDNORM, 0});
     for (const AskedClient& client : asked)
         sockets.push_back(WSAPOLLFD{client.socket, POLLRDNORM, 0});
-    if (WSAPoll(sockets.data(), static_cast<ULONG>(sockets.size()), lf_sleepBoundMs(asked, accepting, busy)) ==
-            SOCKET_ERROR &&
+    if (WSAPoll(sockets.data(), static_cast<ULONG>(sockets.size()),
+                lf_sleepBoundMs(asked, accepting, busy)) == SOCKET_ERROR &&
         WSAGetLastError() != WSAEINTR) {
         // The sockets cannot be watched: the looks go on at their pace rather than at once.
         gf_sleepMs(kLookPauseMs);
@@ -359,7 +360,8 @@ SOCKET lf_acceptRealTraffic(SOCKET listener, SOCKET wake, std::deque<AskedClient
         if (const SOCKET realTraffic = lf_lookAtAskedClients(asked, heard); realTraffic != INVALID_SOCKET)
             return realTraffic;
         busy = busy && alongside();
-        if (accepted < kAcceptsPerLook && !heard) lf_sleepUntilSomethingHappens(wake, listener, asked, accepting, busy);
+        if (accepted < kAcceptsPerLook && !heard)
+            lf_sleepUntilSomethingHappens(wake, listener, asked, accepting, busy);
     }
 }
 

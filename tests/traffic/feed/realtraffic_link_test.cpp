@@ -350,21 +350,31 @@ TEST_F(RealTrafficLinkTest, AClosingWindowEndsTheWaitAndLeavesTheLinkToItsOwner)
     }
 }
 
-// The wait sleeps while nothing happens, with nobody connected and with a silent client asked (its
-// answer time 10 s): over a second it looks a handful of times, not every few milliseconds. What it
-// waits for wakes it: a client connecting is asked, and the window's close ends the wait.
+// The wait sleeps while nothing happens, with nobody connected, with a silent client asked (its
+// answer time 10 s) and with every place taken by silent clients that a newer one may push out
+// (least answer time 100 ms): over a second it looks a handful of times, not every few
+// milliseconds. What it waits for wakes it: a client connecting is asked, and the window's close
+// ends the wait.
 TEST_F(RealTrafficLinkTest, TheWaitSleepsUntilSomethingHappens) {
+    constexpr int kAskedAtOnce = 128;
+    mrw::g_rtLeastAnswerTimeMs = 100;
     mrw::lf_listenForRealTraffic(std::to_string(port));
     const std::uint64_t before = mrw::g_rtWaitLooks.load();
     RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
     ASSERT_TRUE(waitHasLooked(before));
     EXPECT_LE(looksOverASecond(), 3u) << "nobody connected";
-    const SOCKET silent = connectedClient(port);
-    ASSERT_TRUE(askedForVersion(silent));
+    std::vector<SOCKET> silent{connectedClient(port)};
+    ASSERT_TRUE(askedForVersion(silent.back()));
     EXPECT_LE(looksOverASecond(), 3u) << "a silent client asked";
+    while (silent.size() < kAskedAtOnce)
+        silent.push_back(connectedClient(port));
+    ASSERT_TRUE(askedForVersion(silent.back()));
+    std::this_thread::sleep_for(200ms);  // past the least answer time of every one
+    EXPECT_LE(looksOverASecond(), 3u) << "every place taken";
     EXPECT_FALSE(waiting.ended());
     ASSERT_TRUE(waiting.endsWhenTheWindowCloses());
-    closesocket(silent);
+    for (const SOCKET client : silent)
+        closesocket(client);
 }
 
 // Whoever raises the stop request, from whatever thread, wakes the wait sleeping with nobody
@@ -502,28 +512,38 @@ TEST_F(RealTrafficLinkTest, ClientsThatAreNotRealTrafficAreClosedAndRealTrafficI
 }
 
 // An answer the scanner rules out is refused as it arrives, without the parser: one that can never
-// be JSON, and one nested deeper than RealTraffic's answer ever is, however it would end. Only the
-// scanner can refuse them within the test: the answer's time-out is 10 s. RealTraffic nesting its
-// answer as deep as allowed is served.
+// be JSON, one nested deeper than RealTraffic's answer ever is, however it would end, and one with a
+// number beyond the double range (JSON, but no parser takes it). Its line says which, where, and the
+// bytes that showed it. Only the scanner can refuse them within the test: the answer's time-out is
+// 10 s. RealTraffic nesting its answer as deep as allowed is served.
 TEST_F(RealTrafficLinkTest, AnswersThatCanNeverBeRealTrafficsAreRefusedUnparsed) {
     ASSERT_EQ(mrw::g_rtVersionAnswerTimeoutMs.load(), 10000);
-    const std::string refusal = "lf_processRTVersion: JSON parse failed: no JSON value, or nested deeper than 16\n";
-    const std::pair<const char*, std::string> cases[] = {
-        {"16000 brackets and a wrong byte", std::string(16000, '[') + "x"},
-        {"17 brackets, not yet ended", std::string(17, '[')},
-        {"a wrong byte", R"({"level" 2})"},
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string refusal;
     };
-    for (const auto& [name, sent] : cases) {
-        SCOPED_TRACE(name);
+    const Case cases[] = {
+        {"16000 brackets and a wrong byte", std::string(16000, '[') + "x",
+         "nested deeper than 16 at byte 16: ["},
+        {"17 brackets, not yet ended", std::string(17, '['), "nested deeper than 16 at byte 16: ["},
+        {"a wrong byte", R"({"level" 2})", "no JSON value at byte 9: 2"},
+        {"a level out of range", R"({"level":1e400})", "a number out of range at byte 9: 1e400"},
+        {"a version out of range", R"({"version": -2.5E+999, "level": 2})",
+         "a number out of range at byte 12: -2.5E+999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::size_t logBefore = folder.logText().size();
         mrw::lf_listenForRealTraffic(std::to_string(port));
         RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
         const SOCKET client = connectedClient(port);
         ASSERT_TRUE(askedForVersion(client));
-        sendText(client, sent);
+        sendText(client, c.sent);
         EXPECT_EQ(readUntilClosed(client), std::optional<std::string>("")) << "closed by the program";
         closesocket(client);
-        EXPECT_NE(folder.logText().find(refusal, logBefore), std::string::npos) << folder.logText();
+        const std::string line = "lf_processRTVersion: answer refused unparsed: " + c.refusal + "\n";
+        EXPECT_NE(folder.logText().find(line, logBefore), std::string::npos) << folder.logText();
         ASSERT_TRUE(waiting.endsWhenTheWindowCloses());
         mrw::lf_closeRealTrafficLink();
         port = mrwtest::freeTcpPort();
