@@ -206,6 +206,7 @@ double lf_nearestStand(const std::string& reference, const Lalo& position, std::
 }  // namespace
 
 std::string gf_readApf(const std::string& reference, ApfInfo& info) {
+    gf_assertMainWorker();
     if (reference.empty()) return fmt::format("{}: xml is empty", "gf_readApf");
     if (g_parkAirport.code.empty()) return fmt::format("{}: no park airport set", "gf_readApf");
     const bool local = gf_isLocalApfReference(reference);

@@ -1,9 +1,12 @@
 #pragma once
 // Why a run ends (ExitReason), the stop latch that records it from any thread, and the
 // window-closing flag. The long loops of every floor test them, so they live on the lowest floor.
+// A wait that sleeps until something happens (the RealTraffic link's wait for a client) is woken
+// when either flag is raised.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace mrw {
@@ -20,10 +23,32 @@ enum class ExitReason : std::int32_t {
     NewVersion = 8,       // "NEW VERSION"
 };
 
+// The wake-up of the one wait that sleeps until a stop flag is raised: called by the raise, on the
+// raising thread, until it is withdrawn (an empty function). Once gf_setStopWaiter has withdrawn it,
+// it is not running and is called no more, so that its socket may be closed.
+void gf_setStopWaiter(std::function<void()> wake);
+void gf_wakeStopWaiter();
+
+// A stop flag: raising it (`= true`, store(true)) wakes the sleeping wait. A raise through a
+// std::atomic<bool>& is not seen by the wait until it wakes for another cause.
+class StopFlag : public std::atomic<bool> {
+  public:
+    using std::atomic<bool>::atomic;
+    // As an atomic's, the assignment gives the value stored.
+    bool operator=(bool value) noexcept {
+        store(value);
+        return value;
+    }
+    void store(bool value) noexcept {
+        std::atomic<bool>::store(value);
+        if (value) gf_wakeStopWaiter();
+    }
+};
+
 // Set once when the run is ending (from any thread); cleared when the run end prepares a restart.
-inline std::atomic<bool> g_stopRequested{false};
+inline StopFlag g_stopRequested{false};
 // Set by the UI thread when the user closes the main window (and on a failed start-up).
-inline std::atomic<bool> g_windowClosing{false};
+inline StopFlag g_windowClosing{false};
 // Why the run ends; NOT YET SET until a setter wins.
 inline std::atomic<ExitReason> g_exitReason{ExitReason::NotYetSet};
 // The countdown in seconds that came with the reason; read only for the reasons that restart.

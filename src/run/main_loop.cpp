@@ -211,6 +211,7 @@ void gf_waitForNextTick(SteadyTime& deadline) {
 }
 
 void lf_mainLoop() {
+    gf_assertMainWorker();
     lf_checkParkAirport(true);
     gf_updateReaderLamps();
     g_runSeconds = 0;

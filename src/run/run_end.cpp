@@ -251,6 +251,7 @@ void gf_markClosing() {
 }
 
 void lf_closingDown() {
+    gf_assertMainWorker();
     bool restart = false;
     try {
         const ExitReason reason = lf_closeRun(g_exitReason.load());

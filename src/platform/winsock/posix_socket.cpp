@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -121,6 +122,20 @@ long receiveBytes(int fd, void* buffer, std::size_t length, bool peek, void* fro
         lf_receiveResult(fd, ::recvfrom(fd, buffer, length, flags, static_cast<sockaddr*>(from),
                                         from != nullptr ? &size : nullptr));
     if (result >= 0 && fromLength != nullptr) *fromLength = size;
+    return result;
+}
+
+long pollSockets(PollEntry* entries, std::size_t count, int timeoutMs) {
+    std::vector<pollfd> fds(count);
+    for (std::size_t i = 0; i < count; ++i)
+        fds[i] = pollfd{entries[i].fd, static_cast<short>(entries[i].readable ? POLLIN : 0), 0};
+    const long result = lf_result(::poll(fds.data(), fds.size(), timeoutMs));
+    for (std::size_t i = 0; i < count && result >= 0; ++i) {
+        entries[i].readyToRead = (fds[i].revents & POLLIN) != 0;
+        entries[i].error = (fds[i].revents & POLLERR) != 0;
+        entries[i].hungUp = (fds[i].revents & POLLHUP) != 0;
+        entries[i].invalid = (fds[i].revents & POLLNVAL) != 0;
+    }
     return result;
 }
 

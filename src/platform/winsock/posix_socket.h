@@ -29,6 +29,18 @@ long socketName(int fd, void* address, std::uint32_t* length);
 long sendBytes(int fd, const void* data, std::size_t length, const void* to, std::uint32_t toLength);
 // With `peek` the bytes stay queued for the next receive.
 long receiveBytes(int fd, void* buffer, std::size_t length, bool peek, void* from, std::uint32_t* fromLength);
+// One socket of a readiness wait: whether it is asked to be readable, and what the wait found.
+struct PollEntry {
+    int fd = -1;
+    bool readable = false;  // asked for
+    bool readyToRead = false;
+    bool error = false;
+    bool hungUp = false;
+    bool invalid = false;  // no open socket
+};
+// Waits until one of the sockets has an event or `timeoutMs` passes (negative: no time-out); the
+// number of sockets with events.
+long pollSockets(PollEntry* entries, std::size_t count, int timeoutMs);
 // 1 valid, 0 invalid text.
 int parseIpv4(const char* text, void* address);
 

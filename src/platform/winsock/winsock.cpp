@@ -170,6 +170,25 @@ int send(SOCKET s, const char* buf, int len, int flags) {
     return sendto(s, buf, len, flags, nullptr, 0);
 }
 
+int WSAPoll(LPWSAPOLLFD fdArray, ULONG fds, INT timeout) {
+    if (fdArray == nullptr && fds > 0) return lf_fail(WSAEFAULT);
+    std::vector<platform::posix::PollEntry> entries(fds);
+    for (ULONG i = 0; i < fds; ++i) {
+        if ((fdArray[i].events & ~POLLRDNORM) != 0) return lf_fail(WSAEINVAL);
+        entries[i].fd = fdArray[i].fd;
+        entries[i].readable = (fdArray[i].events & POLLRDNORM) != 0;
+    }
+    const long ready = lf_checked(platform::posix::pollSockets(entries.data(), entries.size(), timeout));
+    if (ready < 0) return SOCKET_ERROR;
+    for (ULONG i = 0; i < fds; ++i) {
+        const platform::posix::PollEntry& entry = entries[i];
+        fdArray[i].revents =
+            static_cast<short>((entry.readyToRead ? POLLRDNORM : 0) | (entry.error ? POLLERR : 0) |
+                               (entry.hungUp ? POLLHUP : 0) | (entry.invalid ? POLLNVAL : 0));
+    }
+    return static_cast<int>(ready);
+}
+
 int recv(SOCKET s, char* buf, int len, int flags) {
     return recvfrom(s, buf, len, flags, nullptr, nullptr);
 }

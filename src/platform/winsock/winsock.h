@@ -8,7 +8,9 @@
 // - recvfrom on a datagram socket returns the datagram's true size even when the buffer is smaller;
 // - setsockopt takes TCP_NODELAY and SO_REUSEADDR as a one-byte or an int value, and SO_RCVTIMEO as
 //   milliseconds in a DWORD;
-// - recv and recvfrom take no flag but MSG_PEEK.
+// - recv and recvfrom take no flag but MSG_PEEK;
+// - WSAPoll takes POLLRDNORM as its only event (as Windows refuses POLLPRI) and reports POLLERR,
+//   POLLHUP and POLLNVAL besides; a signal that interrupts it is WSAEINTR.
 // The declarations are ours and clash with the POSIX socket headers: never include both in one file.
 // Only IPv4 is supported.
 
@@ -45,6 +47,11 @@ inline constexpr int MSG_PEEK = 0x2;
 inline constexpr ULONG INADDR_ANY = 0;
 inline constexpr ULONG INADDR_LOOPBACK = 0x7f000001;
 inline constexpr int INET_ADDRSTRLEN = 16;
+// WSAPoll's events, with Windows's values.
+inline constexpr short POLLRDNORM = 0x0100;
+inline constexpr short POLLERR = 0x0001;
+inline constexpr short POLLHUP = 0x0002;
+inline constexpr short POLLNVAL = 0x0004;
 
 // The WSA codes this layer produces.
 inline constexpr int WSAEINTR = 10004;
@@ -99,6 +106,13 @@ struct WSADATA {
     char szSystemStatus[129];
 };
 using LPWSADATA = WSADATA*;
+
+struct WSAPOLLFD {
+    SOCKET fd;
+    short events;
+    short revents;
+};
+using LPWSAPOLLFD = WSAPOLLFD*;
 
 struct in_addr {
     ULONG s_addr;  // network byte order
@@ -165,6 +179,9 @@ int send(SOCKET s, const char* buf, int len, int flags);
 int recv(SOCKET s, char* buf, int len, int flags);
 int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, int tolen);
 int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromlen);
+// The number of sockets with events, 0 after the time-out (milliseconds; negative: none), or
+// SOCKET_ERROR.
+int WSAPoll(LPWSAPOLLFD fdArray, ULONG fds, INT timeout);
 
 // Returns 0, or a WSA code (WSAHOST_NOT_FOUND, WSANO_DATA; other resolver codes pass through).
 // Only IPv4 results are listed.

@@ -195,6 +195,7 @@ void lf_requestObjectsInRange() {
 }
 
 void lf_handleAddingStack() {
+    gf_assertMainWorker();
     lf_processSimEvents();
     lf_updateLiveAcs();
     lf_handOverPositionUpdates();

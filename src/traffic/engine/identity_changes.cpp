@@ -30,6 +30,7 @@ bool lf_endsWithUnderscore(const std::string& text) {
 }  // namespace
 
 bool LiveAc::respawnOnChange(const TrafficReport& report) {
+    gf_assertMainWorker();
     if (takeOffRoll || approaching) return true;
     if (simState == SimState::Buffer) {
         mergeIdentity(report);

@@ -245,6 +245,7 @@ double lf_createPitch(const PositionSample& first) {
 }  // namespace
 
 bool updateLiveAc(LiveAc& aircraft) {
+    gf_assertMainWorker();
     if (aircraft.simState == SimState::Buffer || aircraft.simState == SimState::Active)
         lf_updateCaught(aircraft);
     return aircraft.eraseNeverCreated || aircraft.eraseWithdrawn;
@@ -368,6 +369,7 @@ void LiveAc::prepareCreatePosition() {
 }
 
 bool lf_onLiveObjectCreated(LiveAc& aircraft, const SimEvent& created) {
+    gf_assertMainWorker();
     if (created.objectId <= 2) return false;
     gf_setLiveObjectId(aircraft, created.objectId);
     aircraft.heightAboveGround = created.value2;

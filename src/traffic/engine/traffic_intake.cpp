@@ -61,6 +61,7 @@ bool lf_sameAircraftUnderOtherHexid(const TrafficReport& report) REQUIRES(g_main
 }  // namespace
 
 void lf_takeTrafficReport(TrafficReport& report) {
+    gf_assertMainWorker();
     LiveAc* aircraft = gf_liveAcOfHexid(report.hexid);
     if (aircraft == nullptr) {
         if (!lf_sameAircraftUnderOtherHexid(report)) lf_checkNewModel(report);

@@ -48,6 +48,7 @@ void gf_requestLiveLimit(std::int32_t limit) {
 }
 
 void gf_serveWindowRequests() {
+    gf_assertMainWorker();
     if (const std::int32_t lights = g_navLightsRequest.exchange(kNone); lights != kNone)
         lf_setNavLights(lights == 1);
     if (const std::int32_t limit = g_liveLimitRequest.exchange(kNone); limit != kNone)

@@ -97,7 +97,7 @@ bool JsonValueScanner::beginValue(char c, std::size_t at) {
     switch (c) {
         case '{':
         case '[':
-            if (m_open.size() == m_maxDepth) return fail();
+            if (m_open.size() == m_maxDepth) return fail(Refusal::TooDeep);
             m_open.push_back(c);
             return next(c == '{' ? State::KeyOrObjectEnd : State::ValueOrArrayEnd);
         case '"':
@@ -219,7 +219,12 @@ bool JsonValueScanner::numberByte(std::string_view text, std::size_t at) {
 // The byte at `at` ends the number: a number beyond the double range is a failure of the parser.
 // Otherwise the byte is looked at again after the value.
 bool JsonValueScanner::endNumber(std::string_view text, std::size_t at) {
-    if (!nlohmann::json::accept(text.substr(m_start, at - m_start))) return fail();
+    if (!nlohmann::json::accept(text.substr(m_start, at - m_start))) {
+        fail(Refusal::NumberOutOfRange);
+        m_refusedFrom = m_start;
+        m_refusedTo = at;
+        return true;
+    }
     valueEnded();
     return false;
 }
@@ -239,8 +244,11 @@ bool JsonValueScanner::next(State state) {
     return true;
 }
 
-bool JsonValueScanner::fail() {
+bool JsonValueScanner::fail(Refusal refusal) {
     m_state = State::Failed;
+    m_refusal = refusal;
+    m_refusedFrom = m_looked;
+    m_refusedTo = m_looked + 1;
     return true;
 }
 

@@ -26,6 +26,17 @@ class JsonValueScanner {
     // The text given last can never become a value (or nests too deep): no parser need look at it.
     bool ruledOut() const { return m_state == State::Failed; }
 
+    // What ruled the text out: a byte that JSON allows nowhere there, a container nested deeper
+    // than the depth (JSON still), or a number beyond the double range (JSON too, but no parser
+    // takes it).
+    enum class Refusal : std::uint8_t { None, NotJson, TooDeep, NumberOutOfRange };
+    Refusal refusal() const { return m_refusal; }
+    // The bytes of the text that showed it: the wrong byte, the bracket too deep or the number.
+    std::string_view refusedPart(std::string_view text) const {
+        return text.substr(m_refusedFrom, m_refusedTo - m_refusedFrom);
+    }
+    std::size_t refusedAt() const { return m_refusedFrom; }
+
   private:
     enum class State : std::uint8_t {
         Start,               // nothing yet: a byte order mark may come first
@@ -69,7 +80,8 @@ class JsonValueScanner {
     bool closeContainer();
     void valueEnded();
     bool next(State state);
-    bool fail();
+    // Rules the text out at the byte looked at.
+    bool fail(Refusal refusal = Refusal::NotJson);
 
     State m_state = State::Start;
     std::size_t m_looked = 0;     // bytes of the text looked at
@@ -82,6 +94,8 @@ class JsonValueScanner {
     std::uint32_t m_code = 0;     // the "\u" escape's value so far
     unsigned char m_low = 0x80, m_high = 0xBF;  // the range of the next UTF-8 continuation byte
     std::string_view m_literal;
+    Refusal m_refusal = Refusal::None;
+    std::size_t m_refusedFrom = 0, m_refusedTo = 0;
 };
 
 }  // namespace mrw

@@ -6,9 +6,12 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -24,6 +27,7 @@
 #include "traffic/feed/json_value_scanner.h"
 #include "traffic/feed/network_input.h"
 #include "traffic/feed/realtraffic_link.h"
+#include "traffic/feed/stop_wake_socket.h"
 #include "traffic/feed/throttled_log_line.h"
 #include "traffic/feed/wsa_error_text.h"
 
@@ -44,8 +48,8 @@ constexpr std::size_t kMaxAskedClients = 128;
 // Accepted between two looks at the asked clients, so that a flood of connections cannot keep the
 // answers of those already asked from being read.
 constexpr std::size_t kAcceptsPerLook = 16;
-// The pause between two looks while nothing new happened. The listening socket never blocks, so
-// that the wait also sees its stop request (a closing window) and its work alongside within it.
+// The pace of the looks while the work alongside goes on. Otherwise the wait sleeps until a client
+// connects or sends, an asked client's time runs out or the stop request wakes it.
 constexpr std::int64_t kLookPauseMs = 10;
 // The pause before accepting again after accept failed: a descriptor shortage leaves the client in
 // the listen queue, so that an accept at once would fail again at once.
@@ -111,6 +115,19 @@ void lf_answerNotParsed(std::string_view reason) {
         fmt::format("{}: JSON parse failed: {}", "lf_processRTVersion", gf_quotedNetworkText(reason)));
 }
 
+// What ruled an answer out, and where, for its line.
+std::string lf_refusalText(const AskedClient& client) {
+    const JsonValueScanner& scanner = client.answerScanner;
+    std::string what = "no JSON value";
+    if (scanner.refusal() == JsonValueScanner::Refusal::TooDeep) {
+        what = fmt::format("nested deeper than {}", kMaxAnswerDepth);
+    } else if (scanner.refusal() == JsonValueScanner::Refusal::NumberOutOfRange) {
+        what = "a number out of range";
+    }
+    return fmt::format("answer refused unparsed: {} at byte {}: {}", what, scanner.refusedAt(),
+                       gf_quotedNetworkText(scanner.refusedPart(client.answer)));
+}
+
 bool lf_setNonBlocking(SOCKET s, bool nonBlocking) {
     u_long value = nonBlocking ? 1 : 0;
     return ioctlsocket(s, FIONBIO, &value) == 0;
@@ -136,14 +153,15 @@ void lf_refuseClient(AskedClient& client) {
 }
 
 // Refuses a client that gave no answer (time-out, end of its stream, a receive error or overrun).
-void lf_refuseUnanswered(AskedClient& client) {
+void lf_refuseUnanswered(AskedClient& client) REQUIRES(g_mainWorkerRole) {
     lf_processRTVersion({});
     lf_refuseClient(client);
 }
 
 // Refuses a client whose answer the scanner ruled out: it is not parsed, however long it is.
 void lf_refuseRuledOut(AskedClient& client) {
-    lf_answerNotParsed(fmt::format("no JSON value, or nested deeper than {}", kMaxAnswerDepth));
+    lf_setEdition(false, {});
+    lf_answerLines().write(fmt::format("{}: {}", "lf_processRTVersion", lf_refusalText(client)));
     lf_refuseClient(client);
 }
 
@@ -153,7 +171,7 @@ bool lf_mayPushOut(const std::deque<AskedClient>& asked) {
            gf_steadyNow() - asked.front().askedAt >= std::chrono::milliseconds(g_rtLeastAnswerTimeMs.load());
 }
 
-void lf_pushOutOldest(std::deque<AskedClient>& asked) {
+void lf_pushOutOldest(std::deque<AskedClient>& asked) REQUIRES(g_mainWorkerRole) {
     lf_refuseUnanswered(asked.front());
     asked.pop_front();
 }
@@ -184,7 +202,7 @@ bool lf_askClient(SOCKET client) {
     return false;
 }
 
-void lf_addAskedClient(std::deque<AskedClient>& asked, SOCKET client) {
+void lf_addAskedClient(std::deque<AskedClient>& asked, SOCKET client) REQUIRES(g_mainWorkerRole) {
     if (!lf_askClient(client)) return;
     if (asked.size() == kMaxAskedClients) lf_pushOutOldest(asked);
     asked.push_back(AskedClient{client, gf_steadyNow(), {}, JsonValueScanner(kMaxAnswerDepth)});
@@ -220,7 +238,7 @@ Look lf_receiveFromRealTraffic(AskedClient& client) {
 // Looks at every asked client once: refuses those that answered otherwise than RealTraffic, gave
 // no answer or ran out of time. Returns RealTraffic's socket, taken out of the list, when one
 // answered as RealTraffic does; else INVALID_SOCKET. `heard` is set when a client sent anything.
-SOCKET lf_lookAtAskedClients(std::deque<AskedClient>& asked, bool& heard) {
+SOCKET lf_lookAtAskedClients(std::deque<AskedClient>& asked, bool& heard) REQUIRES(g_mainWorkerRole) {
     const auto timeout = std::chrono::milliseconds(g_rtVersionAnswerTimeoutMs.load());
     SOCKET realTraffic = INVALID_SOCKET;
     for (AskedClient& client : asked) {
@@ -258,7 +276,8 @@ void lf_logAcceptFailure(int error) {
 
 // Accepts the clients waiting on the (non-blocking) listening socket, at most kAcceptsPerLook;
 // `accepted` counts the clients accepted.
-Accepting lf_acceptClients(SOCKET listener, std::deque<AskedClient>& asked, std::size_t& accepted) {
+Accepting lf_acceptClients(SOCKET listener, std::deque<AskedClient>& asked, std::size_t& accepted)
+    REQUIRES(g_mainWorkerRole) {
     accepted = 0;
     while (accepted < kAcceptsPerLook) {
         if (asked.size() == kMaxAskedClients && !lf_mayPushOut(asked)) return Accepting::Open;
@@ -280,13 +299,60 @@ Accepting lf_acceptClients(SOCKET listener, std::deque<AskedClient>& asked, std:
     return Accepting::Open;
 }
 
+// The listener is worth a look: a client may be accepted (there is room, or the client asked
+// longest may be pushed out) and accept did not fail.
+bool lf_mayAccept(const std::deque<AskedClient>& asked, Accepting accepting) {
+    return accepting == Accepting::Open && (asked.size() < kMaxAskedClients || lf_mayPushOut(asked));
+}
+
+// How long the wait may sleep, in milliseconds, or -1 for as long as no socket wakes it: until the
+// first asked client's answer time runs out, the client asked longest may be pushed out (a full
+// list, whose listener is not watched until then), accept is tried again, or the work alongside is
+// due. The client asked first is the first each time runs out for.
+int lf_sleepBoundMs(const std::deque<AskedClient>& asked, Accepting accepting, bool busy) {
+    std::optional<SteadyTime> until;
+    const auto earlier = [&until](SteadyTime time) { until = until ? std::min(*until, time) : time; };
+    const SteadyTime now = gf_steadyNow();
+    if (!asked.empty()) {
+        earlier(asked.front().askedAt + std::chrono::milliseconds(g_rtVersionAnswerTimeoutMs.load()));
+        if (asked.size() == kMaxAskedClients && !lf_mayPushOut(asked))
+            earlier(asked.front().askedAt + std::chrono::milliseconds(g_rtLeastAnswerTimeMs.load()));
+    }
+    if (accepting == Accepting::Failed) earlier(now + std::chrono::milliseconds(kAcceptRetryPauseMs));
+    if (busy) earlier(now + std::chrono::milliseconds(kLookPauseMs));
+    if (!until) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now).count();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
+}
+
+// Sleeps until the stop request, a client connecting (when one may be accepted), an asked client
+// sending or closing, or the bound. A failed wait (a signal) ends the sleep early, as a wake-up does.
+void lf_sleepUntilSomethingHappens(SOCKET wake, SOCKET listener, const std::deque<AskedClient>& asked,
+                                   Accepting accepting, bool busy) {
+    std::vector<WSAPOLLFD> sockets;
+    sockets.reserve(asked.size() + 2);
+    sockets.push_back(WSAPOLLFD{wake, POLLRDNORM, 0});
+    if (lf_mayAccept(asked, accepting)) sockets.push_back(WSAPOLLFD{listener, POLLRDNORM, 0});
+    for (const AskedClient& client : asked)
+        sockets.push_back(WSAPOLLFD{client.socket, POLLRDNORM, 0});
+    if (WSAPoll(sockets.data(), static_cast<ULONG>(sockets.size()),
+                lf_sleepBoundMs(asked, accepting, busy)) == SOCKET_ERROR &&
+        WSAGetLastError() != WSAEINTR) {
+        // The sockets cannot be watched: the looks go on at their pace rather than at once.
+        gf_sleepMs(kLookPauseMs);
+    }
+}
+
 // The handshake's loop: accepts and asks clients until one answers as RealTraffic; its socket, or
 // INVALID_SOCKET when the program stops. The clients asked keep their places through a failed
-// accept. `alongside` runs after each look until it returns false.
-SOCKET lf_acceptRealTraffic(SOCKET listener, std::deque<AskedClient>& asked,
-                            const std::function<bool()>& alongside) {
+// accept. `alongside` runs after each look until it returns false. Between the looks the wait
+// sleeps, woken by what it waits for (`wake` is the stop request's), so that it costs nothing.
+SOCKET lf_acceptRealTraffic(SOCKET listener, SOCKET wake, std::deque<AskedClient>& asked,
+                            const std::function<bool()>& alongside) REQUIRES(g_mainWorkerRole) {
     bool busy = static_cast<bool>(alongside);
     for (;;) {
+        ++g_rtWaitLooks;
+        gf_drainStopWakeSocket(wake);
         std::size_t accepted = 0;
         const Accepting accepting = lf_acceptClients(listener, asked, accepted);
         if (gf_stopping()) return INVALID_SOCKET;
@@ -294,11 +360,8 @@ SOCKET lf_acceptRealTraffic(SOCKET listener, std::deque<AskedClient>& asked,
         if (const SOCKET realTraffic = lf_lookAtAskedClients(asked, heard); realTraffic != INVALID_SOCKET)
             return realTraffic;
         busy = busy && alongside();
-        if (accepting == Accepting::Failed) {
-            gf_sleepMs(kAcceptRetryPauseMs);
-        } else if (accepted < kAcceptsPerLook && !heard) {
-            gf_sleepMs(kLookPauseMs);
-        }
+        if (accepted < kAcceptsPerLook && !heard)
+            lf_sleepUntilSomethingHappens(wake, listener, asked, accepting, busy);
     }
 }
 
@@ -311,10 +374,11 @@ void gf_resetRefusalLines() {
 }
 
 bool waitForClient(const std::function<bool()>& alongside) {
+    gf_assertMainWorker();
     const SOCKET listener = g_rtListenSocket.load();
     if (g_rtConnected.load() || listener == INVALID_SOCKET) return false;
     std::deque<AskedClient> asked;
-    const SOCKET client = lf_acceptRealTraffic(listener, asked, alongside);
+    const SOCKET client = lf_acceptRealTraffic(listener, g_rtStopWakeSocket.load(), asked, alongside);
     lf_closeAskedClients(asked);
     if (client == INVALID_SOCKET) return false;
     // The link's sends block, as they do on a link that is not asked any more.
@@ -325,6 +389,7 @@ bool waitForClient(const std::function<bool()>& alongside) {
 }
 
 bool lf_processRTVersion(std::string_view answer) {
+    gf_assertMainWorker();
     if (answer.empty()) {
         constexpr std::string_view kNoAnswer = "No RealTraffic version received?";
         gf_setMessage(kNoAnswer, false);

@@ -19,6 +19,7 @@
 #include "traffic/feed/reader_threads.h"
 #include "traffic/feed/realtraffic_handshake.h"
 #include "traffic/feed/realtraffic_mode.h"
+#include "traffic/feed/stop_wake_socket.h"
 #include "traffic/feed/wsa_error_text.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/sim_queues.h"
@@ -54,10 +55,17 @@ void lf_closeSocket(std::atomic<SOCKET>& holder) {
     if (s != INVALID_SOCKET) closesocket(s);
 }
 
+// The wake-up is withdrawn before its socket is closed: no raise of a stop flag sends to it after.
+void lf_closeStopWake() REQUIRES(g_mainWorkerRole) {
+    const SOCKET wake = g_rtStopWakeSocket.exchange(INVALID_SOCKET);
+    if (wake != INVALID_SOCKET) gf_closeStopWakeSocket(wake);
+}
+
 // Closes what step 3 onwards of the listener set-up opened and throws the text.
-[[noreturn]] void lf_listenFailed(addrinfo* addresses, const std::string& text) {
+[[noreturn]] void lf_listenFailed(addrinfo* addresses, const std::string& text) REQUIRES(g_mainWorkerRole) {
     if (addresses != nullptr) freeaddrinfo(addresses);
     lf_closeSocket(g_rtListenSocket);
+    lf_closeStopWake();
     lf_endLinkWinsock();
     throw std::runtime_error(text);
 }
@@ -141,6 +149,7 @@ bool lf_seeOffDroppedCreations(SteadyTime until) REQUIRES(g_mainWorkerRole) {
 }  // namespace
 
 void lf_listenForRealTraffic(const std::string& port) {
+    gf_assertMainWorker();
     // A new link writes its first lines about refused clients, whatever an earlier link held back.
     gf_resetRefusalLines();
     WSADATA data{};
@@ -163,7 +172,8 @@ void lf_listenForRealTraffic(const std::string& port) {
     const SOCKET s = socket(addresses->ai_family, addresses->ai_socktype, addresses->ai_protocol);
     if (s == INVALID_SOCKET) lf_listenFailed(addresses, "socket failed with error " + lf_lastErrorText());
     g_rtListenSocket = s;
-    // The wait for RealTraffic never sits in accept: it sees a closing window between its looks.
+    // The wait for RealTraffic never sits in accept: it sleeps in a readiness wait of the listener, the
+    // clients and the stop request's wake-up.
     u_long nonBlocking = 1;
     if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) {
         lf_listenFailed(addresses, "ioctlsocket failed with error " + lf_lastErrorText());
@@ -176,9 +186,14 @@ void lf_listenForRealTraffic(const std::string& port) {
     if (listen(s, SOMAXCONN) == SOCKET_ERROR) {
         lf_listenFailed(nullptr, "listen failed with error " + lf_lastErrorText());
     }
+    g_rtStopWakeSocket = gf_openStopWakeSocket();
+    if (g_rtStopWakeSocket.load() == INVALID_SOCKET) {
+        lf_listenFailed(nullptr, "The wake-up socket failed with error " + lf_lastErrorText());
+    }
 }
 
 bool sendDataPacket(std::string_view text) {
+    gf_assertMainWorker();
     const int sent = send(g_rtClientSocket.load(), text.data(), static_cast<int>(text.size()), 0);
     if (sent != SOCKET_ERROR) return true;
     if (!gf_stopping())
@@ -190,6 +205,7 @@ bool sendDataPacket(std::string_view text) {
 }
 
 void lf_waitForRealTraffic() {
+    gf_assertMainWorker();
     if (g_realTrafficMode.load() == RealTrafficMode::OtherPc) return;
     gf_setMessage(fmt::format("Waiting for RealTraffic to connect to {} ...", kProductName), true);
     gf_resetReaderSide();
@@ -202,6 +218,7 @@ void lf_waitForRealTraffic() {
 }
 
 void lf_sendSimTime(std::int64_t epochSeconds) {
+    gf_assertMainWorker();
     if (!g_rtConnected.load() || epochSeconds <= 0) return;
     if (!sendDataPacket(fmt::format("Qs123={}\r\n", epochSeconds * 1000))) lf_linkLost();
 }
@@ -232,6 +249,7 @@ void lf_closeRealTrafficLink() {
     if (g_rtConnected.exchange(false)) sendDataPacket("exit\r\n");
     lf_closeSocket(g_rtListenSocket);
     lf_closeSocket(g_rtClientSocket);
+    lf_closeStopWake();
     lf_endLinkWinsock();
     g_rtConnected.exchange(false);
 }

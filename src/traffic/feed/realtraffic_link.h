@@ -2,9 +2,10 @@
 // The TCP link to RealTraffic: the program listens on PORT_NUMBER and accepts one client, asks for
 // its edition and version ("Qs999=version"), sends the user position ("Qs121="), the simulator time
 // to the professional edition ("Qs123=") and "exit" when the run ends. Main worker: it alone uses
-// and closes the link's sockets. The window's close button only asks, through the stop request
-// (g_windowClosing): a wait for RealTraffic sees it within 10 ms, as it never blocks in accept, and
-// the run end closes the link.
+// and closes the link's sockets, and the analysis holds every other thread off them and off the
+// link's calls. The window's close button only asks, through the stop request (g_windowClosing):
+// raising it wakes a wait for RealTraffic at once, through the link's wake-up socket, and the run
+// end closes the link.
 //
 // The socket handles are atomics, taken out (exchanged with INVALID_SOCKET) before they are closed.
 
@@ -20,8 +21,11 @@
 
 namespace mrw {
 
-inline std::atomic<SOCKET> g_rtListenSocket{INVALID_SOCKET};
-inline std::atomic<SOCKET> g_rtClientSocket{INVALID_SOCKET};
+inline std::atomic<SOCKET> g_rtListenSocket GUARDED_BY(g_mainWorkerRole){INVALID_SOCKET};
+inline std::atomic<SOCKET> g_rtClientSocket GUARDED_BY(g_mainWorkerRole){INVALID_SOCKET};
+// The stop request's wake-up of the wait for RealTraffic (stop_wake_socket.h), open with the
+// listener.
+inline std::atomic<SOCKET> g_rtStopWakeSocket GUARDED_BY(g_mainWorkerRole){INVALID_SOCKET};
 // A client is accepted and its socket is open.
 inline std::atomic<bool> g_rtConnected{false};
 
@@ -42,24 +46,26 @@ inline std::atomic<bool> g_awaitingRealTraffic{true};
 inline bool (*g_drainWhileLinkWaits)() = nullptr;
 
 // Opens the listening socket on the port (127.0.0.1 only when RealTraffic runs on this PC),
-// non-blocking; throws std::runtime_error on failure.
-void lf_listenForRealTraffic(const std::string& port);
+// non-blocking, and the wake-up socket of the wait; throws std::runtime_error on failure.
+void lf_listenForRealTraffic(const std::string& port) REQUIRES(g_mainWorkerRole);
 // Accepts clients and asks each for its edition and version ("Qs999=version") until one answers as
 // RealTraffic does; true when that client is the link's client. Many clients are asked at once,
 // each for at most g_rtVersionAnswerTimeoutMs: no queue of other programs keeps RealTraffic out. A
 // client that has closed (or half-closed) its end is passed over, whatever it sent; an answer is a
 // whole JSON value of fewer than 16384 bytes, nested at most 16 deep, and one that can never be
 // that is refused unparsed. False when connected already, without a listening socket, or when the
-// program stops (gf_stopping); a failure of accept is logged and the wait goes on. `alongside`,
-// when given, runs between the looks at the clients (about every 10 ms) until it returns false.
-bool waitForClient(const std::function<bool()>& alongside = {});
+// program stops (gf_stopping); a failure of accept is logged and the wait goes on. Between its looks
+// the wait sleeps until a client connects or sends, an asked client's time runs out or the stop
+// request wakes it. `alongside`, when given, runs after each look, at least every 10 ms, until it
+// returns false.
+bool waitForClient(const std::function<bool()>& alongside = {}) REQUIRES(g_mainWorkerRole);
 // Sends one message; false after a failure, which closes the client socket.
-bool sendDataPacket(std::string_view text);
+bool sendDataPacket(std::string_view text) REQUIRES(g_mainWorkerRole);
 // Evaluates the answer to "Qs999=version": the edition and its text in the window. True when it is
 // RealTraffic's answer, a JSON object (its "level" and "version", when there, of their types).
-bool lf_processRTVersion(std::string_view answer);
+bool lf_processRTVersion(std::string_view answer) REQUIRES(g_mainWorkerRole);
 // The run start's wait for RealTraffic and the handshake; nothing in mode 2.
-void lf_waitForRealTraffic();
+void lf_waitForRealTraffic() REQUIRES(g_mainWorkerRole);
 // "Qs123=" with the simulator time in milliseconds, while connected and the time is known. A lost
 // client is handled as by lf_sendUserPosition.
 void lf_sendSimTime(std::int64_t epochSeconds) REQUIRES(g_mainWorkerRole);

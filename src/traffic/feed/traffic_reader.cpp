@@ -37,12 +37,13 @@ constexpr double kNearZeroDeg = 0.0001;
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 57.29577951308232;
 
-// The number at the start of the text (from_chars general format; what follows is ignored), "nan"
-// and "inf" included; a value out of range gives nothing.
-std::optional<double> lf_anyNumber(std::string_view text) {
+// The number at the start of the text (from_chars general format), "nan" and "inf" included; what
+// follows is ignored unless the number must be the `whole` text. A value out of range, or text after
+// a whole number, gives nothing.
+std::optional<double> lf_anyNumber(std::string_view text, bool whole = false) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{}) return std::nullopt;
+    if (error != std::errc{} || (whole && end != text.data() + text.size())) return std::nullopt;
     return value;
 }
 
@@ -71,11 +72,13 @@ double lf_namedNumber(std::string_view text, RecordField field) {
 }
 
 // The ADS-B true heading in radians: none for a negative heading or one that is not a number (the
-// record keeps its position and speed), 2 pi for 0; beyond 360 degrees the record is refused.
+// record keeps its position and speed), 2 pi for 0; beyond 360 degrees the record is refused, its
+// heading logged as sent (no rounding makes 360.0001 look like 360). A field that is a number only
+// at its start ("0x10") is a broken field, not the number it begins with.
 std::optional<double> lf_trueHeadingRad(std::string_view text) {
-    const std::optional<double> heading = lf_anyNumber(text);
+    const std::optional<double> heading = lf_anyNumber(text, true);
     if (!heading) lf_throwFormatError(text, RecordField::TrueHeading);
-    if (*heading > 360.0) throw std::runtime_error(fmt::format("trueheading: {:.2f}", *heading));
+    if (*heading > 360.0) throw std::runtime_error(fmt::format("trueheading: {}", *heading));
     if (*heading == 0.0) return 2.0 * std::numbers::pi;
     if (*heading > 0.0) return *heading * kDegToRad;
     return std::nullopt;

@@ -97,6 +97,7 @@ void LiveAc::setPhase(FlightPhase newPhase) {
 }
 
 void LiveAc::returnToBuffer() {
+    gf_assertMainWorker();
     simState = SimState::Buffer;
     gf_setLiveObjectId(*this, 0);
     throttleIndex = 5;  // as after a creation

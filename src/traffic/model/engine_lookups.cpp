@@ -139,6 +139,7 @@ StaticAc* gf_staticAcOfObject(std::uint32_t objectId) {
 }
 
 void gf_setLiveObjectId(LiveAc& aircraft, std::uint32_t objectId) {
+    gf_assertMainWorker();
     PositionMap& positions = lf_index().positions;
     const std::size_t* found = positions.find(aircraft.objectId);
     if (found != nullptr && *found == lf_positionOf(aircraft)) positions.erase(aircraft.objectId);
@@ -147,6 +148,7 @@ void gf_setLiveObjectId(LiveAc& aircraft, std::uint32_t objectId) {
 }
 
 void gf_indexLiveObject(const LiveAc& aircraft) {
+    gf_assertMainWorker();
     const std::size_t position = lf_positionOf(aircraft);
     if (aircraft.objectId != 0 && position != kNotListed)
         lf_index().positions.insert(aircraft.objectId, position);

@@ -177,6 +177,7 @@ void LiveAc::stepAir() {
 }
 
 void LiveAc::stepAirborne() {
+    gf_assertMainWorker();
     std::int32_t n = legTicks();
     if (phase != FlightPhase::TakeOff && phase != FlightPhase::Flying) setPhase(FlightPhase::Flying);
     speedKt = samples[1].trueAirspeedKt;

@@ -332,10 +332,12 @@ void lf_relayLeg(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
 }  // namespace
 
 double gf_planAirPath(LiveAc& ac, double fastestKt, const AirPath& flown) {
+    gf_assertMainWorker();
     return lf_layAirWay(ac, 1, fastestKt, flown);
 }
 
 void gf_replanAirLeg(LiveAc& ac) {
+    gf_assertMainWorker();
     if (!lf_mayRelayLeg(ac)) return;
     // A sample beyond the samples the way is laid through changes nothing of it.
     const PositionSample& added = ac.samples.back();
@@ -348,6 +350,7 @@ void gf_replanAirLeg(LiveAc& ac) {
 }
 
 void gf_fitWaitingAirWay(LiveAc& ac) {
+    gf_assertMainWorker();
     if (!lf_mayRelayLeg(ac)) {
         ac.airWayToFit = false;
         return;

@@ -292,6 +292,7 @@ void gf_writeSpoilersThrottle(std::uint32_t objectId, double spoilersPercent, do
 }
 
 void LiveAc::nextPosGround() {
+    gf_assertMainWorker();
     try {
         switch (phase) {
             case FlightPhase::PushingBack:

@@ -174,6 +174,7 @@ bool lf_sampleWhileMoving(LiveAc& ac, PositionSample& sample) {
 }  // namespace
 
 bool LiveAc::checkExtendingSituations(PositionSample& sample) {
+    gf_assertMainWorker();
     switch (phase) {
         case FlightPhase::Parking:
         case FlightPhase::Parked:

@@ -158,6 +158,7 @@ double LiveAc::lagTicks() const {
 }
 
 void LiveAc::keepUpWithRecords() {
+    gf_assertMainWorker();
     if (!lf_lagKnown(*this) || !lf_mayJump(*this) || lagTicks() <= kLagBoundTicks) return;
     const std::int32_t now = g_engineTick.load();
     // Passed over to the newest record, or with no sample to pass over, it is placed at its records.

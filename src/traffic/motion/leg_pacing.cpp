@@ -193,6 +193,7 @@ double gf_leastGroundTicks(const LiveAc& ac, double metres, double fromMps) {
 }
 
 void gf_startLegTiming(LiveAc& ac, const AirPath& flown) {
+    gf_assertMainWorker();
     PositionSample& s1 = ac.samples[1];
     std::int32_t n = ac.legTicks();
     double fastestKt = lf_fastestLegSpeedKt(ac.onGroundInSim, ac.samples[0], s1);

@@ -360,6 +360,7 @@ void LiveAc::judgeFieldOverSpan(PositionSample& sample, const PositionSample& be
 }
 
 void LiveAc::takeRecord(PositionSample& sample, double reportTime) {
+    gf_assertMainWorker();
     const PositionSample lastChecked = lastRecord;
     timeByRecordClock(sample, reportTime);
     lastReportTime = reportTime;

@@ -73,6 +73,7 @@ bool lf_rolledPast(const LiveAc& ac) {
 }  // namespace
 
 void LiveAc::nextPosMain() {
+    gf_assertMainWorker();
     try {
         // Bounded: a stream that keeps yielding stationary samples in the air must not hold the tick.
         const std::size_t rounds = samples.size() + 10;
@@ -152,6 +153,7 @@ double LiveAc::headingErrorToNext() const {
 }
 
 void LiveAc::decodeExisting(PositionSample& sample) {
+    gf_assertMainWorker();
     try {
         if (samples.size() > 200) {
             removeAircraftFromSim();

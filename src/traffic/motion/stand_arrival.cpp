@@ -22,6 +22,7 @@ constexpr double kTwoMetresNm = 0.0010799136069114472;
 }  // namespace
 
 void LiveAc::try2Park(bool wide) {
+    gf_assertMainWorker();
     if (!claimStand(wide)) return;
     samples.resize(1);
     setPhase(FlightPhase::Parking);

@@ -162,6 +162,7 @@ std::optional<double> gf_glidePastSampleFt(const LiveAc& ac) {
 }
 
 bool LiveAc::onStreamEnd() {
+    gf_assertMainWorker();
     // A take-off roll whose records end on the ground is none the samples made up could go on with: the
     // aircraft holds as a taxiing one does (fast fields from a transponder on the apron start such rolls).
     const bool rollEndsOnGround = takeOffRoll && !lf_recordClimbs(samples.front());

@@ -589,6 +589,7 @@ void lf_standStill(LiveAc& ac) {
 }  // namespace
 
 void LiveAc::stepTick() {
+    gf_assertMainWorker();
     if (airWayToFit) gf_fitWaitingAirWay(*this);
     const SimPosition before = simPosition;
     if (!samples.empty() && samples.front().stationary) {

@@ -89,6 +89,7 @@ void lf_save() REQUIRES(g_mainWorkerRole) {
 }  // namespace
 
 void lf_saveLearnedFiles() {
+    gf_assertMainWorker();
     lf_save();
     g_optionCount = 0;
 }

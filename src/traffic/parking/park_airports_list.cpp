@@ -215,6 +215,7 @@ void lf_findParkAirport(const Lalo& position) {
 }
 
 bool lf_logParkAirport(FixedCode<4> code) {
+    gf_assertMainWorker();
     const std::optional<Airport> airport = gf_findAirport(code);
     MainWindow& window = g_mainWindow();
     if (!airport) {
@@ -230,6 +231,7 @@ bool lf_logParkAirport(FixedCode<4> code) {
 }
 
 bool lf_checkParkAirports(bool checkReservedStand, std::string& message) {
+    gf_assertMainWorker();
     if (!lf_readMyParkAirports()) return false;
     lf_destinationToFront();
     std::string newStand;

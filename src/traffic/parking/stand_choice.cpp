@@ -240,6 +240,7 @@ void lf_makeWay(const LiveAc& aircraft, const Stand& stand) {
 }
 
 bool LiveAc::claimStand(bool wide) {
+    gf_assertMainWorker();
     if (samples.empty()) {
         gf_logError(fmt::format("{} empty sz?", "try2Park"));
         return false;
@@ -268,6 +269,7 @@ bool LiveAc::claimStand(bool wide) {
 }
 
 std::optional<Stand> LiveAc::standForGroundBirth() {
+    gf_assertMainWorker();
     if (g_parkStands.empty() || g_parkAirport.code.empty() || samples.empty()) return std::nullopt;
     PositionSample& first = samples.front();
     if (gf_distanceNm(lf_sampleLalo(first), g_parkAirport.lalo()) > kBirthAirportNm) return std::nullopt;

@@ -38,6 +38,7 @@ void lf_giveUp(const PendingCreate& creation, SteadyTime now) REQUIRES(g_simClie
 }  // namespace
 
 void gf_askForCreatedObject(std::uint32_t objectId) {
+    gf_assertSimClient();
     if (!lf_creationsToFollow() || g_simConnectError.load()) return;
     MutexLock lock(g_simConnectMutex);
     gf_checkSimRequest(

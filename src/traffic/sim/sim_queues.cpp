@@ -90,6 +90,7 @@ void SimQueues::renew() {
 }
 
 void gf_flushSimRequests() {
+    gf_assertSimClient();
     if (!g_simConnectMutex.try_lock()) return;
     MutexLock lock(g_simConnectMutex, std::adopt_lock);
     if (g_simConnectError.load()) {

@@ -143,6 +143,7 @@ void gf_onUserTitle(const SIMCONNECT_RECV* pData, DWORD cbData) {
 }
 
 void gf_onUserModel(const SIMCONNECT_RECV* pData, DWORD cbData) {
+    gf_assertSimClient();
     if (!gf_recordCovers(pData, cbData, kObjectDataOffset + kModelBytes)) return;
     try {
         lf_onModel(gf_recordText(pData, cbData, kObjectDataOffset, kModelBytes));

@@ -242,6 +242,40 @@ TEST(Winsock, PeekLeavesTheBytesAndTellsAClosedPeer) {
     closesocket(listener);
 }
 
+// WSAPoll with Windows's events: a pending client makes the listener readable, bytes or the peer's
+// close a connected socket; a closed descriptor is POLLNVAL; an event other than POLLRDNORM is
+// refused, as Windows refuses POLLPRI; with nothing ready the time-out gives 0.
+TEST(Winsock, PollTellsReadableListenersAndStreams) {
+    const SOCKET listener = listeningSocket();
+    WSAPOLLFD one{listener, POLLRDNORM, 0};
+    EXPECT_EQ(WSAPoll(&one, 1, 0), 0);
+    EXPECT_EQ(one.revents, 0);
+    const SOCKET client = connectedClient(portOf(listener));
+    EXPECT_EQ(WSAPoll(&one, 1, 10000), 1);
+    EXPECT_EQ(one.revents, POLLRDNORM);
+    const SOCKET server = accept(listener, nullptr, nullptr);
+    ASSERT_NE(server, INVALID_SOCKET);
+    WSAPOLLFD both[2] = {{listener, POLLRDNORM, 0}, {server, POLLRDNORM, 0}};
+    EXPECT_EQ(WSAPoll(both, 2, 0), 0) << "nothing queued, nothing sent";
+    ASSERT_EQ(send(client, "a", 1, 0), 1);
+    EXPECT_EQ(WSAPoll(both, 2, 10000), 1);
+    EXPECT_EQ(both[0].revents, 0);
+    EXPECT_EQ(both[1].revents, POLLRDNORM);
+    char byte = 0;
+    ASSERT_EQ(recv(server, &byte, 1, 0), 1);
+    closesocket(client);
+    EXPECT_EQ(WSAPoll(&both[1], 1, 10000), 1);
+    EXPECT_NE(both[1].revents & POLLRDNORM, 0) << "the end of the stream is read";
+    WSAPOLLFD wrongEvent{server, static_cast<short>(POLLRDNORM | 0x0400), 0};
+    EXPECT_EQ(WSAPoll(&wrongEvent, 1, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+    closesocket(server);
+    WSAPOLLFD closed{server, POLLRDNORM, 0};
+    EXPECT_EQ(WSAPoll(&closed, 1, 0), 1);
+    EXPECT_EQ(closed.revents, POLLNVAL);
+    closesocket(listener);
+}
+
 TEST(Winsock, SendAfterThePeerClosedFailsWithoutKillingTheProcess) {
     const SOCKET listener = listeningSocket();
     const SOCKET client = connectedClient(portOf(listener));

@@ -125,6 +125,42 @@ TEST(JsonValueScanner, RulesOutNestingDeeperThanItsDepth) {
     }
 }
 
+// What ruled a text out, and the bytes that showed it: a byte JSON allows nowhere there, a bracket
+// deeper than the depth, or a number beyond the double range, which is JSON but which no parser
+// takes. Given byte by byte or at once, the text is judged the same; a whole value is no refusal.
+TEST(JsonValueScanner, TellsWhatRuledTheTextOut) {
+    using Refusal = mrw::JsonValueScanner::Refusal;
+    struct Case {
+        std::string text;
+        Refusal refusal;
+        std::size_t at;
+        std::string part;
+    };
+    const Case cases[] = {
+        {R"({"level":1e400})", Refusal::NumberOutOfRange, 9, "1e400"},
+        {"[0, -1.5e309 ]", Refusal::NumberOutOfRange, 4, "-1.5e309"},
+        {R"({"level" 2})", Refusal::NotJson, 9, "2"},
+        {"[01]", Refusal::NotJson, 2, "1"},
+        {"[[[[[1]]]]]", Refusal::TooDeep, 4, "["},
+        {R"({"a": {"b": [[{}]]}})", Refusal::TooDeep, 14, "{"},
+        {"[1e-400, 2]", Refusal::None, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        mrw::JsonValueScanner byByte(4), atOnce(4);
+        for (std::size_t length = 1; length <= c.text.size(); ++length)
+            if (byByte.complete(std::string_view(c.text).substr(0, length))) break;
+        atOnce.complete(c.text);
+        for (const mrw::JsonValueScanner* scanner : {&byByte, &atOnce}) {
+            EXPECT_EQ(scanner->refusal(), c.refusal);
+            EXPECT_EQ(scanner->ruledOut(), c.refusal != Refusal::None);
+            if (c.refusal == Refusal::None) continue;
+            EXPECT_EQ(scanner->refusedAt(), c.at);
+            EXPECT_EQ(scanner->refusedPart(c.text), c.part);
+        }
+    }
+}
+
 // On every way to an answer the scanner agrees with the parser: a text that does not parse yet is
 // never taken for a whole value, and one that parses always is.
 TEST(JsonValueScanner, AgreesWithTheParserOnEveryPartOfAnAnswer) {

@@ -19,6 +19,7 @@
 #include "support/logged_program_folder.h"
 #include "support/loopback_address.h"
 #include "tools/realtraffic-peer/realtraffic_peer.h"
+#include "traffic/feed/realtraffic_handshake.h"
 #include "traffic/feed/realtraffic_mode.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/sim_queues.h"
@@ -45,6 +46,29 @@ int occurrences(const std::string& text, const std::string& part) {
 int versionQuestions(const rtpeer::Peer& peer) {
     const auto messages = peer.linkMessages();
     return static_cast<int>(std::count(messages.begin(), messages.end(), "Qs999=version"));
+}
+
+// Whether the condition holds within the bound.
+template <class Condition>
+bool holdsWithin(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// How often the wait for a client looks at its sockets within a second.
+std::uint64_t looksOverASecond() {
+    const std::uint64_t start = mrw::g_rtWaitLooks.load();
+    std::this_thread::sleep_for(1s);
+    return mrw::g_rtWaitLooks.load() - start;
+}
+
+// The wait has begun and looked once: from then on it sleeps until something happens.
+[[nodiscard]] bool waitHasLooked(std::uint64_t looksBefore) {
+    return holdsWithin([looksBefore] { return mrw::g_rtWaitLooks.load() > looksBefore; });
 }
 
 ULONG listenAddress() {
@@ -326,6 +350,69 @@ TEST_F(RealTrafficLinkTest, AClosingWindowEndsTheWaitAndLeavesTheLinkToItsOwner)
     }
 }
 
+// The wait sleeps while nothing happens, with nobody connected, with a silent client asked (its
+// answer time 10 s) and with every place taken by silent clients that a newer one may push out
+// (least answer time 100 ms): over a second it looks a handful of times, not every few
+// milliseconds. What it waits for wakes it: a client connecting is asked, and the window's close
+// ends the wait.
+TEST_F(RealTrafficLinkTest, TheWaitSleepsUntilSomethingHappens) {
+    constexpr int kAskedAtOnce = 128;
+    mrw::g_rtLeastAnswerTimeMs = 100;
+    mrw::lf_listenForRealTraffic(std::to_string(port));
+    const std::uint64_t before = mrw::g_rtWaitLooks.load();
+    RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
+    ASSERT_TRUE(waitHasLooked(before));
+    EXPECT_LE(looksOverASecond(), 3u) << "nobody connected";
+    std::vector<SOCKET> silent{connectedClient(port)};
+    ASSERT_TRUE(askedForVersion(silent.back()));
+    EXPECT_LE(looksOverASecond(), 3u) << "a silent client asked";
+    while (silent.size() < kAskedAtOnce)
+        silent.push_back(connectedClient(port));
+    ASSERT_TRUE(askedForVersion(silent.back()));
+    std::this_thread::sleep_for(200ms);  // past the least answer time of every one
+    EXPECT_LE(looksOverASecond(), 3u) << "every place taken";
+    EXPECT_FALSE(waiting.ended());
+    ASSERT_TRUE(waiting.endsWhenTheWindowCloses());
+    for (const SOCKET client : silent)
+        closesocket(client);
+}
+
+// Whoever raises the stop request, from whatever thread, wakes the wait sleeping with nobody
+// connected: it ends without a client.
+TEST_F(RealTrafficLinkTest, EveryStopRequestWakesTheSleepingWait) {
+    const std::pair<const char*, void (*)()> raises[] = {
+        {"the window closes", [] { mrw::g_windowClosing = true; }},
+        {"a reader error", [] { mrw::gf_stopWithReason(mrw::ExitReason::ReaderError, 9); }},
+        {"the main worker's system error", [] { mrw::g_stopRequested = true; }},
+    };
+    for (const auto& [name, raise] : raises) {
+        SCOPED_TRACE(name);
+        mrw::lf_listenForRealTraffic(std::to_string(port));
+        const std::uint64_t before = mrw::g_rtWaitLooks.load();
+        std::atomic<bool> accepted{true};
+        RealTrafficWait waiting([&accepted] { accepted = mrw::waitForClient(); });
+        ASSERT_TRUE(waitHasLooked(before));
+        std::thread(raise).join();
+        ASSERT_TRUE(waiting.endsWithin());
+        EXPECT_FALSE(accepted.load());
+        mrwtest::resetRealTrafficLink();
+        port = mrwtest::freeTcpPort();
+    }
+}
+
+// The work alongside is done at its pace of 10 ms while it has work, with nobody connected to wake
+// the wait; once it has none, the wait sleeps and does not call it again.
+TEST_F(RealTrafficLinkTest, TheWorkAlongsideKeepsItsPaceUntilItIsDone) {
+    constexpr int kWorkSteps = 5;
+    mrw::lf_listenForRealTraffic(std::to_string(port));
+    std::atomic<int> steps{0};
+    RealTrafficWait waiting([&steps] { mrw::waitForClient([&steps] { return ++steps < kWorkSteps; }); });
+    ASSERT_TRUE(holdsWithin([&steps] { return steps.load() == kWorkSteps; }));
+    EXPECT_LE(looksOverASecond(), 3u);
+    EXPECT_EQ(steps.load(), kWorkSteps);
+    ASSERT_TRUE(waiting.endsWhenTheWindowCloses());
+}
+
 // Our helper itself: it tells a link the program closed from one it holds open.
 TEST_F(RealTrafficLinkTest, TheTestClientTellsAClosedLinkFromAnOpenOne) {
     mrw::lf_listenForRealTraffic(std::to_string(port));
@@ -425,28 +512,38 @@ TEST_F(RealTrafficLinkTest, ClientsThatAreNotRealTrafficAreClosedAndRealTrafficI
 }
 
 // An answer the scanner rules out is refused as it arrives, without the parser: one that can never
-// be JSON, and one nested deeper than RealTraffic's answer ever is, however it would end. Only the
-// scanner can refuse them within the test: the answer's time-out is 10 s. RealTraffic nesting its
-// answer as deep as allowed is served.
+// be JSON, one nested deeper than RealTraffic's answer ever is, however it would end, and one with a
+// number beyond the double range (JSON, but no parser takes it). Its line says which, where, and the
+// bytes that showed it. Only the scanner can refuse them within the test: the answer's time-out is
+// 10 s. RealTraffic nesting its answer as deep as allowed is served.
 TEST_F(RealTrafficLinkTest, AnswersThatCanNeverBeRealTrafficsAreRefusedUnparsed) {
     ASSERT_EQ(mrw::g_rtVersionAnswerTimeoutMs.load(), 10000);
-    const std::string refusal = "lf_processRTVersion: JSON parse failed: no JSON value, or nested deeper than 16\n";
-    const std::pair<const char*, std::string> cases[] = {
-        {"16000 brackets and a wrong byte", std::string(16000, '[') + "x"},
-        {"17 brackets, not yet ended", std::string(17, '[')},
-        {"a wrong byte", R"({"level" 2})"},
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string refusal;
     };
-    for (const auto& [name, sent] : cases) {
-        SCOPED_TRACE(name);
+    const Case cases[] = {
+        {"16000 brackets and a wrong byte", std::string(16000, '[') + "x",
+         "nested deeper than 16 at byte 16: ["},
+        {"17 brackets, not yet ended", std::string(17, '['), "nested deeper than 16 at byte 16: ["},
+        {"a wrong byte", R"({"level" 2})", "no JSON value at byte 9: 2"},
+        {"a level out of range", R"({"level":1e400})", "a number out of range at byte 9: 1e400"},
+        {"a version out of range", R"({"version": -2.5E+999, "level": 2})",
+         "a number out of range at byte 12: -2.5E+999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::size_t logBefore = folder.logText().size();
         mrw::lf_listenForRealTraffic(std::to_string(port));
         RealTrafficWait waiting([] { mrw::lf_waitForRealTraffic(); });
         const SOCKET client = connectedClient(port);
         ASSERT_TRUE(askedForVersion(client));
-        sendText(client, sent);
+        sendText(client, c.sent);
         EXPECT_EQ(readUntilClosed(client), std::optional<std::string>("")) << "closed by the program";
         closesocket(client);
-        EXPECT_NE(folder.logText().find(refusal, logBefore), std::string::npos) << folder.logText();
+        const std::string line = "lf_processRTVersion: answer refused unparsed: " + c.refusal + "\n";
+        EXPECT_NE(folder.logText().find(line, logBefore), std::string::npos) << folder.logText();
         ASSERT_TRUE(waiting.endsWhenTheWindowCloses());
         mrw::lf_closeRealTrafficLink();
         port = mrwtest::freeTcpPort();

@@ -420,8 +420,16 @@ TEST_F(TrafficReaderTest, TrueHeadingFromAdsbSources) {
         EXPECT_EQ(report->sample.headingFromAdsb, c.headingRad.has_value());
         EXPECT_DOUBLE_EQ(report->sample.trackDeg, c.trackDeg);
     }
+    // Refused: beyond 360 degrees, logged as sent however little beyond; not a number, or a number
+    // only at its start (a hexadecimal text is no heading of 0, north).
     const std::pair<const char*, const char*> refused[] = {
-        {"360.5", "trueheading: 360.50"}, {"inf", "trueheading: inf"}, {"north", "trueheading:north"}};
+        {"360.5", "trueheading: 360.5"},
+        {"360.0001", "trueheading: 360.0001"},
+        {"inf", "trueheading: inf"},
+        {"north", "trueheading:north"},
+        {"0x10", "trueheading:0x10"},
+        {"90deg", "trueheading:90deg"},
+        {"360.00000000001", "trueheading: 360.00000000001"}};
     for (const auto& [heading, logged] : refused) {
         SCOPED_TRACE(heading);
         EXPECT_FALSE(parseRecord(TrafficRecord{}.set(kSource, "adsb_icao").set(kHeading, heading).text()));
