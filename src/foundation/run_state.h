@@ -47,7 +47,7 @@ class StopFlag : public std::atomic<bool> {
 
 // Set once when the run is ending (from any thread); cleared when the run end prepares a restart.
 inline StopFlag g_stopRequested{false};
-// Set by the UI thread when the user closes the main window (and on a failed start-up).
+// Set by the UI thread when the user closes the main window (and on a failed start-up); never cleared.
 inline StopFlag g_windowClosing{false};
 // Why the run ends; NOT YET SET until a setter wins.
 inline std::atomic<ExitReason> g_exitReason{ExitReason::NotYetSet};
