@@ -124,6 +124,17 @@ double lf_samplesSpeedKt(const LiveAc& ac, std::size_t target) {
     return paceKt ? std::min(fieldsKt, *paceKt) : fieldsKt;
 }
 
+// The records' bank gives way no further than the bank at which the aircraft turns at a share of its
+// own turn rate at its records' pace: beyond it the turn rate bounds the way, and a way flown a little
+// faster than it was laid for would turn faster than the aircraft turns.
+constexpr double kTurnRateShare = 0.9;
+
+double lf_turnRateBankRad(const LiveAc& ac, std::size_t target) {
+    if (ac.turnRatePerTick <= 0) return kPi / 2;
+    const double mps = gf_mpsOfKt(lf_samplesSpeedKt(ac, target));
+    return std::atan(kTurnRateShare * mps * ac.turnRatePerTick / kSecondsPerTick / kGravityMps2);
+}
+
 // What a way may ask of the aircraft. It is laid for the samples' own speed: an aircraft flying
 // faster (catching up) slows to it as fast as it may where the way turns harder than its speed now
 // allows, and catches up on the straighter legs. Its roll is that of the faster of the two speeds.
@@ -282,8 +293,10 @@ double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirP
     // Where the records turn harder than the category's bank lets it, the bank gives way to theirs; a
     // bank already flown stays within the limit, to be rolled out of at its rate.
     const double flownMps = std::max(ac.stepNowM, 0.0) / kSecondsPerTick;
-    ac.recordsBankRad = std::max(gf_recordsTurnBankRad(ac.samples, target > 0 ? target - 1 : 0, flownMps),
-                                 std::fabs(ac.simPosition.bank));
+    ac.recordsBankRad =
+        std::max(std::min(gf_recordsTurnBankRad(ac.samples, target > 0 ? target - 1 : 0, flownMps),
+                          lf_turnRateBankRad(ac, target)),
+                 std::fabs(ac.simPosition.bank));
     const AirWayLimits limits = lf_wayLimits(ac, target);
     std::array<FlatPoint, kWayPoints> points{};
     bool throughSample = false;
