@@ -134,8 +134,7 @@ double lf_bankRateLimit(const LiveAc& ac) {
 // The time the aircraft takes to turn half a circle at the speed: at its largest bank in a
 // coordinated turn, or its turn rate, whichever is slower.
 double lf_halfCircleSeconds(const LiveAc& ac, double mps) {
-    const double banked =
-        kGravity * std::tan(gf_bankLimitRad(ac.category, ac.recordsBankRad)) / std::max(mps, 1.0);
+    const double banked = kGravity * std::tan(maxBankRad(ac.category)) / std::max(mps, 1.0);
     const double rate = std::min(banked, ac.turnRatePerTick / kSecondsPerTick);
     return kPi / rate;
 }
