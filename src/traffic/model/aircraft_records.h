@@ -164,6 +164,9 @@ struct LiveAc : StaticAc {
     // which follows the aircraft's lead or lag on its records slowly.
     double legRecordStepM = 0.0;
     double paceFactor = 1.0;
+    // In the air: the bank its records' own turn asks for on the way laid now (0: none beyond the
+    // category's); the bank and roll limits rise to it (air_tables.h).
+    double recordsBankRad = 0.0;
     double latPerM = 0.0;  // degrees per metre of a straight step towards the sample
     double lonPerM = 0.0;
     bool turningOnSpot = false;  // the way lay too far off the nose in the last tick: it brakes

@@ -17,6 +17,7 @@
 #include "traffic/motion/leg_pacing.h"
 #include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
+#include "traffic/motion/records_turn.h"
 
 namespace mrw {
 
@@ -53,9 +54,14 @@ bool lf_takeFit() REQUIRES(g_mainWorkerRole) {
     return true;
 }
 
-// The roll rate of the category, radians per second.
+// The roll rate of the aircraft, radians per second.
 double lf_rollRatePerSecond(const LiveAc& ac) {
-    return maxBankRatePerTick(ac.category) / kSecondsPerTick;
+    return gf_bankRateLimitPerTick(ac.category, ac.recordsBankRad) / kSecondsPerTick;
+}
+
+// The largest bank of the aircraft.
+double lf_bankLimitRad(const LiveAc& ac) {
+    return gf_bankLimitRad(ac.category, ac.recordsBankRad);
 }
 
 // The fastest speed (kt) at which the aircraft flies the turns of a way's leg at no more than its
@@ -65,7 +71,7 @@ double lf_fastestOnPathKt(const LiveAc& ac, const AirPath& path) {
     double mps = std::numeric_limits<double>::infinity();
     const double k = path.sharpestCurvature();
     if (k > 0) {
-        mps = std::sqrt(kGravityMps2 * std::tan(maxBankRad(ac.category)) / k);
+        mps = std::sqrt(kGravityMps2 * std::tan(lf_bankLimitRad(ac)) / k);
         if (ac.turnRatePerTick > 0) mps = std::min(mps, ac.turnRatePerTick / kSecondsPerTick / k);
     }
     const double slope = path.steepestSlope();
@@ -76,8 +82,7 @@ double lf_fastestOnPathKt(const LiveAc& ac, const AirPath& path) {
 // The largest curvature (1/m) the aircraft flies at the speed: its largest bank in a coordinated turn
 // (curvature g tan(bank) / v^2) and its turn rate.
 double lf_largestCurvature(const LiveAc& ac, double mps) {
-    double curvature =
-        kGravityMps2 * std::tan(maxBankRad(ac.category)) * kTurnMargin * kTurnMargin / (mps * mps);
+    double curvature = kGravityMps2 * std::tan(lf_bankLimitRad(ac)) * kTurnMargin * kTurnMargin / (mps * mps);
     if (ac.turnRatePerTick > 0)
         curvature = std::min(curvature, kTurnMargin * ac.turnRatePerTick / kSecondsPerTick / mps);
     return curvature;
@@ -117,6 +122,17 @@ double lf_samplesSpeedKt(const LiveAc& ac, std::size_t target) {
     const std::optional<double> paceKt =
         gf_wayPaceKt(samples[0], samples[1], gf_categoryPerformance(ac.category));
     return paceKt ? std::min(fieldsKt, *paceKt) : fieldsKt;
+}
+
+// The records' bank gives way no further than the bank at which the aircraft turns at a share of its
+// own turn rate at its records' pace: beyond it the turn rate bounds the way, and a way flown a little
+// faster than it was laid for would turn faster than the aircraft turns.
+constexpr double kTurnRateShare = 0.9;
+
+double lf_turnRateBankRad(const LiveAc& ac, std::size_t target) {
+    if (ac.turnRatePerTick <= 0) return kPi / 2;
+    const double mps = gf_mpsOfKt(lf_samplesSpeedKt(ac, target));
+    return std::atan(kTurnRateShare * mps * ac.turnRatePerTick / kSecondsPerTick / kGravityMps2);
 }
 
 // What a way may ask of the aircraft. It is laid for the samples' own speed: an aircraft flying
@@ -274,6 +290,13 @@ void lf_turnToApproachSample(LiveAc& ac, std::size_t target, Lalo here, const Ai
 double lf_layAirWay(LiveAc& ac, std::size_t target, double fastestKt, const AirPath& flown)
     REQUIRES(g_mainWorkerRole) {
     const Lalo here = gf_lalo(ac.simPosition);
+    // Where the records turn harder than the category's bank lets it, the bank gives way to theirs; a
+    // bank already flown stays within the limit, to be rolled out of at its rate.
+    const double flownMps = std::max(ac.stepNowM, 0.0) / kSecondsPerTick;
+    ac.recordsBankRad =
+        std::max(std::min(gf_recordsTurnBankRad(ac.samples, target > 0 ? target - 1 : 0, flownMps),
+                          lf_turnRateBankRad(ac, target)),
+                 std::fabs(ac.simPosition.bank));
     const AirWayLimits limits = lf_wayLimits(ac, target);
     std::array<FlatPoint, kWayPoints> points{};
     bool throughSample = false;

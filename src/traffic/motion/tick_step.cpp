@@ -165,9 +165,14 @@ bool lf_turnsBeforeMoving(LiveAc& ac, const Way& way) {
     return true;
 }
 
-// The bank rolled towards `target` by no more than the category's roll rate in a tick.
+// The largest bank change of a tick: the category's, raised where the records turn harder.
+double lf_rollPerTick(const LiveAc& ac) {
+    return gf_bankRateLimitPerTick(ac.category, ac.recordsBankRad);
+}
+
+// The bank rolled towards `target` by no more than the aircraft's roll rate in a tick.
 double lf_rolledTowards(const LiveAc& ac, double target) {
-    const double roll = maxBankRatePerTick(ac.category);
+    const double roll = lf_rollPerTick(ac);
     return ac.simPosition.bank + std::clamp(target - ac.simPosition.bank, -roll, roll);
 }
 
@@ -193,7 +198,7 @@ void lf_turnInAir(LiveAc& ac) {
     // Slowing down, the aircraft rolls towards the bank of its fastest turn, and turns no faster.
     const double steepest =
         lf_flareBank(ac, std::atan(speed * ac.turnRatePerTick / kSecondsPerTick / kGravityMps2));
-    const double roll = maxBankRatePerTick(ac.category);
+    const double roll = lf_rollPerTick(ac);
     ac.bankStep = std::clamp(std::clamp(ac.bankStep, -steepest - pos.bank, steepest - pos.bank), -roll, roll);
     const double bank = std::clamp(pos.bank, -steepest, steepest);
     pos.heading = gf_wrap2pi(pos.heading + kGravityMps2 * std::tan(-bank) / speed * kSecondsPerTick);
@@ -253,7 +258,7 @@ void lf_flyAirPath(LiveAc& ac) {
     // The way's curvature changes no faster than the aircraft rolls; the roll is held to its rate all
     // the same, as the speed changes too.
     const double coordinated = -gf_fastAtan(path.stepM * trackTurn * kPerTickSquaredGravity);
-    const double largest = maxBankRad(ac.category);
+    const double largest = gf_bankLimitRad(ac.category, ac.recordsBankRad);
     pos.bank = std::clamp(lf_rolledTowards(ac, coordinated), -largest, largest);
     ac.bankStep = 0;
     ac.headingRate = 0;

@@ -113,10 +113,10 @@ TEST_F(LagStreams, ALateAircraftWhoseStreamRunsOutBetweenBurstsKeepsEveryOtherLi
 }
 
 // An airliner at 240 kt, reported every 3 to 5 s, circles for four minutes on a radius of 1.5 km (a
-// turn of 4.7 degrees a second, far more than it turns at that speed), then flies straight on: its
-// records never jump. Still broken: it falls behind lap by lap, ends up kilometres off their circle
-// with the samples it flies to behind it, and is placed again at its records once or more on each; its
-// speed swings as it makes up the lag.
+// turn of 4.7 degrees a second, 46 degrees of bank, far more than its category's 30 turn at that
+// speed), then flies straight on: its records never jump. It fell behind lap by lap, kilometres off
+// their circle, and was placed again at its records once or more on each; its bank now gives way to
+// their turn and it keeps near them. Still broken: its speed swings over a minute as it does.
 std::vector<FedSample> lf_longTightCircle(std::uint32_t seed) {
     return lf_at240Kt(seed, 0x620003, AcCategory::Large, 12000, [](StreamWriter& w) {
         w.leg(40, 0, 240, 0);

@@ -126,6 +126,11 @@ double lf_speedMps(const FedSample* before, const FedSample& fed) {
     return std::max(fed.sample.groundSpeedKt * kMetresPerNm / 3600, lf_paceMps(before, fed));
 }
 
+// The largest bank change per tick the motion allows the aircraft, its records' turn included.
+double lf_bankRateLimit(const LiveAc& ac) {
+    return gf_bankRateLimitPerTick(ac.category, ac.recordsBankRad);
+}
+
 // The time the aircraft takes to turn half a circle at the speed: at its largest bank in a
 // coordinated turn, or its turn rate, whichever is slower.
 double lf_halfCircleSeconds(const LiveAc& ac, double mps) {
@@ -897,11 +902,12 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
                              turn * kDegPerRad, speedKt));
         } else {
             // Hovering, no turn is flown: the wings roll level as fast as the category may.
-            const double levelled = std::max(std::fabs(w.before.bank) - maxBankRatePerTick(ac.category), 0.0);
+            const double levelled = std::max(std::fabs(w.before.bank) - lf_bankRateLimit(ac), 0.0);
             note(ac, tick, Watched::BankKeptInHover, (std::fabs(p.bank) - levelled) * kDegPerRad,
                  fmt::format("bank {:.2f}, before {:.2f}", p.bank * kDegPerRad, w.before.bank * kDegPerRad));
         }
-        note(ac, tick, Watched::BankBeyondLimit, (std::fabs(p.bank) - maxBankRad(ac.category)) * kDegPerRad,
+        note(ac, tick, Watched::BankBeyondLimit,
+             (std::fabs(p.bank) - gf_bankLimitRad(ac.category, ac.recordsBankRad)) * kDegPerRad,
              fmt::format("bank {:.1f}", p.bank * kDegPerRad));
         note(ac, tick, Watched::AirSpeedRatio, slowingAtLimit ? 0.0 : speedKt / std::max(v, 1.0),
              fmt::format("{:.0f} kt against {:.0f} kt", speedKt, v));
@@ -942,7 +948,7 @@ void MotionWorld::watch(const LiveAc& ac, Watch& w, std::int32_t tick, bool wasO
     noteSpeedSwing(ac, w, tick, movedNm, airborne);
     if (!wasOnGround || !ac.onGroundInSim) {
         note(ac, tick, Watched::BankRateExcess,
-             (std::fabs(p.bank - w.before.bank) - maxBankRatePerTick(ac.category)) * kDegPerRad,
+             (std::fabs(p.bank - w.before.bank) - lf_bankRateLimit(ac)) * kDegPerRad,
              fmt::format("bank {:.3f} to {:.3f}", w.before.bank * kDegPerRad, p.bank * kDegPerRad));
     }
     // A touchdown in the tick its leg on the ground begins is one too.
