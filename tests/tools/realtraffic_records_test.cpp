@@ -46,6 +46,56 @@ TEST(RealTrafficRecords, RecordingEntriesKeepTheirPacing) {
     EXPECT_THROW(rtpeer::readRecording(dir / "missing.csv"), std::runtime_error);
 }
 
+// A line with the recording's own time of hand-over (field 15) is handed on then, whatever its stamp;
+// a line without it when the recording reaches its stamp.
+TEST(RealTrafficRecords, RecordingEntriesHandedOnAtTheirTimeOfHandOver) {
+    mrwtest::TempDir dir;
+    mrwtest::writeFile(dir / "r.csv",
+                       "AITFC,1,34.0,-118.0,2000,0,1,97,90,N1,C172,N1,,,1000,1004\n"
+                       "AITFC,1,34.0,-118.0,2000,0,1,97,90,N1,C172,N1,,,1006,1020.5\n"
+                       "AITFC,2,34.0,-118.0,2000,0,1,97,90,N2,C172,N2,,,1010,1015\n"
+                       "AITFC,2,34.0,-118.0,2000,0,1,97,90,N2,C172,N2,,,1030,x\n"
+                       "AITFC,3,34.0,-118.0,2000,0,1,97,90,N3,C172,N3,,,1012\n");
+    const auto entries = rtpeer::readRecording(dir / "r.csv");
+    ASSERT_EQ(entries.size(), 5U);
+    EXPECT_EQ(entries[0].offsetSeconds, 4.0);
+    EXPECT_EQ(entries[0].stampSeconds, 0.0);
+    EXPECT_EQ(entries[1].offsetSeconds, 20.5);
+    EXPECT_EQ(entries[1].stampSeconds, 6.0);
+    EXPECT_EQ(entries[2].offsetSeconds, 20.5);  // never before the record before it
+    EXPECT_EQ(entries[2].stampSeconds, 10.0);
+    EXPECT_EQ(entries[3].offsetSeconds, 30.0);  // no time of hand-over: at its stamp
+    EXPECT_EQ(entries[4].offsetSeconds, 30.0);
+    // The time of hand-over is the recording's own: not sent.
+    const std::string record = rtpeer::currentTrafficRecord(entries[1].text, 1765380000.0);
+    EXPECT_EQ(fieldCount(record), 44U);
+    EXPECT_EQ(field(record, 14), "1765380000.00");
+    EXPECT_EQ(field(record, 15), "");
+    EXPECT_EQ(field(record, 20), "-1");
+}
+
+// Records left over from another recording at its head, stamped hours after the rest: handed on with
+// the records after them, keeping their stamps; the recording's clock runs from the rest.
+TEST(RealTrafficRecords, StampsFarNewerThanTheRecordsAfterThemMoveNoClock) {
+    mrwtest::TempDir dir;
+    mrwtest::writeFile(dir / "r.csv",
+                       "AITFC,9,34.0,-118.0,2000,0,1,97,90,N9,C172,N9,,,33400\n"
+                       "{\"QNH\": 1013}\n"
+                       "AITFC,1,34.0,-118.0,2000,0,1,97,90,N1,C172,N1,,,1000\n"
+                       "AITFC,2,34.0,-118.0,2000,0,1,97,90,N2,C172,N2,,,1290\n"
+                       "AITFC,3,34.0,-118.0,2000,0,1,97,90,N3,C172,N3,,,1010\n");
+    const auto entries = rtpeer::readRecording(dir / "r.csv");
+    ASSERT_EQ(entries.size(), 5U);
+    EXPECT_EQ(entries[0].offsetSeconds, 0.0);
+    EXPECT_EQ(entries[0].stampSeconds, 32400.0);
+    EXPECT_EQ(entries[1].offsetSeconds, 0.0);
+    EXPECT_EQ(entries[2].offsetSeconds, 0.0);
+    EXPECT_EQ(entries[2].stampSeconds, 0.0);
+    EXPECT_EQ(entries[3].offsetSeconds, 290.0);  // within the bound of a late record: not stray
+    EXPECT_EQ(entries[4].offsetSeconds, 290.0);
+    EXPECT_EQ(entries[4].stampSeconds, 10.0);
+}
+
 TEST(RealTrafficRecords, RecordedTrafficInTheCurrentForm) {
     const std::string record = rtpeer::currentTrafficRecord(
         "AITFC,854930,33.9404,-118.3844,0,0,1,81,20,VIV511,A20N,XA-VIQ,LAX,GDL,1592423552", 1765380000.25);

@@ -4,9 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <numbers>
-#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -22,6 +23,9 @@ using mrw::RecordField;
 constexpr std::size_t kCurrentFieldCount = 44;
 static_assert(kCurrentFieldCount >= mrw::kRecordFieldCount);
 constexpr std::size_t kTimestampField = mrw::gf_recordFieldIndex(RecordField::Timestamp);
+// A recording's own field after the older form's last (the time stamp): when the record was handed on.
+// It is no field of RealTraffic's record, and never sent.
+constexpr std::size_t kHandedOnField = kTimestampField + 1;
 // Field 6, "1" in the air and "0" on the ground; the program takes that from the altitude.
 constexpr std::size_t kAirborneFlagField = 6;
 constexpr double kEarthRadiusNm = 10800.0 / std::numbers::pi;
@@ -64,14 +68,30 @@ double lf_number(std::string_view text) {
     return value;
 }
 
+// A record of the older form (RealTraffic's "AITFC", shorter than the current form): its fields after
+// the time stamp are the recording's own, not RealTraffic's.
+bool lf_olderForm(const std::vector<std::string>& fields) {
+    return fields.size() < kCurrentFieldCount;
+}
+
+// When the record was handed on: the recording's own field where the line has it, else its stamp.
+double lf_handedOn(const std::vector<std::string>& fields, double stamp) {
+    if (!lf_olderForm(fields) || fields.size() <= kHandedOnField) return stamp;
+    try {
+        return lf_number(fields[kHandedOnField]);
+    } catch (const std::invalid_argument&) {
+        return stamp;
+    }
+}
+
 }  // namespace
 
 std::vector<RecordingEntry> readRecording(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error(fmt::format("cannot read the recording {}", path.string()));
+    // Each line's stamp and time of hand-over (NaN for a weather line), as recorded.
     std::vector<RecordingEntry> entries;
-    std::optional<double> firstTime;
-    double offset = 0.0;
+    std::vector<std::pair<double, double>> times;
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -84,19 +104,47 @@ std::vector<RecordingEntry> readRecording(const std::filesystem::path& path) {
             } catch (const std::invalid_argument&) {
                 continue;
             }
-            if (!firstTime) firstTime = time;
-            offset = std::max(offset, time - *firstTime);  // a late record is sent in file order
-            entries.push_back({false, offset, time - *firstTime, line});
+            entries.push_back({false, 0.0, 0.0, line});
+            times.emplace_back(time, lf_handedOn(fields, time));
         } else if (line.starts_with("{")) {
-            entries.push_back({true, offset, 0.0, line});
+            entries.push_back({true, 0.0, 0.0, line});
+            times.emplace_back(std::nan(""), std::nan(""));
         }
+    }
+    // A stamp far newer than every one after it is left over from another recording: it came with the
+    // records after it and moves the recording's clock no further than they do.
+    constexpr double kStraySeconds = 300;
+    std::vector<double> handedOn(times.size(), std::nan(""));
+    double laterLeast = std::numeric_limits<double>::infinity();
+    for (std::size_t i = times.size(); i-- > 0;) {
+        const auto [stamp, at] = times[i];
+        if (std::isnan(stamp)) continue;
+        handedOn[i] = at > laterLeast + kStraySeconds ? laterLeast : at;
+        laterLeast = std::min(laterLeast, stamp);
+    }
+    // A late record is sent in file order: at its time of hand-over where the line has one, else as
+    // soon as the recording reaches it; times are after the first traffic record's.
+    const auto first =
+        std::find_if(handedOn.begin(), handedOn.end(), [](double t) { return !std::isnan(t); });
+    if (first == handedOn.end()) return entries;
+    const double origin = std::min(*first, times[static_cast<std::size_t>(first - handedOn.begin())].first);
+    double offset = 0.0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].weather) {
+            entries[i].offsetSeconds = offset;
+            continue;
+        }
+        offset = std::max(offset, handedOn[i] - origin);
+        entries[i].offsetSeconds = offset;
+        entries[i].stampSeconds = times[i].first - origin;
     }
     return entries;
 }
 
 std::string currentTrafficRecord(std::string_view recorded, double timestamp) {
     std::vector<std::string> fields = lf_split(recorded);
-    if (fields.size() < kCurrentFieldCount) {
+    if (lf_olderForm(fields)) {
+        fields.resize(kTimestampField + 1);  // the recording's own fields after it are not sent
         fields.resize(kCurrentFieldCount);
         for (const mrw::RecordFieldEntry& entry : mrw::kRecordFields) {
             if (entry.unknown) fields[entry.index] = lf_unknown(entry.field);

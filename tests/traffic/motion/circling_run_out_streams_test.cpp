@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/logged_program_folder.h"
+#include "traffic/motion/motion_figures.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
 #include "traffic/motion/motion_world.h"
@@ -70,21 +71,16 @@ std::vector<FedSample> lf_overTheFireFeed(std::uint32_t hexid) {
 // beyond the newest). Taking those records instead leaves it so far behind them that the lag bound
 // places it again (4.5 km here; more placements on the gliders' and the KLAX recordings too), and so
 // do made-up samples that turn on as the records turned (3.4 km). Until the lag on records circling
-// this tightly is kept without a jump, this property breaks.
+// this tightly is kept without a jump, this property breaks: its row of the figures counts how far.
 TEST_F(CirclingRunOutStreams, AnOrbitWhoseStreamRunsOutKeepsNearItsRecords) {
-    const Watched stillBroken[] = {Watched::AheadOfSamples};
     const mrwtest::LoggedProgramFolder folder;
     test::MotionWorld world(test::kKlaxElevationFt);
-    for (const Watched what : stillBroken)
-        world.knownBroken(what);
+    test::gf_judgeByFigures(world);
     world.run(lf_overTheFireFeed(0x7C0101), test::kRunOnTicks);
     test::gf_expectNoFailures(world, folder.logText());
     EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
     std::printf("%s", world.worstCasesText().c_str());
-    for (const Watched what : stillBroken) {
-        EXPECT_GT(world.worst(what).ticksBeyond, 0)
-            << test::gf_watchedName(what) << " now holds on this stream: take it off the list";
-    }
+    test::gf_expectFiguresKept(test::gf_testRow(), test::gf_figuresOf(world));
 }
 
 }  // namespace

@@ -48,8 +48,7 @@ class EnvelopeStreams : public test::StreamTest {
     const MotionWorld& runOverTheGround(const std::vector<FedSample>& feed) {
         const MotionWorld& world = runOnly(feed);
         EXPECT_EQ(log().find("updateLiveAc: "), std::string::npos) << log();
-        for (const std::string& failure : world.failures())
-            EXPECT_EQ(failure.find("below the ground"), std::string::npos) << failure;
+        EXPECT_EQ(world.worst(Watched::UnderGround).ticksBeyond, 0) << world.worstCasesText();
         EXPECT_GE(world.lowestHeightFt(), -kDeepestUnderGroundFt) << world.worstCasesText();
         EXPECT_GT(world.created(), 0);
         return world;

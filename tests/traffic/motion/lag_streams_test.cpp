@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/logged_program_folder.h"
+#include "traffic/motion/motion_figures.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_world.h"
 #include "traffic/motion/stream_test_fixture.h"
@@ -29,34 +30,24 @@ using test::MotionWorld;
 using test::StreamWriter;
 using test::Watched;
 
-// Runs the stream each of three seeds make through the harness: every watched property holds at every
-// tick but those still broken, which each must still break on one of them, and the aircraft leaves
-// when its stream has ended. Gives the highest share of its records' speed flown, over the three.
+// Runs the stream each of three seeds make through the harness, judged by their figures together
+// against the test's row of the figures' table: every other property holds at every tick, and the
+// aircraft leaves when its stream has ended. Gives the highest share of its records' speed flown, over
+// the three.
 class LagStreams : public test::StreamTest {
   protected:
-    double runSeeds(std::vector<FedSample> (*feedOf)(std::uint32_t),
-                    const std::vector<Watched>& stillBroken) {
-        std::vector<int> ticksBeyond(stillBroken.size(), 0);
+    double runSeeds(std::vector<FedSample> (*feedOf)(std::uint32_t)) {
+        test::MotionFigures figures;
         double highestRatio = 0;
         for (const std::uint32_t seed : {1U, 2U, 3U}) {
             SCOPED_TRACE(::testing::Message() << "seed " << seed);
             SetUp();
-            const mrwtest::LoggedProgramFolder folder;
-            MotionWorld world(test::kKlaxElevationFt);
-            for (const Watched what : stillBroken)
-                world.knownBroken(what);
-            world.run(feedOf(seed), kRunOnTicks);
-            test::gf_expectNoFailures(world, folder.logText());
-            EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
+            const MotionWorld& world = runJudgedByFigures(feedOf(seed));
             std::printf("%s", world.worstCasesText().c_str());
-            for (std::size_t i = 0; i < stillBroken.size(); ++i)
-                ticksBeyond[i] += world.worst(stillBroken[i]).ticksBeyond;
+            figures.add(world);
             highestRatio = std::max(highestRatio, world.worst(Watched::AirSpeedRatio).value);
         }
-        for (std::size_t i = 0; i < stillBroken.size(); ++i) {
-            EXPECT_GT(ticksBeyond[i], 0) << test::gf_watchedName(stillBroken[i])
-                                         << " now holds on these streams: take it off the list";
-        }
+        test::gf_expectFiguresKept(test::gf_testRow(), figures);
         return highestRatio;
     }
 };
@@ -108,8 +99,7 @@ std::vector<FedSample> lf_circleThenOneRunOut(std::uint32_t seed) {
 // Still broken on it, as on the stream below: the speed swings as the lag is made up, and where the
 // lag passes its bound it is placed again kilometres ahead.
 TEST_F(LagStreams, ALateAircraftFliesOnAtItsRecordsSpeedWhereItsStreamRunsOutAndIsFedAgain) {
-    const double highestRatio =
-        runSeeds(lf_circleThenOneRunOut, {Watched::SpeedSwing, Watched::PlacementJump});
+    const double highestRatio = runSeeds(lf_circleThenOneRunOut);
     EXPECT_GT(highestRatio, 1.1) << "it catches up on its records";
 }
 
@@ -119,7 +109,7 @@ TEST_F(LagStreams, ALateAircraftFliesOnAtItsRecordsSpeedWhereItsStreamRunsOutAnd
 // minute where its records come again after a run-out. It was placed again kilometres ahead where its
 // way looped round to meet a record's track in less time than the loop took; it cuts across now.
 TEST_F(LagStreams, ALateAircraftWhoseStreamRunsOutBetweenBurstsKeepsEveryOtherLimit) {
-    runSeeds(lf_circleThenBursts, {Watched::AirSpeedRatio, Watched::SpeedSwing});
+    runSeeds(lf_circleThenBursts);
 }
 
 // An airliner at 240 kt, reported every 3 to 5 s, circles for four minutes on a radius of 1.5 km (a
@@ -136,7 +126,7 @@ std::vector<FedSample> lf_longTightCircle(std::uint32_t seed) {
 }
 
 TEST_F(LagStreams, ALateAircraftOnRecordsCirclingTighterThanItTurnsKeepsEveryOtherLimit) {
-    runSeeds(lf_longTightCircle, {Watched::SpeedSwing, Watched::PlacementJump});
+    runSeeds(lf_longTightCircle);
 }
 
 // A glider replayed as a light aircraft: 45 kt in thermals of 20 s a lap (a radius of 74 m, a turn of
@@ -164,7 +154,7 @@ std::vector<FedSample> lf_thinnedThermal(std::uint32_t seed) {
 }
 
 TEST_F(LagStreams, AThermalCircledTighterThanTheCategoryTurnsWithThinnedRecordsKeepsEveryOtherLimit) {
-    runSeeds(lf_thinnedThermal, {Watched::SpeedSwing});
+    runSeeds(lf_thinnedThermal);
 }
 
 // A light aircraft at 140 kt flying a low circuit over the park airport: downwind at 1,000 ft above the
@@ -191,7 +181,7 @@ std::vector<FedSample> lf_lateCircuit(std::uint32_t seed) {
 }
 
 TEST_F(LagStreams, ALightAircraftLateOnACircuitLandsByItsPaceRatherThanBeingPlacedOntoTheRunway) {
-    runSeeds(lf_lateCircuit, {Watched::HeightOffSamples});
+    runSeeds(lf_lateCircuit);
 }
 
 // A light aircraft whose records fly 240 kt, near the fastest its category is known to fly (250 kt):
@@ -212,7 +202,7 @@ std::vector<FedSample> lf_fastLateThenTurn(std::uint32_t seed) {
 }
 
 TEST_F(LagStreams, AFastLateAircraftSlowsIntoATurnAtItsDeceleration) {
-    runSeeds(lf_fastLateThenTurn, {Watched::SpeedSwing});
+    runSeeds(lf_fastLateThenTurn);
 }
 
 }  // namespace

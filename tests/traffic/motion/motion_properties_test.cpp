@@ -15,6 +15,7 @@
 #include "traffic/model/category_performance.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
+#include "traffic/motion/motion_figures.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
@@ -270,12 +271,11 @@ using StreamWriterFn = void (*)(std::mt19937&, std::vector<FedSample>&, std::uin
 class MotionProperties : public ::testing::Test {
   protected:
     // Runs the writers' streams under each of the seeds, the world set up afresh for each; returns
-    // the ticks spent in each phase. `stillBroken`: the properties the motion is known still to break
-    // on these streams, counted rather than failed; each must still break under one of the seeds
-    // (when the motion is mended, it comes off the list).
+    // the ticks spent in each phase. Judged by figures, the watched properties (over all the seeds) are
+    // held against the test's row of the figures' table rather than failed at their first break.
     std::map<FlightPhase, int> runSeeds(std::initializer_list<std::uint32_t> seeds,
                                         const std::vector<StreamWriterFn>& writers,
-                                        std::initializer_list<test::Watched> stillBroken = {});
+                                        bool judgedByFigures = false);
     void SetUp() override {
         test::gf_resetMotionState(1000);
         test::gf_setKlaxParkAirport();
@@ -285,10 +285,10 @@ class MotionProperties : public ::testing::Test {
 };
 
 // Two streams of each writer, drawn from the seed, run together; every property holds for every
-// aircraft and every aircraft leaves. Adds the ticks spent in each phase to `phases`.
-// Of the properties known still to break, adds the ticks beyond their bounds to `ticksBeyond`.
+// aircraft and every aircraft leaves. Adds the ticks spent in each phase to `phases`. Given figures, the
+// watched properties are counted into them rather than failed.
 void lf_runGeneratedStreams(std::uint32_t seed, const std::vector<StreamWriterFn>& writers,
-                            std::map<FlightPhase, int>& phases, std::map<test::Watched, int>& ticksBeyond) {
+                            std::map<FlightPhase, int>& phases, test::MotionFigures* figures) {
     std::mt19937 random(seed);
     std::vector<FedSample> feed;
     std::uint32_t hexid = 0x100000 + seed * 100;
@@ -300,12 +300,10 @@ void lf_runGeneratedStreams(std::uint32_t seed, const std::vector<StreamWriterFn
     }
     const mrwtest::LoggedProgramFolder folder;
     MotionWorld world(kField);
-    for (const auto& [what, ticks] : ticksBeyond)
-        world.knownBroken(what);
+    if (figures != nullptr) test::gf_judgeByFigures(world);
     world.run(feed, 30000);
     gf_expectNoFailures(world, folder.logText());
-    for (auto& [what, ticks] : ticksBeyond)
-        ticks += world.worst(what).ticksBeyond;
+    if (figures != nullptr) figures->add(world);
     EXPECT_EQ(world.created(), static_cast<int>(2 * writers.size()));
     EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
     for (const auto& [phase, count] : world.phasesSeen())
@@ -314,27 +312,22 @@ void lf_runGeneratedStreams(std::uint32_t seed, const std::vector<StreamWriterFn
 
 std::map<FlightPhase, int> MotionProperties::runSeeds(std::initializer_list<std::uint32_t> seeds,
                                                       const std::vector<StreamWriterFn>& writers,
-                                                      std::initializer_list<test::Watched> stillBroken) {
+                                                      bool judgedByFigures) {
     std::map<FlightPhase, int> phases;
-    std::map<test::Watched, int> ticksBeyond;
-    for (const test::Watched what : stillBroken)
-        ticksBeyond[what] = 0;
+    test::MotionFigures figures;
     for (const std::uint32_t seed : seeds) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         SetUp();
-        lf_runGeneratedStreams(seed, writers, phases, ticksBeyond);
+        lf_runGeneratedStreams(seed, writers, phases, judgedByFigures ? &figures : nullptr);
     }
-    for (const auto& [what, ticks] : ticksBeyond)
-        EXPECT_GT(ticks, 0) << test::gf_watchedName(what)
-                            << " now holds on these streams: take it off the list";
+    if (judgedByFigures) test::gf_expectFiguresKept(test::gf_testRow(), figures);
     return phases;
 }
 
 TEST_F(MotionProperties, GeneratedStreamsKeepEveryAircraftWithinItsLimits) {
     const std::vector<StreamWriterFn> writers{lf_flight, lf_approach, lf_takeOff,
                                               lf_taxi,   lf_pushback, lf_sparseZigZag};
-    std::map<FlightPhase, int> phases =
-        runSeeds({1, 2, 3, 4, 5, 6}, writers, {test::Watched::PlacementJump});
+    std::map<FlightPhase, int> phases = runSeeds({1, 2, 3, 4, 5, 6}, writers, true);
     // The streams did take the aircraft through every phase of their flights.
     for (const FlightPhase phase : {FlightPhase::Flying, FlightPhase::Taxi, FlightPhase::TakeOff,
                                     FlightPhase::PushingBack, FlightPhase::PushedBack}) {
@@ -377,8 +370,7 @@ TEST_F(MotionProperties, SamplesClimbingFasterThanTheProfileAreCaughtUpWithoutOv
 TEST_F(MotionProperties, StreamsStartingOnASlowCurveOffTheNoseKeepWithinTheirLimits) {
     const std::vector<StreamWriterFn> writers{lf_flight,   lf_approachSharingDraws, lf_takeOff, lf_taxi,
                                               lf_pushback, lf_sparseZigZag};
-    std::map<FlightPhase, int> phases =
-        runSeeds({1U, 5U}, writers, {test::Watched::GroundSpeedExcess, test::Watched::SpeedSwing});
+    std::map<FlightPhase, int> phases = runSeeds({1U, 5U}, writers, true);
     EXPECT_GT(phases[FlightPhase::TakeOff], 0);
 }
 
@@ -589,7 +581,7 @@ void lf_circlingHelicopter(std::mt19937& r, std::vector<FedSample>& feed, std::u
 // Its stream run out, the samples made up keep to its records' speed: made up from the pace of a late
 // helicopter making up its lag, each went on faster than the one before, above 1.3 times its records'.
 TEST_F(MotionProperties, ACirclingHelicopterFollowsItsRecordsWithoutBeingCreatedAgain) {
-    runSeeds({1, 2, 3, 4}, {lf_circlingHelicopter}, {});
+    runSeeds({1, 2, 3, 4}, {lf_circlingHelicopter});
 }
 
 // An E75L cruising at 291-296 kt, reported every 18 to 22 s, three records handed on 10 to 15 s late

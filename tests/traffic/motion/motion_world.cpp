@@ -41,9 +41,14 @@ double lf_legSpeedKt(const PositionSample& s0, const PositionSample& s1) {
     return std::max(fieldsKt, gf_distanceNm(gf_lalo(s0), gf_lalo(s1)) * kTicksPerHour / gap);
 }
 
-// A fed record's own time stamp (s): the tick it was made at, before it was handed on late.
+// A fed record's time stamp as fed (s): the tick it was made at, before it was handed on late.
 double lf_recordTime(const FedSample& fed) {
     return (fed.tick - fed.lateTicks) / 100.0;
+}
+
+// The tick of a record's own time stamp, however it was stamped when fed.
+std::int32_t lf_ownStampTick(const FedSample& fed) {
+    return fed.ownStampTick.value_or(fed.tick - fed.lateTicks);
 }
 
 constexpr std::size_t kMaxFailures = 40;
@@ -216,6 +221,18 @@ const char* gf_watchedName(Watched what) {
     return names[static_cast<std::size_t>(what)];
 }
 
+const char* gf_watchedKey(Watched what) {
+    static const char* const keys[kWatchedCount] = {
+        "heading_off_track", "bank_off_turn",       "bank_beyond_limit",    "ground_off_heading",
+        "ground_speed",      "air_speed_ratio",     "climb_in_descent",     "touchdown_miss",
+        "descent_in_climb",  "hover_bank",          "height_off_records",   "speed_step",
+        "bank_rate",         "turn_beyond",         "behind_records",       "ahead_of_records",
+        "ground_under_air",  "backwards_in_air",    "airborne_after_final", "speed_swing",
+        "far_from_newest",   "still_after_records", "under_ground",         "pace_excess",
+        "placement_jump",    "touchdown_speed",     "touchdown_bank"};
+    return keys[static_cast<std::size_t>(what)];
+}
+
 MotionWorld::MotionWorld(double groundFt) : m_groundFt(groundFt) {
     for (std::size_t i = 0; i < kWatchedCount; ++i)
         m_bounds[i] = gf_watchedBound(static_cast<Watched>(i));
@@ -366,7 +383,7 @@ void MotionWorld::note(const LiveAc& ac, std::int32_t tick, Watched what, double
     ++worst.ticksMeasured;
     if (value > bound(what) + 1e-9) {
         ++worst.ticksBeyond;
-        if (!m_knownBroken[static_cast<std::size_t>(what)])
+        if (!m_countOnly[static_cast<std::size_t>(what)])
             fail(ac, tick, fmt::format("{} {:.3f} ({})", gf_watchedName(what), value, detail));
     }
     if (value <= worst.value) return;
@@ -469,8 +486,8 @@ void MotionWorld::restartTurnGap(Watch& w) {
 }
 
 // Whether its records taken in jump, from the leg it was on last to the newest: two records farther
-// apart than the category flies at its highest pace between their stamps (and beyond the noise of a
-// position).
+// apart than the category flies at its highest pace between their own stamps (and beyond the noise of
+// a position), however the hand-over squeezed their gap.
 bool MotionWorld::recordsJump(const LiveAc& ac, const Watch& w, std::int32_t tick) const {
     constexpr double kNoiseM = 100;
     const auto found = m_fedSamples.find(ac.hexid);
@@ -478,9 +495,7 @@ bool MotionWorld::recordsJump(const LiveAc& ac, const Watch& w, std::int32_t tic
     const std::vector<DueSample>& records = found->second;
     const double highestMps = gf_categoryPerformance(ac.category).highestGroundSpeedKt * kMetresPerNm / 3600;
     for (std::size_t i = w.fedLeg + 1; i < takenIn(ac.hexid, tick); ++i) {
-        const std::int32_t ownTicks =
-            (records[i].tick - records[i].lateTicks) - (records[i - 1].tick - records[i - 1].lateTicks);
-        const double seconds = ownTicks * kSecondsPerTick;
+        const double seconds = (records[i].ownStampTick - records[i - 1].ownStampTick) * kSecondsPerTick;
         const double metres = gf_distanceNm(records[i - 1].position, records[i].position) * kMetresPerNm;
         if (metres > highestMps * std::max(seconds, 0.0) + kNoiseM) return true;
     }
@@ -1119,7 +1134,8 @@ void MotionWorld::run(std::vector<FedSample> feed, std::int32_t extraTicks) {
                             {},
                             wayRad,
                             wayFromTick,
-                            staleRepeat ? records.back().positionTick : dueTick};
+                            staleRepeat ? records.back().positionTick : dueTick,
+                            lf_ownStampTick(fed)};
         last = &fed;
         m_dueSamples.push_back(due);
         records.push_back(due);

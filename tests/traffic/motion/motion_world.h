@@ -31,6 +31,10 @@ inline constexpr double kFeedGroundRadiusNm = 5;
 struct FedSample {
     std::int32_t tick = 0;
     std::int32_t lateTicks = 0;
+    // The tick of the record's own time stamp where it was fed with another (stamped on receipt): its
+    // records' gaps by their own stamps judge whether they jump, which the hand-over squeezes or
+    // stretches. None: its fed stamp is its own.
+    std::optional<std::int32_t> ownStampTick;
     std::uint32_t hexid = 0;
     AcCategory category = AcCategory::Large;
     std::string callsign;
@@ -114,6 +118,8 @@ inline constexpr std::size_t kWatchedCount = 27;
 // The largest value a watched quantity may take.
 double gf_watchedBound(Watched what);
 const char* gf_watchedName(Watched what);
+// A short name of it, one word.
+const char* gf_watchedKey(Watched what);
 
 // How near the aircraft are to their fed samples at the ticks those fall due (aircraft in the
 // simulator only): off their track (the line through their fed samples), and from the sample itself
@@ -157,9 +163,9 @@ class MotionWorld {
     // Runs from the first fed tick until every aircraft has left or the tick limit is reached.
     void run(std::vector<FedSample> feed, std::int32_t extraTicks);
 
-    // A property the motion is known still to break on this run's traffic: its ticks beyond the bound
-    // are counted (worst()), but give no failure line, so that the lines left name every other break.
-    void knownBroken(Watched what) { m_knownBroken[static_cast<std::size_t>(what)] = true; }
+    // A property judged by the run's figures: its ticks beyond the bound are counted (worst()), but
+    // give no failure line, so that the lines left name every other break.
+    void countOnly(Watched what) { m_countOnly[static_cast<std::size_t>(what)] = true; }
     // One line per broken property; empty when all held.
     const std::vector<std::string>& failures() const { return m_failures; }
     // Aircraft created, and aircraft that left the simulator, over the run.
@@ -268,7 +274,7 @@ class MotionWorld {
         bool airborne = false;
         std::int32_t lateTicks = 0;
         double speedMps = 0;
-        double paceMps = 0;  // from the record before, by their own times; 0 for the first
+        double paceMps = 0;  // from the record before, by their own stamps; 0 for the first
         AcCategory category = AcCategory::Large;
         bool flyingGround = false;  // see markFlyingGround
         double altitudeFt = 0;
@@ -282,6 +288,7 @@ class MotionWorld {
         // position of the record before (a stale position resent with a new time) says where the
         // aircraft was when that position was first reported, not where it is at its own time.
         std::int32_t positionTick = 0;
+        std::int32_t ownStampTick = 0;  // the tick of its own time stamp
     };
     void markFlyingGround(std::vector<DueSample>& records) const;
     // A final of the records: the due tick of its ground record, and of the first airborne record
@@ -322,7 +329,7 @@ class MotionWorld {
     double m_lowestHeightFt = 1e9;
     std::array<WorstCase, kWatchedCount> m_worst{};
     std::array<double, kWatchedCount> m_bounds{};
-    std::array<bool, kWatchedCount> m_knownBroken{};
+    std::array<bool, kWatchedCount> m_countOnly{};
     std::map<std::uint32_t, std::vector<Segment>> m_sampleTouchdowns;
     std::vector<DueSample> m_dueSamples;  // by tick
     std::size_t m_nextDue = 0;

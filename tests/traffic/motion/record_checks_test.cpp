@@ -260,6 +260,7 @@ TEST_F(RecordFields, ASpeedFieldHeldSteadyAboveItsPositionsWayGivesWayToItsPace)
           lf_every5s(60, 536), lf_every5s(65, 500)},
          500},
         {"then a gap of 30 s", {lf_every5s(360, 536), {{30, 536}}}, kPaceKt},
+        {"2 minutes, a gap of 60 s, 3 minutes", {lf_every5s(120, 536), {{60, 536}}, lf_every5s(180, 536)}, 536},
         {"then a stale repeat", {lf_every5s(360, 536), {{5, 536, true}}}, kPaceKt},
         {"then a field of 600 kt", {lf_every5s(360, 536), {{5, 600}}}, 600},
         {"a light aircraft at 60 kt, 80 kt fields every 3 s",
@@ -498,6 +499,8 @@ TEST_F(RecordFields, RecordsOnTheGroundThatTheAircraftCannotBeOnFlyOn) {
          20,
          0,
          false},
+        // Too fast to touch down, unless the positions are slower whatever the hand-over did to their gap.
+        {"within reach, a 150-kt field at 30 kt", AcCategory::Light, 525, {30}, 150, 0, true},
         {"a low pass at 164 kt climbing away", AcCategory::Light, 400, {164, 164}, 20, 600, true},
         {"a late airliner's landing roll", AcCategory::Heavy, 575, {84, 52, 48}, 20, 0, false},
         {"a roll at 84 kt, then airborne", AcCategory::Heavy, 575, {84}, 20, 600, false},

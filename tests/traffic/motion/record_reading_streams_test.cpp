@@ -17,6 +17,7 @@
 #include "foundation/geometry.h"
 #include "support/logged_program_folder.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/motion/motion_figures.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
 #include "traffic/motion/motion_world.h"
@@ -138,6 +139,7 @@ std::vector<FedSample> lf_racetrackWithAStuckSpeedField(bool stampedOnReceipt) {
         if (fed.tick - kStartTick >= kStuckFromS * 100) fed.sample.groundSpeedKt = kStuckKt;
         lateS = std::clamp(lateS + step(random), 0.0, 20.0);
         const auto late = static_cast<std::int32_t>(std::lround(lateS * 100));
+        fed.ownStampTick = fed.tick;
         fed.tick += late;
         fed.lateTicks = stampedOnReceipt ? 0 : late;
     }
@@ -145,30 +147,19 @@ std::vector<FedSample> lf_racetrackWithAStuckSpeedField(bool stampedOnReceipt) {
 }
 
 TEST_F(RecordReadingStreams, ASpeedFieldStuckAboveThePaceOfItsPositionsGivesWayToIt) {
-    const Watched stillBroken[] = {Watched::PlacementJump};
-    int ticksBeyond[std::size(stillBroken)] = {};
+    test::MotionFigures figures;
     for (const bool stampedOnReceipt : {false, true}) {
         SCOPED_TRACE(stampedOnReceipt ? "stamped on receipt" : "stamped with their own times");
         SetUp();
-        const mrwtest::LoggedProgramFolder folder;
-        MotionWorld world(kField);
-        for (const Watched what : stillBroken)
-            world.knownBroken(what);
-        world.run(lf_racetrackWithAStuckSpeedField(stampedOnReceipt), kRunOnTicks);
-        test::gf_expectNoFailures(world, folder.logText());
-        EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
+        const MotionWorld& world = runJudgedByFigures(lf_racetrackWithAStuckSpeedField(stampedOnReceipt));
         std::printf("%s", world.worstCasesText().c_str());
         // Flying the field, it ran a median 176-356 m off its records' track, under half of it within 100 m.
         const test::Fidelity fit = world.fidelity();
         EXPECT_LE(fit.medianOffTrackM, 25);
         EXPECT_GE(fit.shareOffTrackWithin100M, 0.55);
-        for (std::size_t i = 0; i < std::size(stillBroken); ++i)
-            ticksBeyond[i] += world.worst(stillBroken[i]).ticksBeyond;
+        figures.add(world);
     }
-    for (std::size_t i = 0; i < std::size(stillBroken); ++i) {
-        EXPECT_GT(ticksBeyond[i], 0) << test::gf_watchedName(stillBroken[i])
-                                     << " now holds on these streams: take it off the list";
-    }
+    test::gf_expectFiguresKept(test::gf_testRow(), figures);
 }
 
 // One aircraft's records along a straight course from `from`, each at its time (s) with its speed (kt)
@@ -196,6 +187,7 @@ std::vector<FedSample> lf_straightRecords(std::uint32_t hexid, AcCategory catego
         const bool airborne = r.aboveFieldFt > 0;
         FedSample fed;
         fed.tick = kStartTick + static_cast<std::int32_t>(std::lround((r.s + r.lateS) * 100));
+        fed.ownStampTick = kStartTick + static_cast<std::int32_t>(std::lround(r.s * 100));
         fed.lateTicks = stampedOnReceipt ? 0 : static_cast<std::int32_t>(std::lround(r.lateS * 100));
         fed.hexid = hexid;
         fed.category = category;

@@ -1,20 +1,19 @@
 // Real recordings replayed through the record parser into the motion world: every property holds for
-// every aircraft at every tick, and the aircraft keep near their recorded tracks, however the records
-// are handed on. Each recording and way of handing it on is a test of its own (they are long).
+// every aircraft at every tick, and no figure of the motion's (how near their records the aircraft
+// keep, their placements, each watched property) is worse than the figures' table holds, however the
+// records are handed on. Each recording and way of handing it on is a test of its own (they are long).
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -28,6 +27,7 @@
 #include "traffic/feed/traffic_reader.h"
 #include "traffic/feed/traffic_record_test_support.h"
 #include "traffic/model/engine_containers.h"
+#include "traffic/motion/motion_figures.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
 #include "traffic/motion/motion_world.h"
@@ -39,7 +39,7 @@ using test::FedSample;
 using test::MotionWorld;
 
 // The category of a type code, as the data files' category lists give it for the recordings' types
-// (the test has no aircraft database); a type in none of them is a light aircraft. The business jets
+// (the test has no aircraft database); a type in none of them flies as an airliner. The business jets
 // first: a C25B is one, a C206 is not.
 AcCategory lf_recordedCategory(const std::string& type) {
     const auto starts = [&type](std::initializer_list<const char*> prefixes) {
@@ -48,10 +48,12 @@ AcCategory lf_recordedCategory(const std::string& type) {
     };
     if (starts({"B74", "B77", "B78", "A306", "A310", "A33", "A34", "A35", "A38", "MD11", "B76"}))
         return AcCategory::Heavy;
-    if (starts({"AS", "EC", "R44", "R22", "B06", "B407", "H60", "S76", "A109"}))
+    if (starts({"AS", "EC", "R44", "R22", "R66", "B06", "B407", "B412", "B429", "A109", "A139", "A169",
+                "BK17", "H47", "H60", "S76", "S92"}))
         return AcCategory::Rotorcraft;
     if (starts({"CRJ", "E1", "C25", "C5", "C6", "C7", "GLF", "GL", "CL", "LJ", "PC12", "FA"}))
         return AcCategory::Buzjets;
+    if (starts({"F18", "F16", "F15", "F5", "T38", "L39", "PC21", "PC7", "PC9"})) return AcCategory::HighPerf;
     // A glider (DG80) is in no list, so the program never creates one; replayed, it is given the
     // category that flies most like it: a light aircraft, slow and banking steeply, gliding at a light
     // aircraft's speeds (a helicopter's hover and steep steps are nothing a glider does).
@@ -67,18 +69,26 @@ struct Airport {
 };
 constexpr Airport kAirports[] = {
     {"KLAX", {test::kKlaxLat, test::kKlaxLon}, test::kKlaxElevationFt},
+    {"KPTK", {42.6655, -83.4201}, 980},
+    {"EDKB", {50.7683, 7.1633}, 197},
     {"LFBO", {43.6291, 1.3638}, 499},
     {"LSMD", {47.3986, 8.6482}, 1470},
     {"LSZH", {47.4581, 8.5481}, 1416},
+    {"KNZY", {32.6992, -117.2153}, 26},
+    {"EGMD", {50.9561, 0.9392}, 13},
+    {"EHAM", {52.3086, 4.7639}, -11},
+    {"YSSY", {-33.9461, 151.1772}, 21},
+    {"WBKK", {5.9372, 116.0511}, 10},
+    {"ESKM", {60.9580, 14.5114}, 634},
+    {"LFPG", {49.0097, 2.5478}, 392},
 };
 
-// Makes the airport a weather line names the park airport, for the reader and the motion, and returns
-// the ground's height there. "ZZZZ" (a flight near no airport) leaves none: the program then has no
-// ground elevation to go by (the reader puts a record on the ground by its speed alone, and keeps no
-// ground record), and the ground under the flight is unknown to the test, so the world's ground lies
-// at sea level, below every recorded height.
-double lf_setAirportOf(const std::string& weather) {
-    const std::string icao = nlohmann::json::parse(weather).value("ICAO", "");
+// Makes the airport the park airport, for the reader and the motion, and returns the ground's height
+// there. "ZZZZ" (a flight near no airport) leaves none: the program then has no ground elevation to go
+// by (the reader puts a record on the ground by its speed alone, and keeps no ground record), and the
+// ground under the flight is unknown to the test, so the world's ground lies at sea level, below every
+// recorded height.
+double lf_setAirport(const std::string& icao) {
     if (icao == "ZZZZ") return 0;
     const auto airport = std::find_if(std::begin(kAirports), std::end(kAirports),
                                       [&icao](const Airport& a) { return icao == a.icao; });
@@ -116,7 +126,7 @@ void PrintTo(Replay replay, std::ostream* out) {
 }
 
 // A recording read for a replay: its records as fed, the ground's height at its airport (sea level
-// near none) and the QNH its weather line gave.
+// near none).
 struct Recording {
     std::vector<FedSample> feed;
     double groundFt = 0;
@@ -128,8 +138,9 @@ struct Recording {
 // comes in file order, its stamp older than the records' before it. A report not more than a second
 // newer than the last one taken of its aircraft (a repeat of a record, or a stamp gone back) is left
 // out, as the intake leaves it out. An aircraft is of the category of the first type its records name
-// (some records leave the field empty).
-Recording lf_readRecording(const std::string& file, Replay replay) {
+// (some records leave the field empty). The park airport is the one the weather lines name, or the
+// given one where they name a station away from the traffic.
+Recording lf_readRecording(const std::string& file, Replay replay, const char* airport) {
     constexpr double kReplayStart = 1765380000.0;
     const auto entries = rtpeer::readRecording(std::string(MRW_FIXTURES_DIR "/") + file);
     QnhReader qnhReader;
@@ -139,7 +150,8 @@ Recording lf_readRecording(const std::string& file, Replay replay) {
     for (const rtpeer::RecordingEntry& entry : entries) {
         if (entry.weather) {
             qnhReader.onDatagram(entry.text);
-            recording.groundFt = lf_setAirportOf(entry.text);
+            recording.groundFt = lf_setAirport(
+                airport != nullptr ? airport : nlohmann::json::parse(entry.text).value("ICAO", ""));
             continue;
         }
         const double stampSeconds =
@@ -156,6 +168,7 @@ Recording lf_readRecording(const std::string& file, Replay replay) {
         fed.hexid = report->hexid;
         fed.tick = 1000 + static_cast<std::int32_t>(std::lround(handedOnSeconds * 100));
         fed.lateTicks = static_cast<std::int32_t>(std::lround((handedOnSeconds - stampSeconds) * 100));
+        fed.ownStampTick = 1000 + static_cast<std::int32_t>(std::lround(entry.stampSeconds * 100));
         const std::string type = g_modelCodes().text(report->identity.designation.model);
         if (!type.empty()) types.emplace(fed.hexid, type);
         fed.callsign = report->identity.callsign;
@@ -169,216 +182,77 @@ Recording lf_readRecording(const std::string& file, Replay replay) {
     return recording;
 }
 
-// A recording, what it holds, and how near its tracks the aircraft must keep: the share of their due
-// records' ticks at which they are within 100 m of the recorded track, and the median distance off it.
+// A recording, what it holds, and where the user is.
 struct RecordingCase {
     const char* name;
-    const char* file;  // under the fixtures folder
-    Lalo centre;       // where the user is: the reader keeps the records within the range of it
+    const char* file;     // under the fixtures folder
+    const char* airport;  // the park airport; nullptr: the one its weather lines name
+    Lalo centre;          // where the user is: the reader keeps the records within the range of it
     double rangeNm;
     std::int32_t qnhHpa;
-    std::size_t minRecords;  // records the parser keeps, at least (some 85 % of those as handed on)
+    std::size_t minRecords;  // records the parser keeps, at least
     int aircraft;            // aircraft it holds
-    double shareWithin100M;
-    double medianOffTrackM;
-    // The properties the motion still breaks on it, each way it is handed on (by Replay): counted and
-    // printed, not failed, and each must still break (when the motion is mended, it comes off the list).
-    std::array<std::vector<test::Watched>, 3> stillBroken;
 };
 
-// The range: the program's default of 40 nm at KLAX; 50 nm round the centre of each trajectory, which
-// holds every record of it. The bounds: 88 % within 100 m and a median of 5 m, the project's own,
-// wherever the aircraft flies as its own category, which can fly whatever its records flew (a light
-// aircraft's or a helicopter's tight circles, a calibration flight's low passes, an airliner's
-// parabolas, taxiing). Elsewhere a bound lies a little under what the motion keeps today, where it
-// still leaves its records (README, what the system does not do): the gliders, whose thermals at
-// 40-50 kt are tighter than the light aircraft they are replayed as turns (at most 40 degrees of bank);
-// the tanker, whose racetrack's turns need more bank than a wide-body's 20 degrees; the fire-fighters
-// circling their fires; the time-stamp faults; KLAX stamped on receipt. A jump of the records
-// (spoofing), records without tracks and time stamps out of step with the positions change nothing of
-// where the records lie. The Zurich files ending "Raw" have their stamps in the source's own order,
-// some going back.
-using W = test::Watched;
+// The range: the program's default of 40 nm round the airport of each recording of an airport's traffic
+// (the 2021 KLAX file's weather line names a station out at sea: its traffic is round KLAX; the Pontiac
+// file's name Detroit's, where the light aircraft it holds lands at Pontiac); round the centre of each
+// trajectory, one that holds every record of it (50 nm for most). How near their records the aircraft
+// keep, and every watched property, is the figures' table's (motion_figures.tsv). The Zurich files
+// ending "Raw" have their stamps in the source's own order, some going back.
 const RecordingCase kRecordings[] = {
-    {"Klax",
-     "realtraffic/KLAX_20200617_2152.csv",
-     test::kKlax,
+    {"Klax", "realtraffic/KLAX_20200617_2152.csv", nullptr, test::kKlax, 40, 1015, 2200, 91},
+    {"ToulouseCalibration", "trajectories/toulouse_cal.csv", nullptr, {43.6291, 1.3638}, 50, 1013, 1200, 1},
+    {"RegaHelicopter", "trajectories/rega_zh.csv", nullptr, {47.3986, 8.6482}, 50, 1013, 34, 1},
+    {"Samu31Helicopter", "trajectories/samu31.csv", nullptr, {43.6291, 1.3638}, 50, 1013, 34, 1},
+    {"GliderCevennes", "trajectories/glider_cev.csv", nullptr, {43.7989, 3.7833}, 50, 1013, 900, 1},
+    {"GliderSisteron", "trajectories/glider_sis.csv", nullptr, {44.2828, 5.9303}, 50, 1013, 900, 1},
+    {"SurveyLines", "trajectories/survey_lig.csv", nullptr, {43.84, 7.85}, 50, 1013, 1000, 1},
+    {"ZeroG", "trajectories/zerog.csv", nullptr, {48.6, -2.2}, 50, 1013, 400, 1},
+    {"RefuelWithoutTracks", "trajectories/refuel.csv", nullptr, {46.9, 1.4}, 50, 1013, 680, 1},
+    {"GnssSpoofing", "trajectories/spoof.csv", nullptr, {49.68, 23.9}, 50, 1013, 100, 1},
+    {"TimeStampFaults", "trajectories/timeissue.csv", nullptr, {43.9, -4.0}, 50, 1013, 49, 1},
+    {"TakeOffZurich", "trajectories/takeoff_zrh.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 64, 1},
+    {"TakeOffZurichRaw", "trajectories/takeoff_zrh_raw.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 77, 1},
+    {"TaxiZurich", "trajectories/ground_zrh.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 62, 1},
+    {"TaxiZurichRaw", "trajectories/ground_zrh_raw.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 98, 1},
+    {"LettersInTheSky", "trajectories/thankyou.csv", nullptr, {46.40, 18.45}, 50, 1013, 680, 1},
+    {"FireFighters", "trajectories/calfire.csv", nullptr, {33.75, -117.0}, 50, 1013, 330, 7},
+    {"Klax2020June24", "realtraffic/KLAX_20200624_2220Z.csv", nullptr, test::kKlax, 40, 1015, 3500, 161},
+    {"Klax2021BrokenSpeeds", "realtraffic/KLAX_20210125_Test.csv", "KLAX", test::kKlax, 40, 1006, 610, 62},
+    {"Pontiac", "realtraffic/KPTK_20201128.csv", "KPTK", {42.6655, -83.4201}, 40, 1019, 666, 67},
+    {"BonnTaxiAndTakeOff", "realtraffic/edkb_10s.csv", nullptr, {50.7683, 7.1633}, 40, 1013, 33, 1},
+    {"BonnLanding", "realtraffic/edkb_landing.csv", nullptr, {50.7683, 7.1633}, 40, 1013, 11, 1},
+    {"BonnLandingNoRunwayRecord",
+     "realtraffic/edkb_landing_no_rwy_pos.csv",
+     nullptr,
+     {50.7683, 7.1633},
      40,
-     1015,
-     2200,
-     91,
-     0.875,
-     5.0,
-     {{{W::AirSpeedRatio, W::SpeedSwing, W::PlacementJump},
-       {W::AirSpeedRatio, W::PlacementJump},
-       {W::AirSpeedRatio, W::ClimbInDescent, W::PlacementJump}}}},
-    {"ToulouseCalibration",
-     "trajectories/toulouse_cal.csv",
-     {43.6291, 1.3638},
-     50,
      1013,
-     1200,
-     1,
-     0.88,
-     7.5,
-     {{{}, {}, {}}}},
-    {"RegaHelicopter",
-     "trajectories/rega_zh.csv",
-     {47.3986, 8.6482},
-     50,
-     1013,
-     34,
-     1,
-     0.95,
-     5.0,
-     {}},
-    {"Samu31Helicopter",
-     "trajectories/samu31.csv",
-     {43.6291, 1.3638},
-     50,
-     1013,
-     34,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"GliderCevennes",
-     "trajectories/glider_cev.csv",
-     {43.7989, 3.7833},
-     50,
-     1013,
-     900,
-     1,
-     0.74,
-     16.0,
-     {{{W::AirSpeedRatio, W::HeightOffSamples, W::PlacementJump}, {}, {}}}},
-    {"GliderSisteron",
-     "trajectories/glider_sis.csv",
-     {44.2828, 5.9303},
-     50,
-     1013,
-     900,
-     1,
-     0.69,
-     28.0,
-     {{{W::AirSpeedRatio, W::DescentInClimb, W::HeightOffSamples, W::SpeedSwing, W::PlacementJump},
-       {},
-       {}}}},
-    {"SurveyLines",
-     "trajectories/survey_lig.csv",
-     {43.84, 7.85},
-     50,
-     1013,
-     1000,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"ZeroG",
-     "trajectories/zerog.csv",
-     {48.6, -2.2},
-     50,
-     1013,
-     400,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"RefuelWithoutTracks",
-     "trajectories/refuel.csv",
-     {46.9, 1.4},
-     50,
-     1013,
-     680,
-     1,
-     0.55,
-     25.0,
-     {{{W::SpeedSwing, W::PlacementJump}, {}, {}}}},
-    {"GnssSpoofing",
-     "trajectories/spoof.csv",
-     {49.68, 23.9},
-     50,
-     1013,
-     100,
-     1,
-     0.88,
-     5.0,
-     {{{W::SpeedSwing}, {}, {}}}},
-    {"TimeStampFaults",
-     "trajectories/timeissue.csv",
-     {43.9, -4.0},
-     50,
-     1013,
-     49,
-     1,
-     0.35,
-     560.0,
-     {{{}, {}, {}}}},
-    {"TakeOffZurich",
-     "trajectories/takeoff_zrh.csv",
-     {47.4581, 8.5481},
-     50,
-     1013,
-     64,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"TakeOffZurichRaw",
-     "trajectories/takeoff_zrh_raw.csv",
-     {47.4581, 8.5481},
-     50,
-     1013,
-     77,
-     1,
-     0.87,
-     5.0,
-     {{{}, {}, {}}}},
-    {"TaxiZurich",
-     "trajectories/ground_zrh.csv",
-     {47.4581, 8.5481},
-     50,
-     1013,
-     62,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"TaxiZurichRaw",
-     "trajectories/ground_zrh_raw.csv",
-     {47.4581, 8.5481},
-     50,
-     1013,
-     98,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"LettersInTheSky",
-     "trajectories/thankyou.csv",
-     {46.40, 18.45},
-     50,
-     1013,
-     680,
-     1,
-     0.88,
-     5.0,
-     {{{}, {}, {}}}},
-    {"FireFighters",
-     "trajectories/calfire.csv",
-     {33.75, -117.0},
-     50,
-     1013,
-     330,
-     7,
-     0.67,
-     44.0,
-     {{{W::AheadOfSamples, W::FarFromNewestRecord}, {W::PlacementJump}, {W::HeightOffSamples}}}},
+     12,
+     1},
+    {"AnzacFlypasts", "trajectories/anzac.csv", nullptr, {-37.5, 144.85}, 50, 1013, 1370, 1},
+    {"B788Letters1s", "trajectories/b788_1s.csv", nullptr, {49.0097, 2.5478}, 360, 1013, 8950, 2},
+    {"B788LettersSparse", "trajectories/b788_sparse.csv", nullptr, {49.0097, 2.5478}, 360, 1013, 507, 2},
+    {"BelevLowTour", "trajectories/belev.csv", nullptr, {52.3086, 4.7639}, 100, 1013, 2360, 1},
+    {"BorderPatrol", "trajectories/border.csv", nullptr, {50.9561, 0.9392}, 50, 1013, 1420, 1},
+    {"CarrierQualification", "trajectories/carrier.csv", nullptr, {32.6992, -117.2153}, 100, 1013, 737, 1},
+    {"IlsCalibration", "trajectories/kk_cal.csv", nullptr, {5.9372, 116.0511}, 50, 1013, 525, 1},
+    {"LandingZurich", "trajectories/landing_zrh.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 94, 1},
+    {"Qantas747Farewell", "trajectories/qantas747.csv", nullptr, {-33.9461, 151.1772}, 240, 1013, 1088, 1},
+    {"SwissCruise", "trajectories/swiss_cruise.csv", nullptr, {47.0, 8.2}, 70, 1013, 5260, 78},
+    {"VasaRelayOrbits", "trajectories/vasa.csv", nullptr, {60.9580, 14.5114}, 50, 1013, 2380, 1},
+    {"ApronZurich", "trajectories/zrh_ground.csv", nullptr, {47.4581, 8.5481}, 50, 1013, 1700, 10},
 };
 
 // A case is shown by its name, not its bytes.
 void PrintTo(const RecordingCase& recordingCase, std::ostream* out) {
     *out << recordingCase.name;
+}
+
+// The replay's row in the figures' table.
+std::string lf_rowName(const RecordingCase& recordingCase, Replay replay) {
+    return std::string("Replay.") + recordingCase.name + "_" + lf_replayName(replay);
 }
 
 class RecordingReplay : public ::testing::TestWithParam<std::tuple<RecordingCase, Replay>> {
@@ -395,51 +269,36 @@ TEST_P(RecordingReplay, KeepsEveryAircraftWithinItsLimits) {
     mrwtest::TrafficReaderState reader;
     TrafficReader::referencePosition.store(recordingCase.centre);
     g_rangeNm = recordingCase.rangeNm;
-    Recording recording = lf_readRecording(recordingCase.file, replay);
+    Recording recording = lf_readRecording(recordingCase.file, replay, recordingCase.airport);
     const std::size_t records = recording.feed.size();
     ASSERT_GE(records, recordingCase.minRecords);
     EXPECT_EQ(g_qnh.load(), recordingCase.qnhHpa);
-    std::set<std::uint32_t> aircraft;
+    std::map<std::uint32_t, int> recordsOf;
     for (const FedSample& fed : recording.feed)
-        aircraft.insert(fed.hexid);
-    EXPECT_EQ(aircraft.size(), static_cast<std::size_t>(recordingCase.aircraft));
+        ++recordsOf[fed.hexid];
+    EXPECT_EQ(recordsOf.size(), static_cast<std::size_t>(recordingCase.aircraft));
+    // An aircraft is created from its second record on.
+    const auto creatable =
+        std::count_if(recordsOf.begin(), recordsOf.end(), [](const auto& a) { return a.second >= 2; });
     MotionWorld world(recording.groundFt);
-    const std::vector<test::Watched>& stillBroken =
-        recordingCase.stillBroken[static_cast<std::size_t>(replay)];
-    for (test::Watched what : stillBroken)
-        world.knownBroken(what);
+    test::gf_judgeByFigures(world);
     world.run(std::move(recording.feed), 30000);
     test::gf_expectNoFailures(world, reader.logText());
-    for (test::Watched what : stillBroken) {
-        EXPECT_GT(world.worst(what).ticksBeyond, 0)
-            << test::gf_watchedName(what) << " now holds on this recording: take it off its list";
-    }
-    // The aircraft keep to their recorded tracks: rolling into and out of their turns no faster than
-    // their category may, they pass a little wide of the tightest turns the recorded aircraft flew.
-    const test::Fidelity fidelity = world.fidelity();
-    std::printf(
-        "%s %s: %.1f %% within 100 m of the track (bound %.0f %%), median %.1f m (bound %.1f m), "
-        "%d placed again (%.0f m), %zu records\n%s",
-        recordingCase.name, lf_replayName(replay), 100 * fidelity.shareOffTrackWithin100M,
-        100 * recordingCase.shareWithin100M, fidelity.medianOffTrackM, recordingCase.medianOffTrackM,
-        world.placedAgain(), world.placedAgainMetres(), records, world.worstCasesText().c_str());
-    EXPECT_LE(fidelity.medianOffTrackM, recordingCase.medianOffTrackM);
-    EXPECT_GE(fidelity.shareOffTrackWithin100M, recordingCase.shareWithin100M);
-    EXPECT_GE(world.created(), recordingCase.aircraft);
+    std::printf("%s %s: %d placed again (%.0f m), %zu records\n%s", recordingCase.name, lf_replayName(replay),
+                world.placedAgain(), world.placedAgainMetres(), records, world.worstCasesText().c_str());
+    test::MotionFigures figures = test::gf_figuresOf(world);
+    figures.notCreated = std::max(static_cast<int>(creatable) - world.created(), 0);
+    test::gf_expectFiguresKept(lf_rowName(recordingCase, replay), figures);
     EXPECT_EQ(world.removed(), world.created());
 }
 
-// Each recording each way; a recording of one aircraft only as handed on. Its file holds no time of
-// hand-over: a record is handed on when the recording reaches a stamp as new as its own, so that of one
-// aircraft's records only those whose stamps go forward come in, each at its own time (the intake
-// leaves out a record older than the last one taken), whichever way they are handed on.
+// Each recording each way: a trajectory's records carry the time they were handed on, so that a file
+// of one aircraft is handed on late and stamped on receipt as well as one of many.
 std::vector<std::tuple<RecordingCase, Replay>> lf_replays() {
     std::vector<std::tuple<RecordingCase, Replay>> replays;
     for (const RecordingCase& recordingCase : kRecordings) {
-        replays.emplace_back(recordingCase, Replay::AsHandedOn);
-        if (recordingCase.aircraft == 1) continue;
-        replays.emplace_back(recordingCase, Replay::AtOwnTimes);
-        replays.emplace_back(recordingCase, Replay::StampedOnReceipt);
+        for (Replay replay : {Replay::AsHandedOn, Replay::AtOwnTimes, Replay::StampedOnReceipt})
+            replays.emplace_back(recordingCase, replay);
     }
     return replays;
 }

@@ -4,6 +4,7 @@
 
 #include "config/parameter_catalogue.h"
 #include "support/logged_program_folder.h"
+#include "traffic/motion/motion_figures.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
 
@@ -39,8 +40,21 @@ void StreamTest::run(const std::vector<FedSample>& feed) {
 }
 
 const MotionWorld& StreamTest::runOnly(const std::vector<FedSample>& feed) {
+    return runIn(feed, false);
+}
+
+const MotionWorld& StreamTest::runJudgedByFigures(const std::vector<FedSample>& feed) {
+    const MotionWorld& world = runIn(feed, true);
+    gf_expectNoFailures(world, m_log);
+    EXPECT_GT(world.created(), 0);
+    EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
+    return world;
+}
+
+const MotionWorld& StreamTest::runIn(const std::vector<FedSample>& feed, bool judgedByFigures) {
     const mrwtest::LoggedProgramFolder folder;
     m_world.emplace(kKlaxElevationFt);
+    if (judgedByFigures) gf_judgeByFigures(*m_world);
     m_world->run(feed, kRunOnTicks);
     m_log = folder.logText();
     return *m_world;

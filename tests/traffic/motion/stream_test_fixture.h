@@ -32,12 +32,16 @@ class StreamTest : public ::testing::Test {
     void run(const std::vector<FedSample>& feed);
     // Runs the feed in a fresh world and judges nothing; the program's log is kept in log().
     const MotionWorld& runOnly(const std::vector<FedSample>& feed);
+    // Runs the feed in a fresh world judged by its figures: the watched properties are counted for the
+    // figures' table (motion_figures.h), every other property holds, and every aircraft created leaves.
+    const MotionWorld& runJudgedByFigures(const std::vector<FedSample>& feed);
     const MotionWorld& world() const { return *m_world; }
     const std::string& log() const { return m_log; }
     // The worst case of the watched quantity, which must have been measured.
     const WorstCase& measured(Watched what) const;
 
   private:
+    const MotionWorld& runIn(const std::vector<FedSample>& feed, bool judgedByFigures);
     std::optional<MotionWorld> m_world;
     std::string m_log;
 };

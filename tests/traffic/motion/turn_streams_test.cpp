@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <random>
 #include <vector>
 
 #include "support/logged_program_folder.h"
+#include "traffic/motion/motion_figures.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_world.h"
 #include "traffic/motion/stream_test_fixture.h"
@@ -23,21 +23,15 @@ using test::Watched;
 
 class TurnStreams : public test::StreamTest {};
 
-// Runs the feed in `world`, in which the properties `stillBroken` may break: every other one holds,
-// every aircraft leaves, and each of those still breaks (a mended one comes off its list).
-void lf_runWithStillBroken(test::MotionWorld& world, const std::vector<FedSample>& feed,
-                           std::initializer_list<Watched> stillBroken) {
+// Runs the feed in `world`, judged by its figures: no watched property is worse than the figures' table
+// holds for the test, every other property holds, and every aircraft leaves.
+void lf_runJudgedByFigures(test::MotionWorld& world, const std::vector<FedSample>& feed) {
     const mrwtest::LoggedProgramFolder folder;
-    for (const Watched what : stillBroken)
-        world.knownBroken(what);
+    test::gf_judgeByFigures(world);
     world.run(feed, test::kRunOnTicks);
     test::gf_expectNoFailures(world, folder.logText());
     EXPECT_EQ(world.removed(), world.created()) << "every aircraft leaves when its stream has ended";
-    for (const Watched what : stillBroken) {
-        EXPECT_GT(world.worst(what).ticksBeyond, 0)
-            << test::gf_watchedName(what) << " now holds on this stream: take it off its list\n"
-            << world.worstCasesText();
-    }
+    test::gf_expectFiguresKept(test::gf_testRow(), test::gf_figuresOf(world));
 }
 
 // A King Air (a light aircraft here) at 150 kt and 2,000 ft circling three times and more round a 1,500-m
@@ -109,7 +103,7 @@ TEST_F(TurnStreams, RecordsTurnedRoundTighterThanTheCategoryTurnsAreFlownRoundAL
     w.leg(10, 18, 51, 0);
     w.leg(180, 0, 51, 0);
     test::MotionWorld world(test::kKlaxElevationFt);
-    lf_runWithStillBroken(world, feed, {Watched::SpeedSwing});
+    lf_runJudgedByFigures(world, feed);
 }
 
 // A wide-body at FL230 turning half a circle at 0.9 degrees a second between straight minutes, its
@@ -131,7 +125,7 @@ TEST_F(TurnStreams, AHalfCircleUnderAStuckFastSpeedFieldIsFlownAtItsPositionsPac
     w.leg(200, 0.9, 400, 0);
     w.leg(60, 0, 400, 0);
     test::MotionWorld world(test::kKlaxElevationFt);
-    lf_runWithStillBroken(world, feed, {Watched::SpeedSwing});
+    lf_runJudgedByFigures(world, feed);
     // Laid for the field's speed, it kept a median 1.9 km off its records' track, a fifth within 100 m.
     const test::Fidelity fidelity = world.fidelity();
     EXPECT_LE(fidelity.medianOffTrackM, 25) << world.worstCasesText();
@@ -157,7 +151,7 @@ TEST_F(TurnStreams, AThermalTighterThanTheCategoryTurnsIsFlownRoundIt) {
     w.circle(600, 60);
     w.leg(60, 0, 45, 0);
     test::MotionWorld world(test::kKlaxElevationFt);
-    lf_runWithStillBroken(world, feed, {Watched::TurnBeyondSamples});
+    lf_runJudgedByFigures(world, feed);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/geometry.h"
+#include "traffic/motion/motion_figures.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/motion/motion_stream_writer.h"
 #include "traffic/motion/motion_test_support.h"
@@ -24,7 +25,6 @@ namespace {
 using test::FedSample;
 using test::gf_offset;
 using test::kKlax;
-using test::Watched;
 
 using WeavingStreams = test::StreamTest;
 
@@ -74,56 +74,34 @@ std::vector<FedSample> lf_weave(std::uint32_t hexid, const Weave& w, double shif
 // again.) A weave flown this far off its records lands elsewhere with a change of rounding (another
 // compiler's sines, a way's points laid a tenth of a millimetre apart: a helicopter's share within
 // 100 m went from 68 to 57 %), so each is flown from eight start points some hundred metres apart,
-// the same weave to a watcher. The share within 100 m and the median are their mean, the bounds
-// some three standard errors of that mean past the figures the motion reaches now (raise them as it
-// is mended). A property listed still breaks on one run at least (take it off when it holds on
-// all); any other holds on every run.
+// the same weave to a watcher, and judged by their figures together (the share within 100 m and the
+// median their mean) against the figures' table; every property that is no figure holds on every run.
 TEST_F(WeavingStreams, AnAircraftWeavingAtItsRollRateKeepsToItsRecords) {
     const struct {
+        const char* name;
         Weave weave;
-        double shareWithin100M, medianM;
-        std::vector<Watched> stillBroken;
     } cases[] = {
-        {{AcCategory::Rotorcraft, 80, 45, 6, 10, 6}, 0.66, 60, {Watched::SpeedSwing}},
-        {{AcCategory::Rotorcraft, 60, 50, 6, 5, 6}, 0.85, 9, {Watched::SpeedSwing}},
-        {{AcCategory::Light, 90, 30, 3.5, 10, 6}, 0.67, 35, {}},
+        {"HelicopterAt80Kt", {AcCategory::Rotorcraft, 80, 45, 6, 10, 6}},
+        {"HelicopterAt60Kt", {AcCategory::Rotorcraft, 60, 50, 6, 5, 6}},
+        {"LightAt90Kt", {AcCategory::Light, 90, 30, 3.5, 10, 6}},
     };
     constexpr std::array kShiftsM{0.0, 130.0, 270.0, 410.0, 550.0, 690.0, 830.0, 970.0};
     std::uint32_t hexid = 0x640101;
     for (const auto& c : cases) {
-        const Weave& w = c.weave;
-        SCOPED_TRACE(::testing::Message()
-                     << "category " << static_cast<int>(w.category) << " at " << w.speedKt << " kt, bank "
-                     << w.bankDeg << ", held " << w.holdS << " s");
-        std::array<int, test::kWatchedCount> runsBroken{};
-        double share = 0;
-        double median = 0;
+        SCOPED_TRACE(c.name);
+        test::MotionFigures figures;
         for (const double shiftM : kShiftsM) {
             SCOPED_TRACE(::testing::Message() << "begun " << shiftM << " m north");
             SetUp();
-            const test::MotionWorld& world = runOnly(lf_weave(hexid++, w, shiftM));
-            for (std::size_t i = 0; i < test::kWatchedCount; ++i) {
-                const auto what = static_cast<Watched>(i);
-                if (world.worst(what).ticksBeyond == 0) continue;
-                ++runsBroken[i];
-                EXPECT_NE(std::find(c.stillBroken.begin(), c.stillBroken.end(), what), c.stillBroken.end())
-                    << test::gf_watchedName(what) << world.worstCasesText();
-            }
+            const test::MotionWorld& world = runJudgedByFigures(lf_weave(hexid++, c.weave, shiftM));
             const test::Fidelity fidelity = world.fidelity();
             std::printf(
                 "begun %.0f m north: %.1f %% within 100 m of the track, median %.1f m, %d placed again\n",
                 shiftM, 100 * fidelity.shareOffTrackWithin100M, fidelity.medianOffTrackM,
                 world.placedAgain());
-            share += fidelity.shareOffTrackWithin100M / kShiftsM.size();
-            median += fidelity.medianOffTrackM / kShiftsM.size();
-            EXPECT_EQ(world.removed(), world.created());
+            figures.add(world);
         }
-        for (const Watched what : c.stillBroken)
-            EXPECT_GT(runsBroken[static_cast<std::size_t>(what)], 0)
-                << test::gf_watchedName(what) << " now holds: take it off";
-        std::printf("mean: %.1f %% within 100 m of the track, median %.1f m\n", 100 * share, median);
-        EXPECT_GE(share, c.shareWithin100M);
-        EXPECT_LE(median, c.medianM);
+        test::gf_expectFiguresKept(test::gf_testRow(c.name), figures);
     }
 }
 
