@@ -257,18 +257,22 @@ bool gf_mixesAirAndGround(const SampleStream& samples) {
            !std::all_of(samples.begin(), samples.end(), airborne);
 }
 
+bool gf_streamReadyToSpawn(LiveAc& aircraft, std::int32_t now) {
+    SampleStream& samples = aircraft.samples;
+    if (samples.empty()) {
+        aircraft.eraseNeverCreated = true;
+        return false;
+    }
+    if (samples.front().dueTick > now) return false;
+    if (samples.size() > 1) return true;
+    samples.pop_front();
+    aircraft.eraseNeverCreated = true;
+    return false;
+}
+
 void LiveAc::decideSpawn() {
     gf_assertMainWorker();
-    if (samples.empty()) {
-        eraseNeverCreated = true;
-        return;
-    }
-    if (samples.front().dueTick > g_engineTick.load()) return;
-    if (samples.size() == 1) {
-        samples.pop_front();
-        eraseNeverCreated = true;
-        return;
-    }
+    if (!gf_streamReadyToSpawn(*this, g_engineTick.load())) return;
     if (lf_endsWithUnderscore(callsign) &&
         std::find(g_removedGhosts.begin(), g_removedGhosts.end(), callsign) != g_removedGhosts.end()) {
         eraseNeverCreated = true;

@@ -1,6 +1,8 @@
 #pragma once
 // The per-tick update of a live aircraft, its spawn and what follows its creation. Main worker.
 
+#include <cstdint>
+
 #include "foundation/thread_roles.h"
 #include "traffic/model/aircraft_records.h"
 #include "traffic/model/sim_events.h"
@@ -14,6 +16,10 @@ void spawnLiveAc(LiveAc& aircraft) REQUIRES(g_mainWorkerRole);
 // A stream with samples both in the air and on the ground: its front is dropped until it is one or
 // the other, since the aircraft cannot be born half taking off or landing.
 bool gf_mixesAirAndGround(const SampleStream& samples);
+// Whether a buffered aircraft's stream may be created from now: its front record is due and another
+// has come after it. An empty stream, or a lone record that falls due, marks the aircraft to be
+// erased.
+bool gf_streamReadyToSpawn(LiveAc& aircraft, std::int32_t now);
 // The simulator created the aircraft's object; false (event ignored) for an object id of 2 or less.
 bool lf_onLiveObjectCreated(LiveAc& aircraft, const SimEvent& created) REQUIRES(g_mainWorkerRole);
 

@@ -282,15 +282,7 @@ void MotionWorld::intake(const FedSample& fed, std::int32_t tick) {
 
 void MotionWorld::spawn(LiveAc& ac, std::int32_t tick) {
     auto& samples = ac.samples;
-    if (samples.empty()) {
-        ac.eraseNeverCreated = true;
-        return;
-    }
-    if (samples.front().dueTick > tick) return;
-    if (samples.size() == 1) {
-        ac.eraseNeverCreated = true;
-        return;
-    }
+    if (!gf_streamReadyToSpawn(ac, tick)) return;
     if (gf_mixesAirAndGround(samples)) {
         samples.pop_front();
         return;
