@@ -147,6 +147,15 @@ MotionFigures gf_figuresOf(const MotionWorld& world) {
     return figures;
 }
 
+// The table holds the Linux builds' figures. The Windows build's maths library rounds sines, roots
+// and the like apart in their last bits, which over thousands of ticks moves the figures by more than
+// a row's noise: there the properties that fail at once are judged, the figures are only printed.
+#ifdef _WIN32
+constexpr bool kFiguresJudged = false;
+#else
+constexpr bool kFiguresJudged = true;
+#endif
+
 void gf_expectFiguresKept(const std::string& row, const MotionFigures& figures) {
     ASSERT_GT(figures.runs, 0) << row << ": no run measured";
     std::printf("figures %s\n", lf_rowText(row, figures).c_str());
@@ -154,6 +163,7 @@ void gf_expectFiguresKept(const std::string& row, const MotionFigures& figures) 
         lf_writeRow(folder, row, figures);
         return;
     }
+    if (!kFiguresJudged) return;
     const auto found = lf_table().find(row);
     ASSERT_TRUE(found != lf_table().end())
         << "no row " << row << " in " << kTablePath << ": run scripts/motion-figures";

@@ -202,6 +202,7 @@ double gf_watchedBound(Watched what) {
         case Watched::UnderGround:
         case Watched::PaceExcess:
         case Watched::PlacementJump:
+        case Watched::StepBeyondRecords:
             return 0;
         case Watched::TouchdownSpeed:
             return 1.3;
@@ -222,7 +223,8 @@ const char* gf_watchedName(Watched what) {
         "ahead of samples (s)",        "ground under airborne (ft)", "backwards in the air (deg)",
         "airborne after final (s)",    "air: speed swing",           "far from newest record (km)",
         "still after records (s)",     "under the ground (ft)",      "pace excess (kt)",
-        "placed again: jump (m)",      "touchdown: speed ratio",     "touchdown: bank (deg)"};
+        "placed again: jump (m)",      "touchdown: speed ratio",     "touchdown: bank (deg)",
+        "step beyond records (kt)"};
     return names[static_cast<std::size_t>(what)];
 }
 
@@ -234,7 +236,7 @@ const char* gf_watchedKey(Watched what) {
         "bank_rate",         "turn_beyond",         "behind_records",       "ahead_of_records",
         "ground_under_air",  "backwards_in_air",    "airborne_after_final", "speed_swing",
         "far_from_newest",   "still_after_records", "under_ground",         "pace_excess",
-        "placement_jump",    "touchdown_speed",     "touchdown_bank"};
+        "placement_jump",    "touchdown_speed",     "touchdown_bank",       "step_beyond_records"};
     return keys[static_cast<std::size_t>(what)];
 }
 
@@ -993,7 +995,7 @@ void MotionWorld::check(LiveAc& ac, Watch& w, std::int32_t tick, bool wasOnGroun
     const double v = fedLegSpeedKt(ac, w, tick);
     const double allowedNm = std::max(3 * v, v + 100) / kTicksPerHour;
     if (movedNm > allowedNm * (1 + 1e-9) + 1e-12) {
-        fail(ac, tick,
+        note(ac, tick, Watched::StepBeyondRecords, (movedNm - allowedNm) * kTicksPerHour,
              fmt::format("moved {:.2f} m, allowed {:.2f} m (v {:.1f} kt)", movedNm * kMetresPerNm,
                          allowedNm * kMetresPerNm, v));
     }

@@ -112,8 +112,11 @@ enum class Watched {
     TouchdownSpeed,       // a landing's speed over the ground at its touchdown over the category's
                           // landing speed (its lift-off speed; a rotorcraft's the feed's taxi speed)
     TouchdownBank,        // a landing's bank at its touchdown (deg)
+    StepBeyondRecords,    // a tick's move beyond max(3 v, v + 100 kt), v its records' speed as fed (kt):
+                          // a coarse bound no motion should come near (a taxi chasing a position its
+                          // records jumped to across the apron does)
 };
-inline constexpr std::size_t kWatchedCount = 27;
+inline constexpr std::size_t kWatchedCount = 28;
 
 // The largest value a watched quantity may take.
 double gf_watchedBound(Watched what);
