@@ -20,8 +20,9 @@ namespace {
 // one either side of it where there are such.
 constexpr std::int32_t kTurnAheadTicks = 4500;
 constexpr std::int32_t kChordTicks = 500;
-// How far (metres) a record's position may lie off the aircraft's true one.
-constexpr double kPositionNoiseM = 5;
+// How far (metres) a record's position may bend the circle through it off the way flown: far less than
+// the feed's worst position error (the record checks' 25 m), which a smooth turn does not show.
+constexpr double kTurnNoiseM = 5;
 // The way eases into and out of a turn, so that it turns harder than the circle at its middle: the
 // tangent of the bank asked for is this much that of the circle.
 constexpr double kEasingShare = 1.2;
@@ -42,7 +43,7 @@ double lf_curvature(const PositionSample& a, const PositionSample& b, const Posi
     wayM = ab + bc;
     if (ab <= 0 || bc <= 0 || ac <= 0) return 0;
     const double twiceArea = std::fabs(ae * cn - an * ce);
-    return std::max(2 * twiceArea / (ab * bc * ac) - 8 * kPositionNoiseM / (ac * ac), 0.0);
+    return std::max(2 * twiceArea / (ab * bc * ac) - 8 * kTurnNoiseM / (ac * ac), 0.0);
 }
 
 }  // namespace
