@@ -10,6 +10,7 @@
 #include "foundation/geometry.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/motion/air_tables.h"
+#include "traffic/motion/leg_pacing.h"
 #include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/parking/static_parking.h"
@@ -71,7 +72,7 @@ double lf_airborneAltitudeStep(const LiveAc& ac, std::int32_t n) {
 // or flown late, it came down kilometres short of the record.
 void lf_descendToGroundRecord(LiveAc& ac, std::int32_t n) REQUIRES(g_mainWorkerRole) {
     if (!lf_parkAirportSet()) return;
-    ac.altStep = (g_parkAirport.altitude - ac.simPosition.altitudeFt) / std::max(n - kFlareTicksToGround, 25);
+    ac.altStep = (g_parkAirport.altitude - ac.simPosition.altitudeFt) / std::max(n - kFlareTicksToGround, kShortestLegTicks);
     ac.altStopFt = g_parkAirport.altitude;
 }
 
@@ -289,7 +290,7 @@ bool LiveAc::skipToAirborneSample(std::size_t k) {
         samples.erase(samples.begin() + 1);
     airLegTicks = 0;  // timed by its due tick, set here
     const double legNm = gf_distanceNm(gf_lalo(samples[0]), gf_lalo(samples[1]));
-    setNextDue(std::max(gf_roundTicks(legNm * kTicksPerHour / groundSpeedKt()), 25));
+    setNextDue(std::max(gf_roundTicks(legNm * kTicksPerHour / groundSpeedKt()), kShortestLegTicks));
     setClimbStep();
     return true;
 }

@@ -65,8 +65,7 @@ void lf_endPushback(LiveAc& ac) {
 }
 
 void lf_leaveStandOrWait(LiveAc& ac) {
-    ac.earlyLimit = 3000;
-    ac.lateLimit = ac.takeOffRoll ? 5000 : 3000;
+    ac.resetTimingLimits();
     if (!ac.leavingStand || ac.samples.empty()) return;
     const double a =
         gf_wrapPi(gf_bearingRad(ac.standPosition, gf_lalo(ac.samples.back())) - ac.standHeadingRad);
@@ -260,7 +259,8 @@ double lf_liftOffStep(const LiveAc& ac) {
     const double target = airborne != samples.end() ? airborne->altitudeFt : altitude;
     const std::int32_t due = airborne != samples.end() ? airborne->dueTick : samples[1].dueTick;
     const double ticks = std::max(
-        static_cast<double>(due) - g_engineTick.load() - ac.rotationTicks - kSoftStartLostTicks, 25.0);
+        static_cast<double>(due) - g_engineTick.load() - ac.rotationTicks - kSoftStartLostTicks,
+        static_cast<double>(kShortestLegTicks));
     return std::min(std::max(target - altitude, 0.1) / ticks, ac.maxVerticalStepFt);
 }
 
@@ -364,7 +364,7 @@ void LiveAc::timeGroundLeg() {
     const PositionSample& s0 = samples[0];
     PositionSample& s1 = samples[1];
     if (s1.stationary) {
-        std::int64_t due = now + std::max<std::int64_t>(s0.dueTick - now + gf_dueSpanTicks(s0, s1), 25);
+        std::int64_t due = now + std::max<std::int64_t>(s0.dueTick - now + gf_dueSpanTicks(s0, s1), kShortestLegTicks);
         if (streamEndState <= 0) {
             due = std::min<std::int64_t>(due, static_cast<std::int64_t>(s1.dueTick) + lateLimit);
             due = std::max<std::int64_t>(due, static_cast<std::int64_t>(s1.dueTick) - earlyLimit);
@@ -381,7 +381,7 @@ void LiveAc::timeGroundLeg() {
     const double leastTicks =
         std::ceil(gf_leastGroundTicks(*this, legNm * kMetresPerNm, gf_speedNowMps(*this)));
     const std::int32_t t =
-        std::max({gf_roundTicks(legNm * kTicksPerHour / groundSpeedKt()), gf_roundTicks(leastTicks), 25});
+        std::max({gf_roundTicks(legNm * kTicksPerHour / groundSpeedKt()), gf_roundTicks(leastTicks), kShortestLegTicks});
     if (curve.exists() || turnInPlace) {
         const double a = turnInPlace ? turnInPlaceDeg : curveAngleDeg;
         const std::int32_t k = std::max(gf_roundTicks(a / turnStep / 100), 1);
@@ -447,8 +447,7 @@ void LiveAc::startTakeOffRoll() {
     landed = false;
     goAroundDone = false;
     gf_setLights(objectId, LightSet{1, 1, 1, 1, 1, 1, 0});
-    lateLimit = 5000;
-    earlyLimit = 3000;
+    resetTimingLimits();
 }
 
 }  // namespace mrw

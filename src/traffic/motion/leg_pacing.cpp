@@ -50,9 +50,6 @@ std::optional<std::int64_t> lf_stampTicks(double reportTime) {
     return std::llround(reportTime * kEngineTicksPerSecond);
 }
 
-// The shortest a leg is timed at.
-constexpr std::int32_t kShortestLegTicks = 25;
-
 // The limits on a leg's lateness and earliness a stream starts with (a take-off roll may run later),
 // each relaxed by a step at every leg down to the least.
 constexpr std::int32_t kStartLateTicks = 3000;

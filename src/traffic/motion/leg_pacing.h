@@ -18,6 +18,9 @@ namespace mrw {
 // broken, or the feed stalled).
 inline constexpr std::int64_t kHandOverSpreadTicks = 2500;
 
+// The shortest a leg, or a climb or descent over one, is timed at.
+inline constexpr std::int32_t kShortestLegTicks = 25;
+
 // Positions less than this apart in time are paced over this (the stamps' resolution).
 inline constexpr std::int64_t kLeastPacedTicks = 100;
 
