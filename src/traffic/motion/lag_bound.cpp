@@ -16,9 +16,6 @@ namespace mrw {
 
 namespace {
 
-// The lag that is not made up by pace any more: well inside the two minutes at which a watcher sees
-// an aircraft that is not where its records were.
-constexpr double kLagBoundTicks = 4500;
 // Records slower than this (a helicopter slowing to a hover) give no measure of a lag.
 constexpr double kSlowestPacedKt = 20;
 

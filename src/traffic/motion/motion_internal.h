@@ -17,6 +17,13 @@ inline constexpr double kFastestPaceShare = 1.25;
 // fast, so that made-up samples do not go on speeding up one after another.
 inline constexpr double kMadeUpPaceShare = 0.95;
 
+// The lag (ticks) that is not made up by pace any more (lag_bound.cpp): beyond it the aircraft passes
+// over the samples already due, and else it is placed again at its records. A placement is a jump the
+// watcher sees at once, while a lag of a minute and a half is made up at the catch-up pace within
+// minutes (at 45 s, most of the aircraft placed would have caught up). Records that jump farther than
+// their pace flies in that time put it beyond the bound at once.
+inline constexpr double kLagBoundTicks = 9000;
+
 // The speed of a leg by its samples' speed fields: their mean, or where neither has one the pace of
 // their positions by their due ticks (at least 1 kt).
 double gf_legSpeedKt(const PositionSample& s0, const PositionSample& s1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/geometry.h"
+#include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/motion/motion_test_support.h"
 
@@ -50,7 +51,8 @@ TEST_F(LagBound, BeyondTheBoundTheAircraftIsPlacedAgainAtItsRecords) {
         double lagTicks;
         bool approaching;
         bool placed;
-    } cases[] = {{4499, false, false}, {4501, false, true}, {20000, true, false}};
+    } cases[] = {
+        {kLagBoundTicks - 1, false, false}, {kLagBoundTicks + 1, false, true}, {3 * kLagBoundTicks, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lagTicks);
         LiveAc ac = lf_laggingAircraft(now, {front, next}, c.lagTicks);
@@ -80,7 +82,7 @@ TEST_F(LagBound, FarBehindItPassesOverTheSamplesAlreadyDue) {
     const PositionSample overdue = lf_eastOf(at, 3000, now - 3000);
     const PositionSample due = lf_eastOf(overdue, 1000, now - 1000);
     const PositionSample coming = lf_eastOf(due, 1000, now + 1000);
-    LiveAc ac = lf_laggingAircraft(now, {overdue, due, coming}, 9000);
+    LiveAc ac = lf_laggingAircraft(now, {overdue, due, coming}, 2 * kLagBoundTicks);
     const Lalo here = gf_lalo(ac.simPosition);
     ac.keepUpWithRecords();
     EXPECT_EQ(ac.placedAgain, 0);
@@ -88,7 +90,7 @@ TEST_F(LagBound, FarBehindItPassesOverTheSamplesAlreadyDue) {
     EXPECT_EQ(gf_lalo(ac.samples.front()), here);
     EXPECT_EQ(gf_lalo(ac.samples[1]), gf_lalo(coming));
 
-    LiveAc last = lf_laggingAircraft(now, {overdue, due}, 9000);
+    LiveAc last = lf_laggingAircraft(now, {overdue, due}, 2 * kLagBoundTicks);
     last.keepUpWithRecords();
     EXPECT_EQ(last.placedAgain, 1);
     ASSERT_EQ(last.samples.size(), 1U);
@@ -119,7 +121,7 @@ TEST_F(LagBound, RecordsOnTheGroundAreNotJumpedOntoFromTheAir) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LiveAc ac = lf_laggingAircraft(now, c.samples, 9000);
+        LiveAc ac = lf_laggingAircraft(now, c.samples, 2 * kLagBoundTicks);
         ac.keepUpWithRecords();
         EXPECT_EQ(ac.placedAgain, 0);
         EXPECT_DOUBLE_EQ(ac.simPosition.altitudeFt, 3000);
@@ -213,7 +215,7 @@ TEST_F(LagBound, AfterTheBoundTheLegFromWhereItIsEndsAtOnce) {
     const PositionSample at = gf_sample(50, 8, now, kSpeedKt, 3000);
     const PositionSample front = lf_eastOf(at, 20000, now + 1000);
     const PositionSample next = lf_eastOf(front, 1000, now + 2000);
-    LiveAc ac = lf_laggingAircraft(now, {front, next}, 5000);
+    LiveAc ac = lf_laggingAircraft(now, {front, next}, kLagBoundTicks + 500);
     ac.keepUpWithRecords();
     ASSERT_EQ(ac.placedAgain, 1);
     EXPECT_TRUE(ac.legEnds());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/geometry.h"
+#include "traffic/motion/motion_internal.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/motion/motion_test_support.h"
 
@@ -22,7 +23,7 @@ using PlacementAtRecords = test::MotionTest;
 constexpr double kSpeedKt = 420;
 constexpr double kStepM = kSpeedKt * kMetresPerNm / kTicksPerHour;
 
-// A wide-body 60 s behind its records flying 186 degrees at 420 kt, their front due in 1000 ticks, is
+// A wide-body 100 s behind its records flying 186 degrees at 420 kt, their front due in 1000 ticks, is
 // placed again short of it by 1000 ticks at their speed, heading their way: along the front's track
 // field, or where it has none (0) the line to the record after it, or with none after it the line to
 // it from where the aircraft was. Read as a track due north, a field of 0 put the aircraft 9 km south
@@ -54,7 +55,7 @@ TEST_F(PlacementAtRecords, AFarLateAircraftIsPlacedOnItsRecordsWayHeadingAlongIt
         ac.samples.assign(samples.begin(), samples.end());
         ac.airLegTicks = 1000;
         ac.legRecordStepM = kStepM;
-        ac.legLeftM = (6000 + 1000) * kStepM;
+        ac.legLeftM = (kLagBoundTicks + 1000 + 1000) * kStepM;
         ac.keepUpWithRecords();
         ASSERT_EQ(ac.placedAgain, 1);
         const Lalo want = gf_destinationPoint(gf_lalo(front), (c.wantDeg + 180) * kRadPerDeg,

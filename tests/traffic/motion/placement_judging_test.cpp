@@ -22,7 +22,7 @@ using test::Watched;
 using PlacementJudging = test::StreamTest;
 
 // An airliner at 250 kt, a record every 5 s, each handed on 2 s after its stamp and stamped on
-// receipt: two minutes east, then two minutes north whose records the feed holds back and hands on
+// receipt: two minutes east, then four minutes north whose records the feed holds back and hands on
 // 1.2 s apart after them, then two more minutes north handed on as before. Each record's own stamp
 // goes with it.
 std::vector<FedSample> lf_burstAfterATurn() {
@@ -32,12 +32,12 @@ std::vector<FedSample> lf_burstAfterATurn() {
     std::vector<FedSample> feed;
     Lalo at = test::gf_offset(test::kKlax, 90, 20);
     double handedOnS = 0;
-    for (int i = 0; i < 72; ++i) {
+    for (int i = 0; i < 96; ++i) {
         const double s = i * kPeriodS;
         const double trackDeg = s < 120 ? 90 : 360;
         if (i > 0) at = test::gf_offset(at, trackDeg, kKt * kPeriodS / 3600);
-        const bool heldBack = s >= 120 && s < 240;
-        handedOnS = heldBack ? 240 + kLateS + (s - 120) / kPeriodS * 1.2 : std::max(handedOnS, s + kLateS);
+        const bool heldBack = s >= 120 && s < 360;
+        handedOnS = heldBack ? 360 + kLateS + (s - 120) / kPeriodS * 1.2 : std::max(handedOnS, s + kLateS);
         FedSample fed =
             test::gf_streamRecord(0x5A0001, AcCategory::Large, handedOnS, at, kKt, 5000, 0, trackDeg, "P");
         fed.ownStampTick = test::kStartTick + static_cast<std::int32_t>(s * 100);
