@@ -125,6 +125,42 @@ void PrintTo(Replay replay, std::ostream* out) {
     *out << lf_replayName(replay);
 }
 
+// Which of each aircraft's records a replay keeps: all, or a thinned set (a feed that reports more
+// seldom).
+enum class Thinning {
+    None,
+    EverySecond,  // its first, third, fifth, ...
+    EveryThird,   // its first, fourth, seventh, ...
+};
+
+const char* lf_thinningName(Thinning thinning) {
+    switch (thinning) {
+        case Thinning::None:
+            return "";
+        case Thinning::EverySecond:
+            return "_EverySecond";
+        case Thinning::EveryThird:
+            return "_EveryThird";
+    }
+    return "";
+}
+
+void PrintTo(Thinning thinning, std::ostream* out) {
+    *out << lf_thinningName(thinning);
+}
+
+// The feed with each aircraft's records thinned.
+std::vector<FedSample> lf_thinned(std::vector<FedSample> feed, Thinning thinning) {
+    if (thinning == Thinning::None) return feed;
+    const int every = thinning == Thinning::EverySecond ? 2 : 3;
+    std::map<std::uint32_t, int> seen;
+    std::vector<FedSample> thinned;
+    for (FedSample& fed : feed) {
+        if (seen[fed.hexid]++ % every == 0) thinned.push_back(std::move(fed));
+    }
+    return thinned;
+}
+
 // A recording read for a replay: its records as fed, the ground's height at its airport (sea level
 // near none).
 struct Recording {
@@ -250,12 +286,12 @@ void PrintTo(const RecordingCase& recordingCase, std::ostream* out) {
     *out << recordingCase.name;
 }
 
-// The replay's row in the figures' table.
-std::string lf_rowName(const RecordingCase& recordingCase, Replay replay) {
-    return std::string("Replay.") + recordingCase.name + "_" + lf_replayName(replay);
+// The replay's name, and its row in the figures' table.
+std::string lf_replayCaseName(const RecordingCase& recordingCase, Replay replay, Thinning thinning) {
+    return std::string(recordingCase.name) + "_" + lf_replayName(replay) + lf_thinningName(thinning);
 }
 
-class RecordingReplay : public ::testing::TestWithParam<std::tuple<RecordingCase, Replay>> {
+class RecordingReplay : public ::testing::TestWithParam<std::tuple<RecordingCase, Replay, Thinning>> {
   protected:
     void SetUp() override {
         test::gf_resetMotionState(1000);
@@ -265,18 +301,22 @@ class RecordingReplay : public ::testing::TestWithParam<std::tuple<RecordingCase
 };
 
 TEST_P(RecordingReplay, KeepsEveryAircraftWithinItsLimits) {
-    const auto& [recordingCase, replay] = GetParam();
+    const auto& [recordingCase, replay, thinning] = GetParam();
     mrwtest::TrafficReaderState reader;
     TrafficReader::referencePosition.store(recordingCase.centre);
     g_rangeNm = recordingCase.rangeNm;
     Recording recording = lf_readRecording(recordingCase.file, replay, recordingCase.airport);
-    const std::size_t records = recording.feed.size();
-    ASSERT_GE(records, recordingCase.minRecords);
+    ASSERT_GE(recording.feed.size(), recordingCase.minRecords);
     EXPECT_EQ(g_qnh.load(), recordingCase.qnhHpa);
     std::map<std::uint32_t, int> recordsOf;
     for (const FedSample& fed : recording.feed)
         ++recordsOf[fed.hexid];
     EXPECT_EQ(recordsOf.size(), static_cast<std::size_t>(recordingCase.aircraft));
+    recording.feed = lf_thinned(std::move(recording.feed), thinning);
+    const std::size_t records = recording.feed.size();
+    recordsOf.clear();
+    for (const FedSample& fed : recording.feed)
+        ++recordsOf[fed.hexid];
     // An aircraft is created from its second record on.
     const auto creatable =
         std::count_if(recordsOf.begin(), recordsOf.end(), [](const auto& a) { return a.second >= 2; });
@@ -284,29 +324,33 @@ TEST_P(RecordingReplay, KeepsEveryAircraftWithinItsLimits) {
     test::gf_judgeByFigures(world);
     world.run(std::move(recording.feed), 30000);
     test::gf_expectNoFailures(world, reader.logText());
-    std::printf("%s %s: %d placed again (%.0f m), %zu records\n%s", recordingCase.name, lf_replayName(replay),
-                world.placedAgain(), world.placedAgainMetres(), records, world.worstCasesText().c_str());
+    const std::string name = lf_replayCaseName(recordingCase, replay, thinning);
+    std::printf("%s: %d placed again (%.0f m), %zu records\n%s", name.c_str(), world.placedAgain(),
+                world.placedAgainMetres(), records, world.worstCasesText().c_str());
     test::MotionFigures figures = test::gf_figuresOf(world);
     figures.notCreated = std::max(static_cast<int>(creatable) - world.created(), 0);
-    test::gf_expectFiguresKept(lf_rowName(recordingCase, replay), figures);
+    test::gf_expectFiguresKept("Replay." + name, figures);
     EXPECT_EQ(world.removed(), world.created());
 }
 
 // Each recording each way: a trajectory's records carry the time they were handed on, so that a file
-// of one aircraft is handed on late and stamped on receipt as well as one of many.
-std::vector<std::tuple<RecordingCase, Replay>> lf_replays() {
-    std::vector<std::tuple<RecordingCase, Replay>> replays;
+// of one aircraft is handed on late and stamped on receipt as well as one of many. Each thinned set
+// as handed on.
+std::vector<std::tuple<RecordingCase, Replay, Thinning>> lf_replays() {
+    std::vector<std::tuple<RecordingCase, Replay, Thinning>> replays;
     for (const RecordingCase& recordingCase : kRecordings) {
         for (Replay replay : {Replay::AsHandedOn, Replay::AtOwnTimes, Replay::StampedOnReceipt})
-            replays.emplace_back(recordingCase, replay);
+            replays.emplace_back(recordingCase, replay, Thinning::None);
+        for (Thinning thinning : {Thinning::EverySecond, Thinning::EveryThird})
+            replays.emplace_back(recordingCase, Replay::AsHandedOn, thinning);
     }
     return replays;
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, RecordingReplay, ::testing::ValuesIn(lf_replays()),
                          [](const ::testing::TestParamInfo<RecordingReplay::ParamType>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    lf_replayName(std::get<1>(info.param));
+                             return lf_replayCaseName(std::get<0>(info.param), std::get<1>(info.param),
+                                                      std::get<2>(info.param));
                          });
 
 }  // namespace
