@@ -72,7 +72,8 @@ double lf_airborneAltitudeStep(const LiveAc& ac, std::int32_t n) {
 // or flown late, it came down kilometres short of the record.
 void lf_descendToGroundRecord(LiveAc& ac, std::int32_t n) REQUIRES(g_mainWorkerRole) {
     if (!lf_parkAirportSet()) return;
-    ac.altStep = (g_parkAirport.altitude - ac.simPosition.altitudeFt) / std::max(n - kFlareTicksToGround, kShortestLegTicks);
+    ac.altStep = (g_parkAirport.altitude - ac.simPosition.altitudeFt) /
+                 std::max(n - kFlareTicksToGround, kShortestLegTicks);
     ac.altStopFt = g_parkAirport.altitude;
 }
 

@@ -258,9 +258,9 @@ double lf_liftOffStep(const LiveAc& ac) {
     const double altitude = ac.simPosition.altitudeFt;
     const double target = airborne != samples.end() ? airborne->altitudeFt : altitude;
     const std::int32_t due = airborne != samples.end() ? airborne->dueTick : samples[1].dueTick;
-    const double ticks = std::max(
-        static_cast<double>(due) - g_engineTick.load() - ac.rotationTicks - kSoftStartLostTicks,
-        static_cast<double>(kShortestLegTicks));
+    const double ticks =
+        std::max(static_cast<double>(due) - g_engineTick.load() - ac.rotationTicks - kSoftStartLostTicks,
+                 static_cast<double>(kShortestLegTicks));
     return std::min(std::max(target - altitude, 0.1) / ticks, ac.maxVerticalStepFt);
 }
 
@@ -364,7 +364,8 @@ void LiveAc::timeGroundLeg() {
     const PositionSample& s0 = samples[0];
     PositionSample& s1 = samples[1];
     if (s1.stationary) {
-        std::int64_t due = now + std::max<std::int64_t>(s0.dueTick - now + gf_dueSpanTicks(s0, s1), kShortestLegTicks);
+        std::int64_t due =
+            now + std::max<std::int64_t>(s0.dueTick - now + gf_dueSpanTicks(s0, s1), kShortestLegTicks);
         if (streamEndState <= 0) {
             due = std::min<std::int64_t>(due, static_cast<std::int64_t>(s1.dueTick) + lateLimit);
             due = std::max<std::int64_t>(due, static_cast<std::int64_t>(s1.dueTick) - earlyLimit);
@@ -380,8 +381,8 @@ void LiveAc::timeGroundLeg() {
     // (a roll from a stand-still, though the samples' speed fields say it was rolling already).
     const double leastTicks =
         std::ceil(gf_leastGroundTicks(*this, legNm * kMetresPerNm, gf_speedNowMps(*this)));
-    const std::int32_t t =
-        std::max({gf_roundTicks(legNm * kTicksPerHour / groundSpeedKt()), gf_roundTicks(leastTicks), kShortestLegTicks});
+    const std::int32_t t = std::max({gf_roundTicks(legNm * kTicksPerHour / groundSpeedKt()),
+                                     gf_roundTicks(leastTicks), kShortestLegTicks});
     if (curve.exists() || turnInPlace) {
         const double a = turnInPlace ? turnInPlaceDeg : curveAngleDeg;
         const std::int32_t k = std::max(gf_roundTicks(a / turnStep / 100), 1);

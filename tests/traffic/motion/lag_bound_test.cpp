@@ -51,8 +51,9 @@ TEST_F(LagBound, BeyondTheBoundTheAircraftIsPlacedAgainAtItsRecords) {
         double lagTicks;
         bool approaching;
         bool placed;
-    } cases[] = {
-        {kLagBoundTicks - 1, false, false}, {kLagBoundTicks + 1, false, true}, {3 * kLagBoundTicks, true, false}};
+    } cases[] = {{kLagBoundTicks - 1, false, false},
+                 {kLagBoundTicks + 1, false, true},
+                 {3 * kLagBoundTicks, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lagTicks);
         LiveAc ac = lf_laggingAircraft(now, {front, next}, c.lagTicks);
