@@ -23,6 +23,7 @@
 #include "platform/simconnect/simconnect.h"
 #include "traffic/engine/engine_limits.h"
 #include "traffic/engine/livery_cache.h"
+#include "traffic/model/angles_and_positions.h"
 #include "traffic/model/engine_containers.h"
 #include "traffic/model/engine_lookups.h"
 #include "traffic/model/park_stands.h"
@@ -257,6 +258,34 @@ bool gf_mixesAirAndGround(const SampleStream& samples) {
            !std::all_of(samples.begin(), samples.end(), airborne);
 }
 
+namespace {
+
+// A lone record that has fallen due waits this long for a record after it (a feed that reports
+// seldom, or loses records, sends them a minute or two apart); then it is dropped.
+constexpr std::int64_t kLoneRecordWaitTicks = 12000;
+
+// A stream whose lone front record waited past its due tick for another starts where its records put
+// the aircraft now: on the line from the newest record due to the next, as far along as the time
+// between their due ticks has gone; the records due before it are passed over.
+void lf_startOnTheRecordsLine(SampleStream& samples, std::int32_t now) {
+    while (samples.size() > 2 && samples[1].dueTick <= now)
+        samples.pop_front();
+    PositionSample& from = samples[0];
+    const PositionSample& to = samples[1];
+    if (from.dueTick >= now || to.dueTick <= now || from.airborne != to.airborne) return;
+    const double share =
+        static_cast<double>(now - from.dueTick) / static_cast<double>(to.dueTick - from.dueTick);
+    const Lalo at = gf_destinationPoint(gf_lalo(from), gf_bearingRad(gf_lalo(from), gf_lalo(to)),
+                                        share * gf_distanceNm(gf_lalo(from), gf_lalo(to)) * kFeetPerNm);
+    from.lat = at.latitude;
+    from.lon = at.longitude;
+    from.altitudeFt += (to.altitudeFt - from.altitudeFt) * share;
+    from.stationary = from.stationary && to.stationary;
+    from.dueTick = now;
+}
+
+}  // namespace
+
 bool gf_streamReadyToSpawn(LiveAc& aircraft, std::int32_t now) {
     SampleStream& samples = aircraft.samples;
     if (samples.empty()) {
@@ -264,7 +293,14 @@ bool gf_streamReadyToSpawn(LiveAc& aircraft, std::int32_t now) {
         return false;
     }
     if (samples.front().dueTick > now) return false;
-    if (samples.size() > 1) return true;
+    if (samples.size() > 1) {
+        if (aircraft.loneRecordWaited) lf_startOnTheRecordsLine(samples, now);
+        return true;
+    }
+    if (now - static_cast<std::int64_t>(samples.front().dueTick) < kLoneRecordWaitTicks) {
+        aircraft.loneRecordWaited = true;
+        return false;
+    }
     samples.pop_front();
     aircraft.eraseNeverCreated = true;
     return false;

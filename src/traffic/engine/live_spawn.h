@@ -17,8 +17,9 @@ void spawnLiveAc(LiveAc& aircraft) REQUIRES(g_mainWorkerRole);
 // the other, since the aircraft cannot be born half taking off or landing.
 bool gf_mixesAirAndGround(const SampleStream& samples);
 // Whether a buffered aircraft's stream may be created from now: its front record is due and another
-// has come after it. An empty stream, or a lone record that falls due, marks the aircraft to be
-// erased.
+// has come after it (a lone front that waited past its due tick is moved to where its records put the
+// aircraft now). An empty stream, or a lone record that has waited two minutes past its due tick for
+// another, marks the aircraft to be erased.
 bool gf_streamReadyToSpawn(LiveAc& aircraft, std::int32_t now);
 // The simulator created the aircraft's object; false (event ignored) for an object id of 2 or less.
 bool lf_onLiveObjectCreated(LiveAc& aircraft, const SimEvent& created) REQUIRES(g_mainWorkerRole);

@@ -69,11 +69,12 @@ class AirPath {
     void positionAt(double metres, Lalo& position, double& headingRad) const;
     // Where the leg ends.
     Lalo legEnd() const;
-    // Moves the aircraft `metres` on along the way from where it is (flownM): its new position, the
+    // Moves the aircraft `groundM` on over the ground along the way from where it is (flownM, in the
+    // way's own metres, which run a little longer or shorter away from the origin): its new position, the
     // track there, and how far the track turned on the step (radians, positive right). It gives what
     // positionAt gives, but steps by turning the direction of flight through the step's angle rather
     // than taking sines and cosines of the heading: a tick moves every aircraft in the air.
-    void advance(double metres, Lalo& position, double& trackRad, double& turnedRad);
+    void advance(double groundM, Lalo& position, double& trackRad, double& turnedRad);
 
     double flownM = 0.0;   // how far along the way the aircraft is
     double stepM = 0.0;    // how far it moves per tick
@@ -97,6 +98,10 @@ class AirPath {
     // At the origin's latitude (a minute is a mile): a reciprocal, so that every tick's point is
     // turned into degrees by a multiplication.
     double m_degreesEastPerMetre = 1 / 111120.0;
+    // Away from the origin's latitude a metre east of the way spans cos(latitude) / cos(origin's) of
+    // one over the ground: that share falls by this per metre north (the tangent of the origin's
+    // latitude over the globe's radius), to first order.
+    double m_eastShrinkPerNorthM = 0.0;
     // Where advance has brought the aircraft: the piece, how far along it, the point in metres east
     // and north of the origin and the direction of flight there.
     std::size_t m_piece = 0;

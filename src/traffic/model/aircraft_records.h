@@ -212,6 +212,7 @@ struct LiveAc : StaticAc {
     bool parkedTimeExempt = false;
     bool hasFlightPlan = false;
     bool firstSampleSkipped = false;
+    bool loneRecordWaited = false;  // buffered: its first record fell due before a second came
 
     // Motion state, second group.
     bool holding = false;

@@ -68,6 +68,7 @@ AirPath AirPath::through(Lalo from, double headingRad, std::span<const AirKnot> 
     if (knots.empty() || knots.size() > kMostKnots) return path;
     path.m_origin = from;
     path.m_degreesEastPerMetre = 1 / lf_metresPerDegreeEast(from.latitude);
+    path.m_eastShrinkPerNorthM = std::tan(from.latitude * kRadPerDeg) / (kPathMetresPerDegree * kDegPerRad);
     path.m_legM = legM;
     path.m_pieces[0] = AirPiece(0.0, 0.0, headingRad, knots[0].curvature, 0.0, 0.0);
     path.m_pieceCount = 1;
@@ -165,7 +166,12 @@ void AirPath::enterPiece(std::size_t piece) {
     m_dirNorth = p.startCos;
 }
 
-void AirPath::advance(double metres, Lalo& position, double& trackRad, double& turnedRad) {
+void AirPath::advance(double groundM, Lalo& position, double& trackRad, double& turnedRad) {
+    // The way's metres are the map's: a step over the ground takes more of them where a metre east
+    // spans less, so that the speed flown stays the step's however far the way runs from its origin
+    // (a way laid afresh at the next leg would otherwise change it at once).
+    const double eastShrink = m_eastShrinkPerNorthM * m_northM;
+    const double metres = groundM * (1 + eastShrink * m_dirEast * m_dirEast);
     flownM += metres;
     double turned = 0;
     double left = metres;

@@ -220,15 +220,18 @@ void LiveAc::extrapolateSample(std::int32_t count) {
     if (s.groundSpeedKt > 0) {
         // In the air it goes on straight ahead from where the aircraft is (its way passes near its
         // samples, not always through them) along the direction flown, which is then its track. On the
-        // ground it goes on from its sample along its heading; landed past its last record, from where
-        // and when it is.
+        // ground it goes on from its sample along its heading; rolling out from a landing, from where
+        // and when it is: past its last record, or late for it (it rolls out from its speed there, and
+        // is gone when the roll-out's samples are, not that much later).
         const bool inAir = !onGroundInSim;
         const double direction = inAir ? gf_airTrackRad(*this) : simPosition.heading;
         const double feet = secs * 100 * s.groundSpeedKt * kFeetPerNm / kTicksPerHour;
-        const bool landedPast = fromRecord && gf_landedPastRecord(*this, s);
-        const Lalo from = inAir || landedPast ? gf_lalo(simPosition) : gf_lalo(s);
+        const bool lateOnRollOut =
+            onGroundInSim && landingRoll && !recordClimbs && s.dueTick <= g_engineTick.load();
+        const bool rollsOutHere = fromRecord && (gf_landedPastRecord(*this, s) || lateOnRollOut);
+        const Lalo from = inAir || rollsOutHere ? gf_lalo(simPosition) : gf_lalo(s);
         const Lalo ahead = gf_destinationPoint(from, direction, feet);
-        if (landedPast) s.dueTick = g_engineTick.load();
+        if (rollsOutHere) s.dueTick = g_engineTick.load();
         s.stationary = gf_samePosition(from, ahead);
         s.lat = ahead.latitude;
         s.lon = ahead.longitude;

@@ -50,7 +50,7 @@ class LiveSpawnTest : public EngineHarness {
     }
 };
 
-TEST_F(LiveSpawnTest, NothingSpawnsBeforeItsFirstSampleIsDueAndOneSampleIsDropped) {
+TEST_F(LiveSpawnTest, NothingSpawnsBeforeItsFirstSampleIsDueAndALoneSampleIsDroppedAfterWaiting) {
     feed({.hexid = 0x410001,
           .callsign = "DLH10",
           .altitudeFt = 12000,
@@ -77,7 +77,8 @@ TEST_F(LiveSpawnTest, NothingSpawnsBeforeItsFirstSampleIsDueAndOneSampleIsDroppe
     EXPECT_EQ(live(0x410001)->simState, mrw::SimState::Buffer);
     EXPECT_EQ(live(0x410002)->simState, mrw::SimState::Buffer);
     runTicks(2);
-    EXPECT_EQ(live(0x410001), nullptr) << "one sample only: dropped once due";
+    ASSERT_NE(live(0x410001), nullptr) << "one sample only: it waits for another once due";
+    EXPECT_EQ(live(0x410001)->simState, mrw::SimState::Buffer);
     ASSERT_NE(live(0x410002), nullptr);
     EXPECT_EQ(live(0x410002)->simState, mrw::SimState::Adding2Sim);
     EXPECT_EQ(live(0x410002)->phase, mrw::FlightPhase::Flying);
@@ -85,6 +86,10 @@ TEST_F(LiveSpawnTest, NothingSpawnsBeforeItsFirstSampleIsDueAndOneSampleIsDroppe
         << "the real matcher on the catalogue";
     EXPECT_EQ(mrw::g_liveryOfHexid[0x410002], live(0x410002)->liveryTitle);
     EXPECT_TRUE(mrw::g_inSimHexids.contains(0x410002));
+    runTicks(11998);
+    ASSERT_NE(live(0x410001), nullptr);
+    runTicks(2);
+    EXPECT_EQ(live(0x410001), nullptr) << "one sample only: dropped two minutes after it fell due";
 }
 
 TEST_F(LiveSpawnTest, MixedStreamDropsOneFrontSampleATickAndSpawnsOnTheGround) {

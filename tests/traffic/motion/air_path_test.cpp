@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -71,10 +72,10 @@ TEST(AirPath, TheCurvatureChangesEvenlyBetweenKnotsAndRollsOutBeyondTheLast) {
     EXPECT_NEAR(shortLeg.steepestSlope(), k / 500, 1e-15);
 }
 
-// Advancing tick by tick, the aircraft is where positionAt puts it at the distance flown, with its
-// track, and the turns of the steps add up to the change of heading: over pieces of every kind,
+// Advancing tick by tick, the aircraft is where positionAt puts it at the distance along the way, with
+// its track, and the turns of the steps add up to the change of heading: over pieces of every kind,
 // across the knots, the roll-out and onto the straight, in steps of varying length (a pace that
-// changes).
+// changes). Within a few kilometres of its origin the way's metres are the ground's.
 TEST(AirPath, AdvancingStepByStepKeepsToTheWay) {
     const struct {
         const char* what;
@@ -108,12 +109,38 @@ TEST(AirPath, AdvancingStepByStepKeepsToTheWay) {
             turned += turn;
             Lalo expected;
             double expectedTrack = 0;
-            reference.positionAt(flown, expected, expectedTrack);
+            reference.positionAt(c.path.flownM, expected, expectedTrack);
             ASSERT_LT(lf_metresBetween(at, expected), 1e-6) << "at " << flown << " m";
             ASSERT_NEAR(gf_wrapPi(track - expectedTrack), 0, 1e-9) << "at " << flown << " m";
             ASSERT_NEAR(gf_wrapPi(turned - (expectedTrack - startTrack)), 0, 1e-9);
         }
-        EXPECT_DOUBLE_EQ(c.path.flownM, flown);
+        EXPECT_NEAR(c.path.flownM, flown, 1e-3 * flown);
+    }
+}
+
+// A way laid flat from its origin spans less ground per metre east the farther north it runs (more
+// south of the equator): stepping along it, each step still covers its own metres over the ground,
+// 60 km from the origin too, whichever way the way runs, so that a way laid afresh from there (at the
+// next leg) flies on at the same speed.
+TEST(AirPath, EachStepCoversItsMetresOverTheGroundFarFromTheOrigin) {
+    for (const double latitude : {55.0, -40.0}) {
+        for (const double headingDeg : {45.0, 90.0, 135.0, 300.0}) {
+            SCOPED_TRACE(::testing::Message() << latitude << " degrees, heading " << headingDeg);
+            constexpr double kStepM = 2.5;
+            AirPath way = AirPath::through({latitude, 10.0}, headingDeg * kRadPerDeg, {{{0, 0}}}, 60000, 0);
+            ASSERT_TRUE(way.exists());
+            Lalo before{latitude, 10.0};
+            double worst = 0;
+            for (double flown = 0; flown < 60000; flown += kStepM) {
+                Lalo at;
+                double track = 0;
+                double turn = 0;
+                way.advance(kStepM, at, track, turn);
+                worst = std::max(worst, std::fabs(lf_metresBetween(before, at) - kStepM));
+                before = at;
+            }
+            EXPECT_LT(worst, 1e-4 * kStepM);
+        }
     }
 }
 

@@ -106,7 +106,7 @@ TEST_F(StreamEnd, AnExtrapolatedSampleInTheAirGoesOnFromWhereTheAircraftIs) {
 
     LiveAc taxiing = gf_activeAircraft(AcCategory::Large, beside.lat, beside.lon);
     taxiing.landingRoll = true;
-    taxiing.samples = {gf_sample(50, 8, now, 60)};
+    taxiing.samples = {gf_sample(50, 8, now + 500, 60)};
     taxiing.extrapolateSample(7);
     EXPECT_LT(gf_distanceNm(gf_lalo(front), gf_lalo(taxiing.samples.back())) * kMetresPerNm, 100);
 }
@@ -115,24 +115,29 @@ TEST_F(StreamEnd, AnExtrapolatedSampleInTheAirGoesOnFromWhereTheAircraftIs) {
 // record's time): the made-up roll-out goes on from where and when the aircraft is, along its heading,
 // not from the record behind it (it turned off the runway at 80 kt to roll back to them). One that has
 // not passed its record, a helicopter, or one whose records turn back (a taxi back along the runway)
-// goes on from the record.
+// goes on from the record, unless the record has fallen due before the aircraft got there (records
+// far apart): then it rolls out from where and when it is too, rather than chasing made-up samples
+// already due that lie ahead of it.
 TEST_F(StreamEnd, AnAircraftThatLandedPastItsLastRecordRollsOnFromWhereItIs) {
     const struct {
         const char* what;
         double pastM;
         double trackDeg;  // the record's; 0 none
         AcCategory category;
+        std::int32_t dueInTicks;  // the record's, from now
         bool fromAircraft;
     } cases[] = {
-        {"540 m past it", 540, 0, AcCategory::Large, true},
-        {"540 m past it, along its track", 540, 262, AcCategory::Large, true},
-        {"200 m short of it", -200, 0, AcCategory::Large, false},
-        {"a helicopter past it", 540, 0, AcCategory::Rotorcraft, false},
-        {"its records turning back", 540, 83, AcCategory::Large, false},
+        {"540 m past it", 540, 0, AcCategory::Large, 1500, true},
+        {"540 m past it, along its track", 540, 262, AcCategory::Large, 1500, true},
+        {"200 m short of it", -200, 0, AcCategory::Large, 1500, false},
+        {"200 m short of it, the record due", -200, 0, AcCategory::Large, 0, true},
+        {"a helicopter past it", 540, 0, AcCategory::Rotorcraft, 1500, false},
+        {"a helicopter short of it, the record due", -200, 0, AcCategory::Rotorcraft, 0, true},
+        {"its records turning back", 540, 83, AcCategory::Large, 1500, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PositionSample record = gf_sample(50, 8, now + 1500, 119);
+        PositionSample record = gf_sample(50, 8, now + c.dueInTicks, 119);
         record.trackDeg = c.trackDeg;
         LiveAc ac = test::gf_rollingOutPast(c.category, record, 263, c.pastM);
         ac.stepNowM = 70 * kMetresPerNm / 3600 * kSecondsPerTick;  // it may brake to the table's 80 kt
