@@ -6,6 +6,7 @@
 #include "aircraft/code_tables.h"
 #include "config/parameter_catalogue.h"
 #include "foundation/clock.h"
+#include "foundation/run_state.h"
 #include "foundation/simulator_choice.h"
 #include "foundation/window_model.h"
 #include "traffic/engine/engine_tick.h"
@@ -44,7 +45,12 @@ void resetEngineThroughOwners() {
         std::lock_guard lock(mrw::g_simConnectMutex);
         mrw::g_simQueues.renew();
     }
+    // A request error stops the run as well: left raised, the stop would end the waits of the next
+    // test run in the same process.
     mrw::g_simConnectError.store(false);
+    mrw::g_stopRequested = false;
+    mrw::g_exitReason = mrw::ExitReason::NotYetSet;
+    mrw::g_restartDelay = 0;
     mrw::g_simConnect.store(nullptr);
     mrw::g_userAcData = {};
     mrw::g_userAcDataRecv = {};
