@@ -14,6 +14,10 @@ namespace {
 constexpr double kPathMetresPerDegree = 60 * kMetresPerNm;
 constexpr double kPathDegreesPerMetre = 1 / kPathMetresPerDegree;
 
+// The bounds of a step's stretch along a way (AirPath::advance).
+constexpr double kLeastStretch = 0.5;
+constexpr double kMostStretch = 2.0;
+
 double lf_metresPerDegreeEast(double latitude) {
     return std::cos(latitude * kRadPerDeg) * kPathMetresPerDegree;
 }
@@ -169,9 +173,12 @@ void AirPath::enterPiece(std::size_t piece) {
 void AirPath::advance(double groundM, Lalo& position, double& trackRad, double& turnedRad) {
     // The way's metres are the map's: a step over the ground takes more of them where a metre east
     // spans less, so that the speed flown stays the step's however far the way runs from its origin
-    // (a way laid afresh at the next leg would otherwise change it at once).
+    // (a way laid afresh at the next leg would otherwise change it at once). Within a few kilometres of
+    // a pole the first order no longer holds: the stretch is kept within halving and doubling, so that
+    // a step never runs backwards along the way.
     const double eastShrink = m_eastShrinkPerNorthM * m_northM;
-    const double metres = groundM * (1 + eastShrink * m_dirEast * m_dirEast);
+    const double stretch = std::clamp(1 + eastShrink * m_dirEast * m_dirEast, kLeastStretch, kMostStretch);
+    const double metres = groundM * stretch;
     flownM += metres;
     double turned = 0;
     double left = metres;

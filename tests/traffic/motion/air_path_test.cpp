@@ -144,6 +144,25 @@ TEST(AirPath, EachStepCoversItsMetresOverTheGroundFarFromTheOrigin) {
     }
 }
 
+// A few kilometres from the pole a way laid from 89.95 degrees, heading south-east, still takes every
+// step forward along itself, however far its map stretches there.
+TEST(AirPath, NearThePoleEveryStepGoesForward) {
+    for (const double headingDeg : {100.0, 170.0, 260.0}) {
+        SCOPED_TRACE(headingDeg);
+        AirPath way = AirPath::through({89.95, 10.0}, headingDeg * kRadPerDeg, {{{0, 0}}}, 40000, 0);
+        ASSERT_TRUE(way.exists());
+        for (int tick = 0; tick < 16000; ++tick) {
+            const double before = way.flownM;
+            Lalo at;
+            double track = 0;
+            double turn = 0;
+            way.advance(2.5, at, track, turn);
+            ASSERT_GT(way.flownM - before, 1.0) << "tick " << tick;
+            ASSERT_LT(way.flownM - before, 5.1) << "tick " << tick;
+        }
+    }
+}
+
 TEST(AirPath, KnotsThatDoNotFollowEachOtherLayNoWay) {
     EXPECT_FALSE(lf_way(0, {}, 100, 1e-6).exists());
     EXPECT_FALSE(lf_way(0, {{0, 0}, {0, 1e-3}}, 100, 1e-6).exists());
