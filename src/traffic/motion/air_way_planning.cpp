@@ -347,9 +347,7 @@ void lf_relayLeg(LiveAc& ac) REQUIRES(g_mainWorkerRole) {
         lf_layAirWay(ac, 0, ac.legFastestStepM * kTicksPerHour / kMetresPerNm, ac.airPath);
     ac.airPath.crabRad = crab;
     ac.airPath.stepM = ac.stepNowM;
-    ac.legLeftM = ac.airPath.lengthM();
-    ac.legFastestStepM = gf_stepOfKt(fastestKt);
-    ac.legEndStepM = gf_legEndStepM(ac, 0);
+    gf_setLegPace(ac, ac.airPath.lengthM(), fastestKt, 0);
 }
 
 }  // namespace

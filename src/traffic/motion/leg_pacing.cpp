@@ -85,18 +85,16 @@ void lf_startLegPace(LiveAc& ac, double fastestKt) {
     const double straightM = gf_distanceNm(gf_lalo(ac.simPosition), gf_lalo(s1)) * kMetresPerNm;
     ac.latPerM = straightM > 0 ? (s1.lat - ac.simPosition.lat) / straightM : 0.0;
     ac.lonPerM = straightM > 0 ? (s1.lon - ac.simPosition.lon) / straightM : 0.0;
+    double wayM = straightM;
     if (ac.airPath.exists()) {
-        ac.legLeftM = ac.airPath.lengthM();
+        wayM = ac.airPath.lengthM();
     } else if (ac.curve.exists()) {
-        ac.legLeftM = ac.curve.lengthM() / kCurveMetresPerMetre;
-    } else {
-        ac.legLeftM = straightM;
+        wayM = ac.curve.lengthM() / kCurveMetresPerMetre;
     }
     // A leg that lifts off keeps to the catch-up limit of the air.
     if (ac.onGroundInSim && s1.airborne)
         fastestKt = std::min(fastestKt, lf_fastestLegSpeedKt(false, ac.samples[0], s1));
-    ac.legFastestStepM = gf_stepOfKt(fastestKt);
-    ac.legEndStepM = gf_legEndStepM(ac, 1);
+    gf_setLegPace(ac, wayM, fastestKt, 1);
 }
 
 // The records' own pace on a leg in the air (kt): their speed fields (checked against their positions
@@ -209,6 +207,13 @@ void gf_startLegTiming(LiveAc& ac, const AirPath& flown) {
     ac.latStep = (s1.lat - ac.simPosition.lat) / n;
     ac.lonStep = (s1.lon - ac.simPosition.lon) / n;
     lf_startLegPace(ac, fastestKt);
+}
+
+void gf_setLegPace(LiveAc& ac, double wayM, double fastestKt, std::size_t target) {
+    ac.legLeftM = wayM;
+    // The step at the leg's end is no faster than the leg's fastest: that first.
+    ac.legFastestStepM = gf_stepOfKt(fastestKt);
+    ac.legEndStepM = gf_legEndStepM(ac, target);
 }
 
 double gf_legEndStepM(const LiveAc& ac, std::size_t target) {

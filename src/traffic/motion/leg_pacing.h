@@ -65,6 +65,10 @@ double gf_speedNowMps(const LiveAc& ac);
 // fast as its category may.
 double gf_leastGroundTicks(const LiveAc& ac, double metres, double fromMps);
 
+// The leg's pace for the tick's step, set here wherever a leg is laid or laid anew: the way left to
+// its sample (samples[target]), its fastest step (the catch-up limit) and the step to be down to there.
+void gf_setLegPace(LiveAc& ac, double wayM, double fastestKt, std::size_t target);
+
 // Times the leg to samples[1] as it starts (a moving one): its due tick on the ground, its ticks at
 // the records' pace in the air, the direction of its even step, its fastest step and the step it is
 // to end at.
