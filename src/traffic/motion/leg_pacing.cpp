@@ -17,7 +17,7 @@
 //    the faster of its samples' speed and that pace (so up to 1.375 times their fields).
 // 4. At each tick the step follows that pace (tick_step.cpp: in the air the share follows the lag
 //    slowly; on the ground the step that reaches the sample when it falls due), slowing in time to the
-//    step the leg is to end at (gf_legEndStepM).
+//    step the leg is to end at (lf_legEndStepM).
 
 #include "traffic/motion/leg_pacing.h"
 
@@ -108,6 +108,24 @@ double lf_recordsPaceKt(const PositionSample& s0, const PositionSample& s1) {
     const std::optional<double> positionsKt = gf_positionsPaceKt(s0, s1);
     if (!positionsKt) return fieldsKt;
     return std::max(fieldsKt, std::min(*positionsKt, kPositionsPaceShare * fieldsKt));
+}
+
+// The step (metres a tick) a leg to samples[target] is to be down to at its sample: none before a stop
+// (the stream stands next, where only a helicopter stands in the air, or ends while the aircraft
+// taxies); on the ground the sample's speed; in the air the pace of the leg after it where that is
+// slower (the aircraft slows into it as its records do), else none below the leg's fastest.
+double lf_legEndStepM(const LiveAc& ac, std::size_t target) {
+    const SampleStream& samples = ac.samples;
+    const PositionSample& s1 = samples[target];
+    const bool hasNext = samples.size() > target + 1;
+    const bool rolling = ac.takeOffRoll || ac.landingRoll || ac.approaching;
+    const bool mayStand = !s1.airborne || gf_acCategoryRecord(ac.category).hovers;
+    if (hasNext ? mayStand && samples[target + 1].stationary : !s1.airborne && !rolling) return 0.0;
+    if (!s1.airborne) return gf_stepOfKt(s1.groundSpeedKt);
+    if (!hasNext || !samples[target + 1].airborne || samples[target + 1].stationary)
+        return ac.legFastestStepM;
+    const double nextStepM = gf_stepOfKt(lf_recordsPaceKt(s1, samples[target + 1]) * ac.paceFactor);
+    return std::min(ac.legFastestStepM, nextStepM);
 }
 
 // An air leg is flown at the records' pace, by the share of it that the aircraft's lead or lag on its
@@ -213,21 +231,7 @@ void gf_setLegPace(LiveAc& ac, double wayM, double fastestKt, std::size_t target
     ac.legLeftM = wayM;
     // The step at the leg's end is no faster than the leg's fastest: that first.
     ac.legFastestStepM = gf_stepOfKt(fastestKt);
-    ac.legEndStepM = gf_legEndStepM(ac, target);
-}
-
-double gf_legEndStepM(const LiveAc& ac, std::size_t target) {
-    const SampleStream& samples = ac.samples;
-    const PositionSample& s1 = samples[target];
-    const bool hasNext = samples.size() > target + 1;
-    const bool rolling = ac.takeOffRoll || ac.landingRoll || ac.approaching;
-    const bool mayStand = !s1.airborne || gf_acCategoryRecord(ac.category).hovers;
-    if (hasNext ? mayStand && samples[target + 1].stationary : !s1.airborne && !rolling) return 0.0;
-    if (!s1.airborne) return gf_stepOfKt(s1.groundSpeedKt);
-    if (!hasNext || !samples[target + 1].airborne || samples[target + 1].stationary)
-        return ac.legFastestStepM;
-    const double nextStepM = gf_stepOfKt(lf_recordsPaceKt(s1, samples[target + 1]) * ac.paceFactor);
-    return std::min(ac.legFastestStepM, nextStepM);
+    ac.legEndStepM = lf_legEndStepM(ac, target);
 }
 
 double gf_legSpeedKt(const PositionSample& s0, const PositionSample& s1) {

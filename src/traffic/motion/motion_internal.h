@@ -27,11 +27,6 @@ inline constexpr double kLagBoundTicks = 9000;
 // The speed of a leg by its samples' speed fields: their mean, or where neither has one the pace of
 // their positions by their due ticks (at least 1 kt).
 double gf_legSpeedKt(const PositionSample& s0, const PositionSample& s1);
-// The step (metres a tick) a leg to samples[target] is to be down to at its sample: none before a stop
-// (the stream stands next, where only a helicopter stands in the air, or ends while the aircraft
-// taxies); on the ground the sample's speed; in the air the pace of the leg after it where that is
-// slower (the aircraft slows into it as its records do), else none below the leg's fastest.
-double gf_legEndStepM(const LiveAc& ac, std::size_t target);
 
 // Neither approaching nor in the flare: the legs are the records' way, not the way to the runway.
 bool gf_offTheApproach(const LiveAc& ac);

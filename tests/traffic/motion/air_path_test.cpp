@@ -144,8 +144,8 @@ TEST(AirPath, EachStepCoversItsMetresOverTheGroundFarFromTheOrigin) {
     }
 }
 
-// A few kilometres from the pole a way laid from 89.95 degrees, heading south-east, still takes every
-// step forward along itself, however far its map stretches there.
+// A few kilometres from the pole a way laid from 89.95 degrees, heading east, south or west, still
+// takes every step forward along itself, however far its map stretches there.
 TEST(AirPath, NearThePoleEveryStepGoesForward) {
     for (const double headingDeg : {100.0, 170.0, 260.0}) {
         SCOPED_TRACE(headingDeg);

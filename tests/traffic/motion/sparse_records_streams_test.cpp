@@ -26,8 +26,8 @@ using SparseRecordsStreams = test::StreamTest;
 
 // An airliner at 250 kt and 12,000 ft, 30 nm east of KLAX heading north, reported every `minS` to
 // `maxS` seconds: six minutes straight, a quarter circle at 1.5 degrees a second, six minutes
-// straight. A lone record was dropped when it fell due, 30 s after it came, before the next one: none
-// of its records ever created it.
+// straight. Each record falls due 30 s after it came, before the next one comes: only a lone record
+// that waits for the next creates the aircraft.
 std::vector<FedSample> lf_sparseRecords(std::uint32_t seed, double minS, double maxS) {
     std::mt19937 random(seed);
     std::vector<FedSample> feed;
