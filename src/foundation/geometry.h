@@ -1,6 +1,8 @@
 #pragma once
 // Great-circle functions on a spherical earth of radius 10800/pi nautical miles.
 
+#include <optional>
+
 #include "foundation/lalo.h"
 
 namespace mrw {
@@ -12,6 +14,10 @@ inline constexpr double kNmPerMetre = 0.0005399568034557236;
 double gf_distanceNm(Lalo a, Lalo b);
 // Initial bearing from `from` towards `to`, radians clockwise from true north, in [0, 2 pi).
 double gf_bearingRad(Lalo from, Lalo to);
+// Whether `to` lies less than a quarter turn off `headingRad` (clockwise from true north) as seen from
+// `from`, by the initial bearing, told from one sine and two cosines: none where the points lie too
+// close together, or `to` too near abeam, for that to be sure (gf_bearingRad tells it there).
+std::optional<bool> gf_surelyWithinQuarterTurn(Lalo from, double headingRad, Lalo to);
 // The point reached from `start` along `bearingRad` over `distanceFeet`.
 Lalo gf_destinationPoint(Lalo start, double bearingRad, double distanceFeet);
 

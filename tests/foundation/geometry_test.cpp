@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <random>
 
 namespace mrw {
 namespace {
@@ -50,6 +52,42 @@ TEST(GeometryTest, FeetAndNauticalMilesAgreeOnEveryBearing) {
         EXPECT_NEAR(gf_distanceNm(start, gf_destinationPoint(start, bearing, kFeetPerNm)), 1.0, 0.001)
             << bearing;
     }
+}
+
+// Where the cheap test tells whether a point lies within a quarter turn of a heading, it says what the
+// exact bearing does: over points from metres to hundreds of kilometres apart, at every latitude up to
+// 89 degrees, across the antimeridian, and near abeam, where it must leave the answer to the bearing.
+TEST(GeometryTest, TheCheapQuarterTurnTestAgreesWithTheBearingWhereItTells) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int told = 0;
+    int left = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const Lalo from{-89 + 178 * unit(random), -180 + 360 * unit(random)};
+        const double metres = std::pow(10.0, 6 * unit(random));  // 1 m to 1,000 km
+        const double bearing = 2 * kPi * unit(random);
+        const Lalo to = gf_destinationPoint(from, bearing, metres / 0.3048);
+        // Half the headings near abeam of the bearing, where a slip of the bound shows.
+        const double heading = i % 2 == 0 ? 2 * kPi * unit(random)
+                                          : bearing + (unit(random) < 0.5 ? 1 : -1) * kPi / 2 +
+                                                (unit(random) - 0.5) * 1e-3;
+        const double off = std::remainder(gf_bearingRad(from, to) - heading, 2 * kPi);
+        const std::optional<bool> sure = gf_surelyWithinQuarterTurn(from, heading, to);
+        if (!sure) {
+            ++left;
+            continue;
+        }
+        ++told;
+        ASSERT_EQ(*sure, std::fabs(off) < kPi / 2)
+            << from.latitude << "," << from.longitude << " to " << to.latitude << "," << to.longitude
+            << " heading " << heading;
+    }
+    // It tells nearly always: else it would save nothing.
+    EXPECT_GT(told, 150000);
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(gf_surelyWithinQuarterTurn({50, 8}, 0.3, {50, 8}), std::nullopt);
+    EXPECT_EQ(gf_surelyWithinQuarterTurn({10, 179.99}, kPi / 2, {10, -179.99}), std::optional<bool>(true));
+    EXPECT_EQ(gf_surelyWithinQuarterTurn({10, -179.99}, kPi / 2, {10, 179.99}), std::optional<bool>(false));
 }
 
 }  // namespace

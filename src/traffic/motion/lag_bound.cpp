@@ -118,7 +118,12 @@ bool gf_offTheApproach(const LiveAc& ac) {
 }
 
 bool gf_aheadOfTheNose(const LiveAc& ac, const PositionSample& sample) {
-    const double bearing = gf_bearingRad(gf_lalo(ac.simPosition), gf_lalo(sample));
+    // Asked at every tick of a late aircraft: the arc tangent only where the cheap test cannot tell.
+    const Lalo at = gf_lalo(ac.simPosition);
+    if (const std::optional<bool> sure =
+            gf_surelyWithinQuarterTurn(at, ac.simPosition.heading, gf_lalo(sample)))
+        return *sure;
+    const double bearing = gf_bearingRad(at, gf_lalo(sample));
     return std::fabs(gf_wrapPi(bearing - ac.simPosition.heading)) < kPi / 2;
 }
 
@@ -156,7 +161,8 @@ double LiveAc::lagTicks() const {
 
 void LiveAc::keepUpWithRecords() {
     gf_assertMainWorker();
-    if (!lf_lagKnown(*this) || !lf_mayJump(*this) || lagTicks() <= kLagBoundTicks) return;
+    // The lag first: the phase's checks walk the stream.
+    if (!lf_lagKnown(*this) || lagTicks() <= kLagBoundTicks || !lf_mayJump(*this)) return;
     const std::int32_t now = g_engineTick.load();
     // Passed over to the newest record, or with no sample to pass over, it is placed at its records.
     if (!lf_passOverDueSamples(*this) || samples.front().dueTick <= now) lf_placeAtRecords(*this);
