@@ -151,9 +151,6 @@ double lf_legHeading(const LiveAc& ac) {
     return gf_wrap2pi(track + gf_wrapPi(gf_bearingRad(gf_lalo(samples[1]), gf_lalo(samples[2])) - track) / 2);
 }
 
-// The largest crab into the wind the nose holds off its way, so that it stays near the track.
-constexpr double kLargestCrabRad = 25 * kRadPerDeg;
-
 // Low down, the nose takes the heading of an ADS-B sample that reports its roll and true heading:
 // without a way it steers to that heading; on a way it holds the sample's crab (true heading less
 // track over the ground) off the way's tangent.

@@ -37,6 +37,10 @@ inline double maxPitchRatePerTick(AcCategory category) {
 // 60 degrees, a turn at two g, within the load every aircraft is built for.
 inline constexpr double kAnyAircraftBankRad = 60 * kRadPerDeg;
 
+// The largest crab into the wind the nose holds off the track low down; a true heading reported
+// farther off the track than this is no crab.
+inline constexpr double kLargestCrabRad = 25 * kRadPerDeg;
+
 // The largest bank the aircraft may fly: its category's, or the bank its records' own turn asks for
 // (`recordsBankRad`, LiveAc::recordsBankRad), up to what any aircraft flies. The motion and its
 // checks read the limit here alike.

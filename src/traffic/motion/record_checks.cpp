@@ -10,6 +10,7 @@
 #include "aircraft/ac_category_record.h"
 #include "foundation/geometry.h"
 #include "traffic/model/category_performance.h"
+#include "traffic/motion/air_tables.h"
 #include "traffic/motion/leg_pacing.h"
 #include "traffic/motion/motion_math.h"
 #include "traffic/parking/static_parking.h"
@@ -166,7 +167,6 @@ double lf_trackFieldDeg(double trackRad) {
 // than a few hundred metres.
 constexpr double kBrokenTrackRad = 60 * kRadPerDeg;
 constexpr double kBrokenMeanRad = 45 * kRadPerDeg;
-constexpr double kLargestCrabRad = 25 * kRadPerDeg;
 
 // The farthest a sound track lies off the line from the record before: in a steady turn half the
 // turn over the gap, taken whole here (a turn that tightens, an aircraft turning harder than its

@@ -47,8 +47,7 @@ void lf_touchAndGo(LiveAc& ac) {
     ac.landed = false;
     ac.goAroundDone = false;
     gf_setLights(ac.objectId, LightSet{1, 1, 1, 1, 1, 1, 0});
-    ac.lateLimit = 5000;
-    ac.earlyLimit = 3000;
+    ac.resetTimingLimits();
 }
 
 // In the air, off the approach, the leg's sample is already due and lies behind the aircraft, with an
