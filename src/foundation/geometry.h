@@ -15,7 +15,7 @@ double gf_distanceNm(Lalo a, Lalo b);
 // Initial bearing from `from` towards `to`, radians clockwise from true north, in [0, 2 pi).
 double gf_bearingRad(Lalo from, Lalo to);
 // Whether `to` lies less than a quarter turn off `headingRad` (clockwise from true north) as seen from
-// `from`, by the initial bearing, told from one sine and two cosines: none where the points lie too
+// `from`, by the initial bearing, told from a few multiplications: none where the points lie too
 // close together, or `to` too near abeam, for that to be sure (gf_bearingRad tells it there).
 std::optional<bool> gf_surelyWithinQuarterTurn(Lalo from, double headingRad, Lalo to);
 // The point reached from `start` along `bearingRad` over `distanceFeet`.
