@@ -96,10 +96,7 @@ constexpr double kToldMarginShare = 1e-6;
 std::optional<bool> gf_surelyWithinQuarterTurn(Lalo from, double headingRad, Lalo to) {
     const double lat2 = to.latitude * kDegToRad;
     const double dlat = lat2 - from.latitude * kDegToRad;
-    double dlonDeg = to.longitude - from.longitude;
-    if (dlonDeg > 180) dlonDeg -= 360;
-    if (dlonDeg < -180) dlonDeg += 360;
-    const double dlon = dlonDeg * kDegToRad;
+    const double dlon = gf_normaliseLongitude(to.longitude - from.longitude) * kDegToRad;
     const double along = std::fabs(dlat) + std::fabs(dlon);
     const std::optional<RoughSinCos> heading = lf_roughSinCos(headingRad);
     if (!(along >= kNearestToldRad) || !heading || !(std::fabs(lat2) <= kFullTurn / 4)) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // Great-circle functions on a spherical earth of radius 10800/pi nautical miles.
 
+#include <cmath>
 #include <optional>
 
 #include "foundation/lalo.h"
@@ -9,6 +10,15 @@ namespace mrw {
 
 // Nautical miles in one metre.
 inline constexpr double kNmPerMetre = 0.0005399568034557236;
+
+// A longitude in [-180, 180); fmod is needed only beyond one turn.
+inline double gf_normaliseLongitude(double lon) {
+    const double shifted = lon + 180.0;
+    if (shifted >= 0 && shifted < 360.0) return shifted - 180.0;  // most longitudes: one range test
+    double r = std::fabs(shifted) < 360.0 ? shifted : std::fmod(shifted, 360.0);
+    if (r < 0) r += 360.0;
+    return r - 180.0;
+}
 
 // Great-circle distance in nautical miles (haversine).
 double gf_distanceNm(Lalo a, Lalo b);

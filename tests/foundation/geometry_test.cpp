@@ -82,7 +82,7 @@ TEST(GeometryTest, TheCheapQuarterTurnTestAgreesWithTheBearingWhereItTells) {
             << from.latitude << "," << from.longitude << " to " << to.latitude << "," << to.longitude
             << " heading " << heading;
     }
-    // It tells nearly always: else it would save nothing.
+    // It tells in most cases, half of them near abeam: else it would save nothing.
     EXPECT_GT(told, 150000);
     EXPECT_GT(left, 0);
     EXPECT_EQ(gf_surelyWithinQuarterTurn({50, 8}, 0.3, {50, 8}), std::nullopt);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "foundation/geometry.h"
 #include "foundation/lalo.h"
 #include "traffic/model/aircraft_records.h"
 #include "traffic/model/angles_and_positions.h"
@@ -119,15 +120,6 @@ double gf_stepSpeedMps(const LiveAc& ac);
 inline double gf_stepTrackRad(LiveAc& ac) {
     if (ac.latStep == 0 && ac.lonStep == 0) return ac.simPosition.heading;
     return ac.stepTrack.of(ac.latStep, ac.lonStep, ac.simPosition.lat);
-}
-
-// A longitude in [-180, 180); as in gf_wrap2pi, fmod is needed only beyond one turn.
-inline double gf_normaliseLongitude(double lon) {
-    const double shifted = lon + 180.0;
-    if (shifted >= 0 && shifted < 360.0) return shifted - 180.0;  // most longitudes: one range test
-    double r = std::fabs(shifted) < 360.0 ? shifted : std::fmod(shifted, 360.0);
-    if (r < 0) r += 360.0;
-    return r - 180.0;
 }
 
 // Brings a position onto the globe: longitude into [-180, 180), a latitude beyond a pole folded back
