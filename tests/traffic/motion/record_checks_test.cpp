@@ -345,6 +345,59 @@ TEST_F(RecordFields, ATrackFieldFarOffTheRecordsLineGivesWayToItsBearing) {
     }
 }
 
+// An aircraft flying east at 132 kt, a record every 2 s, its track fields `trackDeg`: the positions of
+// the records from the seventh on for `agedCount` records are those of `agedS` seconds before (from an
+// older fix). Gives how many records the stream took of the twelve.
+std::size_t lf_recordsTakenWithAgedFixes(std::int32_t now, AcCategory category, double trackDeg, double agedS,
+                                         std::size_t agedCount) {
+    constexpr std::size_t kRecords = 12;
+    constexpr std::size_t kFirstAged = 6;
+    constexpr double kMetresPerS = 132 * kMetresPerNm / 3600;
+    LiveAc ac = gf_activeAircraft(category, 50, 8, 3000);
+    PositionSample first = gf_sample(50, 8, now + 3000, 132, 3000);
+    first.trackDeg = trackDeg;
+    ac.samples = {first};
+    ac.lastRecord = first;
+    ac.lastReportTime = kFirstStampS;
+    for (std::size_t k = 1; k < kRecords; ++k) {
+        const bool aged = k >= kFirstAged && k < kFirstAged + agedCount;
+        const double seconds = 2.0 * static_cast<double>(k) - (aged ? agedS : 0.0);
+        const std::int32_t due = now + 3000 + static_cast<std::int32_t>(200 * k);
+        PositionSample record = gf_sampleAt(first, 90, kMetresPerS * seconds, due, 132, 3000);
+        record.trackDeg = trackDeg;
+        ac.takeRecord(record, kFirstStampS + 2.0 * static_cast<double>(k));
+    }
+    return ac.samples.size();
+}
+
+// A record of a fixed-wing aircraft whose position lies behind the record before it against both their
+// tracks, seconds after it, is from an older fix: it is left out, and so are those after it until the
+// positions pass the newest taken (an airliner once looped back to them at 1,500 ft on its final).
+// Track fields that the positions never confirmed (stuck while they go the other way), a fix older than
+// the hand-over's 25 s of flight, and a helicopter (which may hover back) keep every record.
+TEST_F(RecordFields, APositionGoneBackToAnOlderFixIsLeftOut) {
+    const struct {
+        const char* what;
+        AcCategory category;
+        double trackDeg;
+        double agedS;
+        std::size_t agedCount;
+        std::size_t taken;
+    } cases[] = {
+        {"one record 18 s old", AcCategory::Large, 90, 18, 1, 11},
+        {"three records 18 s old", AcCategory::Large, 90, 18, 3, 9},
+        {"two records 10 s old", AcCategory::Heavy, 90, 10, 2, 10},
+        {"no record old", AcCategory::Large, 90, 0, 0, 12},
+        {"track fields against the positions throughout", AcCategory::Large, 270, 18, 3, 12},
+        {"records 30 s old", AcCategory::Large, 90, 30, 3, 12},
+        {"a helicopter", AcCategory::Rotorcraft, 90, 18, 3, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lf_recordsTakenWithAgedFixes(now, c.category, c.trackDeg, c.agedS, c.agedCount), c.taken);
+    }
+}
+
 // A fast aircraft a few seconds on from its record before cannot have turned far from the line between
 // them: a track field lies no farther off it than the turn its category makes over the gap, the angle
 // the positions' noise turns the line by and 10 degrees (a wide-body at 420 kt 10 s on: 9.5, 1.3 and

@@ -284,5 +284,43 @@ TEST_F(TouchdownStreams, AFinalHandedOnLateLandsOnItsRecordsAndStaysDown) {
     }
 }
 
+// A final whose positions go back to an older fix for a while: from `fromS` seconds on, for `forS`
+// seconds, each record carries the position of the record `agedS` seconds older (its time, track and
+// speed its own), as a feed switching to a lagging source sends them; records every 2 s.
+std::vector<FedSample> lf_finalFromAnOlderFix(std::uint32_t hexid, AcCategory category, double agedS,
+                                              double fromS, double forS) {
+    std::vector<FedSample> feed = lf_lateFinal(hexid, {category, 150, 1800, 1, 0, 2});
+    std::vector<FedSample> aged = feed;
+    for (std::size_t i = 0; i < feed.size(); ++i) {
+        const double seconds = (feed[i].tick - kStartTick) / 100.0;
+        if (seconds < fromS || seconds >= fromS + forS) continue;
+        for (std::size_t j = i; j-- > 0;) {
+            if ((feed[i].tick - feed[j].tick) / 100.0 < agedS) continue;
+            aged[i].sample.lat = feed[j].sample.lat;
+            aged[i].sample.lon = feed[j].sample.lon;
+            break;
+        }
+    }
+    return aged;
+}
+
+// Positions that go back against their own tracks a few seconds after the record before are from an
+// older fix: the aircraft flies on along its final and lands where its records touch down (it once
+// turned back to them in a loop at 1,500 ft and touched down kilometres from them).
+TEST_F(TouchdownStreams, AFinalWhosePositionsGoBackToAnOlderFixLandsOnItsRecords) {
+    std::uint32_t hexid = 0x620701;
+    for (const AcCategory category : {AcCategory::Large, AcCategory::Heavy}) {
+        for (const double agedS : {10.0, 18.0}) {
+            SCOPED_TRACE(::testing::Message() << "category " << static_cast<int>(category) << ", positions "
+                                              << agedS << " s old");
+            SetUp();
+            runOnly(lf_finalFromAnOlderFix(hexid++, category, agedS, 60, 30));
+            EXPECT_EQ(world().landings(), 1) << world().worstCasesText();
+            EXPECT_LE(measured(Watched::TouchdownMiss).value, 150) << world().worstCasesText();
+            EXPECT_EQ(world().placedAgain(), 0) << world().worstCasesText();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mrw
