@@ -215,6 +215,37 @@ void lf_checkTrack(PositionSample& sample, const PositionSample& before, double 
     }
 }
 
+// A line this close to a track runs along it (within 45 degrees), this close to its opposite against it.
+constexpr double kAlongTrackCosine = 0.7;
+
+// A position from an older fix lags its record's time stamp by no more than the hand-over's spread.
+constexpr double kOldestFixSeconds = static_cast<double>(kHandOverSpreadTicks) * kSecondsPerTick;
+
+// Whether a fixed-wing aircraft's airborne record lies behind the one before it against both their
+// tracks (that one's confirmed by the line into it from the record before), sooner after it than the
+// category turns half a circle and by no more than it flies while a fix may age: its position is from
+// an older fix (the records after it go on from there until they pass the one before), which no way of
+// the aircraft's can meet but by a loop. Track fields that stick while the positions turn confirm none.
+bool lf_positionGoesBack(const std::optional<PositionSample>& earlier, const PositionSample& before,
+                         const PositionSample& sample, const CategoryPerformance& performance) {
+    if (!earlier || !before.airborne || !sample.airborne) return false;
+    const std::optional<double> trackBefore = gf_recordTrackRad(before);
+    const std::optional<double> track = gf_recordTrackRad(sample);
+    if (!trackBefore || !track) return false;
+    // Most records go on along their tracks: the line's one bearing tells.
+    const double line = gf_bearingRad(gf_lalo(before), gf_lalo(sample));
+    if (std::cos(line - *trackBefore) >= -kAlongTrackCosine || std::cos(line - *track) >= -kAlongTrackCosine)
+        return false;
+    const double mps = gf_mpsOfKt(std::max(before.groundSpeedKt, 1.0));
+    const double metres = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
+    const double seconds =
+        static_cast<double>(static_cast<std::int64_t>(sample.dueTick) - before.dueTick) * kSecondsPerTick;
+    if (metres < 2 * kLeastMeasuredM || metres > mps * kOldestFixSeconds + kLeastMeasuredM ||
+        seconds >= gf_halfCircleSeconds(performance, mps))
+        return false;
+    return std::cos(gf_bearingRad(gf_lalo(*earlier), gf_lalo(before)) - *trackBefore) > kAlongTrackCosine;
+}
+
 // Far above the ground: higher above the park airport (the only ground that ground records are kept
 // near) than this, and than a steep descent covers between the two records.
 constexpr double kFarAboveGroundFt = 500.0;
@@ -358,44 +389,6 @@ void LiveAc::judgeFieldOverSpan(PositionSample& sample, const PositionSample& be
     if (lf_speedFieldFarBelow(fieldKt, leastKt) && lf_speedFieldFarBelow(fieldKt, *gapKt))
         sample.groundSpeedKt = std::min(spanKt, *gapKt);
 }
-
-namespace {
-
-// A line this close to a track runs along it (within 45 degrees), this close to its opposite against it.
-constexpr double kAlongTrackCosine = 0.7;
-
-// A position from an older fix lags its record's time stamp by no more than the hand-over's spread.
-constexpr double kOldestFixSeconds = static_cast<double>(kHandOverSpreadTicks) * kSecondsPerTick;
-
-// The cosine of the angle between the line from one position to another and a track.
-double lf_cosineToTrack(const PositionSample& from, const PositionSample& to, double trackRad) {
-    return std::cos(gf_bearingRad(gf_lalo(from), gf_lalo(to)) - trackRad);
-}
-
-// Whether a fixed-wing aircraft's airborne record lies behind the one before it against both their
-// tracks (that one's confirmed by the line into it from the record before), sooner after it than the
-// category turns half a circle and by no more than it flies while a fix may age: its position is from
-// an older fix (the records after it go on from there until they pass the one before), which no way of
-// the aircraft's can meet but by a loop. Track fields that stick while the positions turn confirm none.
-bool lf_positionGoesBack(const std::optional<PositionSample>& earlier, const PositionSample& before,
-                         const PositionSample& sample, const CategoryPerformance& performance) {
-    if (!earlier || !before.airborne || !sample.airborne) return false;
-    const std::optional<double> trackBefore = gf_recordTrackRad(before);
-    const std::optional<double> track = gf_recordTrackRad(sample);
-    if (!trackBefore || !track || lf_cosineToTrack(*earlier, before, *trackBefore) <= kAlongTrackCosine)
-        return false;
-    const double mps = gf_mpsOfKt(std::max(before.groundSpeedKt, 1.0));
-    const double metres = gf_distanceNm(gf_lalo(before), gf_lalo(sample)) * kMetresPerNm;
-    const double seconds =
-        static_cast<double>(static_cast<std::int64_t>(sample.dueTick) - before.dueTick) * kSecondsPerTick;
-    if (metres < 2 * kLeastMeasuredM || metres > mps * kOldestFixSeconds + kLeastMeasuredM ||
-        seconds >= gf_halfCircleSeconds(performance, mps))
-        return false;
-    return lf_cosineToTrack(before, sample, *trackBefore) < -kAlongTrackCosine &&
-           lf_cosineToTrack(before, sample, *track) < -kAlongTrackCosine;
-}
-
-}  // namespace
 
 void LiveAc::takeRecord(PositionSample& sample, double reportTime) {
     gf_assertMainWorker();
